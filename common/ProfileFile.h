@@ -1,0 +1,48 @@
+#pragma once
+// The settings file: a profile (INI) file with the semantics both programs
+// rely on. Section and key names match without regard to ASCII case, absent
+// keys give the caller's default, values are cut at 2047 bytes, and every
+// access opens and closes the file, so two programs see each other's writes.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A refused write: "写 <path> 失败".
+class EIniWriteError : public std::runtime_error {
+public:
+    explicit EIniWriteError(const std::filesystem::path& path)
+        : std::runtime_error("写 " + path.string() + " 失败") {}
+};
+
+class ProfileFile {
+public:
+    static constexpr std::size_t MaxValueBytes = 2047;
+
+    explicit ProfileFile(std::filesystem::path path);
+
+    const std::filesystem::path& Path() const { return FPath; }
+    bool Exists() const;
+
+    // Never fails: an absent or unreadable file gives the default.
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    // Decimal, or hexadecimal after "0x" or "$"; the default otherwise.
+    int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
+
+    // Changes one key and keeps every other line byte for byte; the file is
+    // created by the first write and replaced atomically. Throws EIniWriteError.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, int value);
+
+private:
+    std::filesystem::path FPath;
+};
+
+// The pure text operations behind the class, for tests and fuzzing.
+namespace ProfileText {
+// Returns true and sets value when section/key is present in content.
+bool Find(std::string_view content, std::string_view section, std::string_view key, std::string& value);
+// content with section/key set to value.
+std::string Set(std::string_view content, std::string_view section, std::string_view key, std::string_view value);
+} // namespace ProfileText

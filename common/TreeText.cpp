@@ -1,0 +1,81 @@
+#include "TreeText.h"
+
+#include "AtomicReplace.h"
+#include "ExclusiveFile.h"
+#include "FileErrors.h"
+
+ETreeLevelError::ETreeLevelError(int level, std::string itemText)
+    : std::runtime_error(Message(level, itemText)), FLevel(level), FItemText(std::move(itemText))
+{
+}
+
+std::string ETreeLevelError::Message(int level, std::string_view displayText)
+{
+    return "Invalid level (" + std::to_string(level) + ") for item \"" + std::string(displayText) + "\"";
+}
+
+void ReadTreeText(std::string_view text, TreeItems& items)
+{
+    // A NUL byte ends the text.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+
+    int previousLevel = -1;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        std::string_view line = text.substr(pos, end - pos);
+        // A line ends at CR LF, a lone CR or a lone LF.
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+
+        int level = 0;
+        while (static_cast<std::size_t>(level) < line.size() && (line[level] == '\t' || line[level] == ' '))
+            ++level;
+        std::string nodeText(line.substr(static_cast<std::size_t>(level)));
+        if (previousLevel < 0)
+            level = 0; // the first line is a top-level node whatever its indentation
+        else if (level > previousLevel + 1)
+            throw ETreeLevelError(level, std::move(nodeText));
+        items.push_back({level, std::move(nodeText)});
+        previousLevel = level;
+    }
+}
+
+std::string WriteTreeText(const TreeItems& items)
+{
+    std::size_t size = 0;
+    for (const auto& item : items)
+        size += static_cast<std::size_t>(item.Level) + item.Text.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& item : items) {
+        text.append(static_cast<std::size_t>(item.Level), '\t');
+        text += item.Text;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void LoadTreeFile(const std::filesystem::path& path, TreeItems& items)
+{
+    std::string content;
+    {
+        ExclusiveFile file(path, ExclusiveFile::Mode::ReadOnly);
+        content = file.ReadAll();
+    }
+    ReadTreeText(content, items);
+}
+
+void SaveTreeFile(const std::filesystem::path& path, const TreeItems& items)
+{
+    // Hold the old file without sharing while it is replaced.
+    ExclusiveFile held(path, ExclusiveFile::Mode::Keep);
+    if (!ReplaceFileAtomically(path, WriteTreeText(items)))
+        throw EFCreateError(path);
+}
