@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Set-up, build and run on Debian 12.
+#   ./build.sh run    install what is missing, build, run the player
+#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh bench  install what is missing, build, run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+action=${1:-run}
+
+packages=(
+  g++ cmake ninja-build pkg-config git qt6-base-dev qt6-webengine-dev libgl-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly
+  gstreamer1.0-libav gstreamer1.0-tools glib-networking libgtest-dev
+  libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth trayer
+  xdotool imagemagick fonts-wqy-microhei
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build_main() {
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDALO_WERROR=$werror
+  cmake --build build
+}
+
+# libFuzzer needs clang; the fuzz targets get a build of their own.
+run_fuzzers() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDALO_FUZZ=ON
+  cmake --build build-fuzz
+  local seconds=${FUZZ_SECONDS:-10}
+  for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    local corpus="build-fuzz/corpus/$(basename "$target")"
+    mkdir -p "$corpus"
+    echo "Fuzzing $(basename "$target") for ${seconds}s"
+    "$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" fuzz/corpus/"$(basename "$target")" 2>&1 | tail -n 2
+  done
+}
+
+install_missing
+case "$action" in
+  run)
+    build_main
+    exec build/app/Ondalo
+    ;;
+  test)
+    run_fuzzers
+    build_main
+    ctest --test-dir build --output-on-failure -j 2
+    ;;
+  bench)
+    build_main
+    for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    ;;
+  *)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac
