@@ -173,13 +173,19 @@ std::string Set(std::string_view content, std::string_view section, std::string_
 
     std::string result;
     result.reserve(content.size() + keyLine.size() + section.size() + 8);
+    // A last line without a line end keeps it so unless something follows.
     auto append = [&result](const Line& line) {
         result.append(line.Body);
-        result.append(line.End.empty() ? std::string_view("\r\n") : line.End);
+        result.append(line.End);
+    };
+    auto startLine = [&result]() {
+        if (!result.empty() && result.back() != '\n' && result.back() != '\r')
+            result += "\r\n";
     };
     if (!sectionLine) {
         for (const Line& line : lines)
             append(line);
+        startLine();
         result += "[" + std::string(section) + "]\r\n" + keyLine + "\r\n";
         return result;
     }
@@ -190,8 +196,10 @@ std::string Set(std::string_view content, std::string_view section, std::string_
             continue;
         }
         append(lines[i]);
-        if (!keyAt && i == insertAfter)
+        if (!keyAt && i == insertAfter) {
+            startLine();
             result += keyLine + "\r\n";
+        }
     }
     return result;
 }

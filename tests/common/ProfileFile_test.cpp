@@ -1,0 +1,130 @@
+#include "ProfileFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Settings : public ::testing::Test {
+protected:
+    std::filesystem::path IniPath() const { return Dir / "Ondalo.ini"; }
+    TempDir Dir;
+};
+
+} // namespace
+
+TEST_F(Settings, ReadsValuesWhateverTheCaseOfNames)
+{
+    WriteBytes(IniPath(), "[mainForm]\r\nmax=y\r\n Left = 12 \r\n[Other]\nTreeSelect=中国 之声\n[lastopen]\r1=a\r");
+    const ProfileFile ini(IniPath());
+    struct Case {
+        const char *section, *key, *expected;
+    } cases[] = {
+        {"mainForm", "max", "y"},
+        {"MAINFORM", "MAX", "y"},
+        {"mainform", "left", "12"},       // blanks around key and value dropped
+        {"other", "treeselect", "中国 之声"},
+        {"lastopen", "1", "a"},           // lone CR ends lines too
+        {"lastopen", "2", "default"},     // absent key
+        {"nosuch", "max", "default"},     // absent section
+        {"Other", "max", "default"},      // key of another section
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, ini.ReadString(c.section, c.key, "default")) << c.section << "/" << c.key;
+}
+
+TEST_F(Settings, MissingFileGivesDefaults)
+{
+    const ProfileFile ini(IniPath());
+    EXPECT_FALSE(ini.Exists());
+    EXPECT_EQ("n", ini.ReadString("mainForm", "max", "n"));
+    EXPECT_EQ(251, ini.ReadInteger("mainForm", "Left", 251));
+}
+
+TEST_F(Settings, IntegersAreDecimalOrHexadecimal)
+{
+    WriteBytes(IniPath(), "[s]\na=42\nb=-7\nc=0x1F\nd=$10\ne=12px\nf=\ng=99999999999\nh=$FFFFFFFF\n");
+    const ProfileFile ini(IniPath());
+    const std::pair<const char*, int> cases[] = {{"a", 42}, {"b", -7}, {"c", 31}, {"d", 16}, {"e", 5},
+                                                 {"f", 5}, {"g", 5}, {"h", -1}, {"absent", 5}};
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(expected, ini.ReadInteger("s", key, 5)) << key;
+}
+
+TEST_F(Settings, ValuesAreCutAt2047Bytes)
+{
+    ProfileFile ini(IniPath());
+    ini.WriteString("s", "long", std::string(3000, 'v'));
+    EXPECT_EQ(std::string(2047, 'v'), ini.ReadString("s", "long", ""));
+    ini.WriteString("s", "exact", std::string(2047, 'w'));
+    EXPECT_EQ(std::string(2047, 'w'), ini.ReadString("s", "exact", ""));
+}
+
+TEST_F(Settings, FirstWriteCreatesTheFile)
+{
+    ProfileFile ini(IniPath());
+    ini.WriteString("other", "TreeSelect", "");
+    EXPECT_TRUE(ini.Exists());
+    EXPECT_EQ("[other]\r\nTreeSelect=\r\n", ReadBytes(IniPath()));
+    EXPECT_EQ("", ini.ReadString("other", "TreeSelect", "absent")); // present, empty
+}
+
+TEST_F(Settings, WriteChangesOneKeyAndKeepsEveryOtherLine)
+{
+    const std::string original =
+        "; a comment\r\n"
+        "[mainForm]\r\n"
+        "Left=1\r\n"
+        "Top = 2\n"
+        "\r\n"
+        "[update]\r\n"
+        "SelectIndex=0\r\n"
+        "junk line without equals\r\n"
+        "[Ver]\r\n"
+        "Ondalo=1.020301";
+    struct Case {
+        const char *what, *section, *key, *value, *expected;
+    } cases[] = {
+        {"existing key, other case", "MAINFORM", "top", "9",
+         "; a comment\r\n[mainForm]\r\nLeft=1\r\ntop=9\n\r\n[update]\r\nSelectIndex=0\r\njunk line without equals\r\n[Ver]\r\nOndalo=1.020301"},
+        {"new key after the section's last key", "mainForm", "Width", "263",
+         "; a comment\r\n[mainForm]\r\nLeft=1\r\nTop = 2\nWidth=263\r\n\r\n[update]\r\nSelectIndex=0\r\njunk line without equals\r\n[Ver]\r\nOndalo=1.020301"},
+        {"new key in the last section", "Ver", "update", "1.1",
+         "; a comment\r\n[mainForm]\r\nLeft=1\r\nTop = 2\n\r\n[update]\r\nSelectIndex=0\r\njunk line without equals\r\n[Ver]\r\nOndalo=1.020301\r\nupdate=1.1\r\n"},
+        {"new section at the end", "lastopen", "1", "台", 
+         "; a comment\r\n[mainForm]\r\nLeft=1\r\nTop = 2\n\r\n[update]\r\nSelectIndex=0\r\njunk line without equals\r\n[Ver]\r\nOndalo=1.020301\r\n[lastopen]\r\n1=台\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(IniPath(), original);
+        ProfileFile ini(IniPath());
+        ini.WriteString(c.section, c.key, c.value);
+        EXPECT_EQ(c.expected, ReadBytes(IniPath())) << c.what;
+        EXPECT_EQ(c.value, ini.ReadString(c.section, c.key, "")) << c.what;
+    }
+}
+
+TEST_F(Settings, SecondReaderSeesTheLatestWrite)
+{
+    ProfileFile writer(IniPath());
+    const ProfileFile reader(IniPath());
+    writer.WriteInteger("update", "SelectIndex", 1);
+    EXPECT_EQ(1, reader.ReadInteger("update", "SelectIndex", 0));
+    writer.WriteInteger("update", "SelectIndex", 2);
+    EXPECT_EQ(2, reader.ReadInteger("update", "SelectIndex", 0));
+    ProfileFile(IniPath()).WriteString("Ver", "dtlb.dat", "2002-03-01");
+    EXPECT_EQ(2, reader.ReadInteger("update", "SelectIndex", 0));
+    EXPECT_EQ("2002-03-01", reader.ReadString("Ver", "dtlb.dat", ""));
+}
+
+TEST_F(Settings, RefusedWriteRaisesItsMessageAndChangesNothing)
+{
+    const auto nowhere = Dir / "missing-folder" / "Ondalo.ini";
+    ProfileFile ini(nowhere);
+    try {
+        ini.WriteString("mainForm", "max", "y");
+        FAIL() << "a write into a missing folder succeeded";
+    } catch (const EIniWriteError& error) {
+        EXPECT_EQ("写 " + nowhere.string() + " 失败", error.what());
+    }
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+}

@@ -1,0 +1,34 @@
+#include "Gb18030Codec.h"
+
+#include <gtest/gtest.h>
+
+TEST(Gb18030Codec, DecodesAndEncodesDataFileBytes)
+{
+    struct Case {
+        std::string bytes;
+        QString text;
+    } cases[] = {
+        {"\xB5\xE7\xCC\xA8", QStringLiteral("电台")},                 // GB2312
+        {"\x81\x40", QStringLiteral("丂")},                           // GBK only
+        {"\x95\x32\x82\x36", QString::fromUcs4(U"\U00020000", 1)},   // four-byte GB18030
+        {"abc/1", QStringLiteral("abc/1")},
+        {"", QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text, Gb18030Codec::ToUnicode(c.bytes)) << c.bytes;
+        EXPECT_EQ(c.bytes, Gb18030Codec::FromUnicode(c.text)) << c.bytes;
+    }
+}
+
+TEST(Gb18030Codec, LoneEuroByteAndBrokenSequencesStillDecode)
+{
+    EXPECT_EQ(QStringLiteral("a€b"), Gb18030Codec::ToUnicode("a\x80" "b"));
+    EXPECT_EQ(QStringLiteral("电\uFFFD"), Gb18030Codec::ToUnicode("\xB5\xE7\xCC")); // cut in the middle
+    EXPECT_EQ(QStringLiteral("\uFFFDx"), Gb18030Codec::ToUnicode("\xFFx"));
+}
+
+TEST(Gb18030Codec, EveryTypedCharacterSurvivesARoundTrip)
+{
+    const QString text = QStringLiteral("云雀星网络收音机 — ½ € 😀 Ωmega 한국어");
+    EXPECT_EQ(text, Gb18030Codec::ToUnicode(Gb18030Codec::FromUnicode(text)));
+}
