@@ -1,0 +1,74 @@
+#include "StationText.h"
+
+#include <charconv>
+
+namespace {
+
+bool IsBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+std::string Field(std::string_view text, std::size_t capacity)
+{
+    text = TrimBlanks(text);
+    return std::string(text.substr(0, capacity));
+}
+
+int PlayTypeOf(std::string_view text)
+{
+    text = TrimBlanks(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return 0;
+    return value;
+}
+
+} // namespace
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlankOrControl(text.front()))
+        text.remove_prefix(1);
+    return TrimTrailingBlanks(text);
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlankOrControl(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+TRadioInfo ParseStationLine(std::string_view line)
+{
+    line = TrimBlanks(line);
+    std::string_view fields[3];
+    std::string_view rest = line;
+    bool haveRest = true;
+    for (auto& field : fields) {
+        if (!haveRest)
+            break;
+        const auto comma = rest.find(',');
+        field = rest.substr(0, comma);
+        haveRest = comma != std::string_view::npos;
+        rest = haveRest ? rest.substr(comma + 1) : std::string_view();
+    }
+    TRadioInfo rec;
+    rec.Name = Field(fields[0], RecordLayout::NameCapacity);
+    rec.PlayBillUrl = Field(fields[1], RecordLayout::PlayBillUrlCapacity);
+    rec.PlayUrl = Field(fields[2], RecordLayout::PlayUrlCapacity);
+    rec.PlayType = haveRest ? PlayTypeOf(rest) : 0;
+    return rec;
+}
+
+int CountLeadingTabs(std::string_view text)
+{
+    int count = 0;
+    while (static_cast<std::size_t>(count) < text.size() && text[static_cast<std::size_t>(count)] == '\t')
+        ++count;
+    return count;
+}
