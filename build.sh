@@ -62,6 +62,10 @@ case "$action" in
   test)
     run_fuzzers
     build_main
+    # Tests get private runtime and config folders, never the user's.
+    XDG_RUNTIME_DIR=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export XDG_RUNTIME_DIR XDG_CONFIG_HOME
     ctest --test-dir build --output-on-failure -j 2
     ;;
   bench)

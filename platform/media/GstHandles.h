@@ -1,0 +1,71 @@
+#pragma once
+// Owning handles for GStreamer and GLib objects, so that no early return
+// leaks a reference and no handler outlives the object it was connected to.
+
+#include <gst/gst.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct GstObjectUnref {
+    void operator()(gpointer object) const { gst_object_unref(object); }
+};
+template <class T>
+using GstObjectPtr = std::unique_ptr<T, GstObjectUnref>;
+
+// Takes ownership of a new element, sinking its floating reference.
+inline GstObjectPtr<GstElement> AdoptElement(GstElement* element)
+{
+    if (element)
+        gst_object_ref_sink(element);
+    return GstObjectPtr<GstElement>(element);
+}
+
+struct GErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+struct GCharFree {
+    void operator()(gchar* text) const { g_free(text); }
+};
+using GCharPtr = std::unique_ptr<gchar, GCharFree>;
+
+struct GstMessageUnref {
+    void operator()(GstMessage* message) const { gst_message_unref(message); }
+};
+using GstMessagePtr = std::unique_ptr<GstMessage, GstMessageUnref>;
+
+struct GstTagListUnref {
+    void operator()(GstTagList* tags) const { gst_tag_list_unref(tags); }
+};
+using GstTagListPtr = std::unique_ptr<GstTagList, GstTagListUnref>;
+
+// Signal handlers connected to one or more GObjects, all disconnected at once.
+class GSignalHandlers {
+public:
+    GSignalHandlers() = default;
+    ~GSignalHandlers() { DisconnectAll(); }
+    GSignalHandlers(const GSignalHandlers&) = delete;
+    GSignalHandlers& operator=(const GSignalHandlers&) = delete;
+
+    // The instance is kept alive until the handler is disconnected.
+    void Add(gpointer instance, gulong id)
+    {
+        if (instance && id)
+            FHandlers.emplace_back(static_cast<GObject*>(g_object_ref(instance)), id);
+    }
+
+    void DisconnectAll()
+    {
+        for (auto& [instance, id] : FHandlers) {
+            g_signal_handler_disconnect(instance, id);
+            g_object_unref(instance);
+        }
+        FHandlers.clear();
+    }
+
+private:
+    std::vector<std::pair<GObject*, gulong>> FHandlers;
+};

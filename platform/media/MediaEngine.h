@@ -1,0 +1,51 @@
+#pragma once
+// The audio engine that both player components drive: one stream at a time,
+// its state, buffering, bit rate, position and errors. Implementations emit
+// only the signals declared here.
+
+#include "MediaError.h"
+
+#include <QObject>
+#include <QString>
+
+class MediaEngine : public QObject {
+    Q_OBJECT
+public:
+    enum class State {
+        Idle,       // nothing open (at start and after Close)
+        Locating,   // fetching and reading a playlist or metafile
+        Connecting, // the stream's address is known; waiting for the server
+        Opening,    // the server answered; the media is being recognised
+        Buffering,  // the media is open; output held until the buffer is full
+        Playing,    // audio is going out
+        Stopped,    // stopped by Stop(), or the stream came to its end
+        Failed      // playback ended with an error; LastError() says which
+    };
+    Q_ENUM(State)
+
+    using QObject::QObject;
+
+    // Stops whatever plays, then opens url (a stream, a file or a playlist)
+    // and starts playing as soon as enough has been buffered.
+    virtual void Open(const QString& url) = 0;
+    // Ends playback; the address is kept, so Open(Url()) plays it again.
+    virtual void Stop() = 0;
+    // Ends playback and forgets the address.
+    virtual void Close() = 0;
+
+    virtual State CurrentState() const = 0;
+    virtual QString Url() const = 0;
+    virtual int BufferingPercent() const = 0;
+    // Bits per second of the stream being played; 0 when not known.
+    virtual qint64 BitRate() const = 0;
+    virtual qint64 PositionMs() const = 0;
+    // 0 for a live stream or while the length is not known.
+    virtual qint64 DurationMs() const = 0;
+    // The error that made the state Failed; kind None otherwise.
+    virtual MediaError LastError() const = 0;
+
+Q_SIGNALS:
+    void StateChanged(MediaEngine::State state);
+    // Each buffering report while the state is Opening or Buffering.
+    void BufferingProgress(int percent);
+};

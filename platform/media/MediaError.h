@@ -1,0 +1,20 @@
+#pragma once
+// What went wrong with a stream, in our own terms: the engine translates
+// GStreamer's and Qt Network's error domains into these kinds at its edge.
+
+#include <QString>
+
+struct MediaError {
+    enum class Kind {
+        None,             // no error
+        NotFound,         // the server or file said the resource does not exist (HTTP 404)
+        ConnectionFailed, // no answer from the server: refused, unreachable, timed out
+        Unsupported,      // the data arrived but no decoder can play it
+        Generic           // anything else; Text says what
+    };
+
+    Kind kind = Kind::None;
+    QString text; // a sentence for the user
+
+    bool IsError() const { return kind != Kind::None; }
+};
