@@ -1,12 +1,10 @@
 #pragma once
 // Owning handles for GStreamer and GLib objects, so that no early return
-// leaks a reference and no handler outlives the object it was connected to.
+// leaks a reference.
 
 #include <gst/gst.h>
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 struct GstObjectUnref {
     void operator()(gpointer object) const { gst_object_unref(object); }
@@ -41,31 +39,3 @@ struct GstTagListUnref {
     void operator()(GstTagList* tags) const { gst_tag_list_unref(tags); }
 };
 using GstTagListPtr = std::unique_ptr<GstTagList, GstTagListUnref>;
-
-// Signal handlers connected to one or more GObjects, all disconnected at once.
-class GSignalHandlers {
-public:
-    GSignalHandlers() = default;
-    ~GSignalHandlers() { DisconnectAll(); }
-    GSignalHandlers(const GSignalHandlers&) = delete;
-    GSignalHandlers& operator=(const GSignalHandlers&) = delete;
-
-    // The instance is kept alive until the handler is disconnected.
-    void Add(gpointer instance, gulong id)
-    {
-        if (instance && id)
-            FHandlers.emplace_back(static_cast<GObject*>(g_object_ref(instance)), id);
-    }
-
-    void DisconnectAll()
-    {
-        for (auto& [instance, id] : FHandlers) {
-            g_signal_handler_disconnect(instance, id);
-            g_object_unref(instance);
-        }
-        FHandlers.clear();
-    }
-
-private:
-    std::vector<std::pair<GObject*, gulong>> FHandlers;
-};

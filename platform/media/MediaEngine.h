@@ -46,6 +46,6 @@ public:
 
 Q_SIGNALS:
     void StateChanged(MediaEngine::State state);
-    // Each buffering report while the state is Opening or Buffering.
+    // Every buffering report of the stream; below 100 the state is Buffering.
     void BufferingProgress(int percent);
 };

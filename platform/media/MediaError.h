@@ -17,4 +17,7 @@ struct MediaError {
     QString text; // a sentence for the user
 
     bool IsError() const { return kind != Kind::None; }
+
+    // The error of a kind with its usual sentence; Generic takes the detail.
+    static MediaError Of(Kind kind, const QString& detail = QString());
 };

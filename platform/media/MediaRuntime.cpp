@@ -1,0 +1,40 @@
+#include "MediaRuntime.h"
+
+#include "GstHandles.h"
+
+#include <gst/gst.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+void SetRank(const char* featureName, guint rank)
+{
+    GstObjectPtr<GstPluginFeature> feature(gst_registry_lookup_feature(gst_registry_get(), featureName));
+    if (feature)
+        gst_plugin_feature_set_rank(feature.get(), rank);
+}
+
+} // namespace
+
+void MediaRuntime::EnsureInitialized()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Chinese stations send their ICY titles in the GBK family; GStreamer
+        // reads this variable once, when icydemux first decodes a title.
+        ::setenv("GST_ICY_TAG_ENCODING", "GB18030", 0);
+        gst_init(nullptr, nullptr);
+        // Both MP3 decoders come in at the same rank and FFmpeg's wins by
+        // name; mpg123 reaches the first audio sooner and with less memory.
+        SetRank("mpg123audiodec", GST_RANK_PRIMARY + 1);
+    });
+}
+
+bool MediaRuntime::HasPlaybin()
+{
+    EnsureInitialized();
+    GstObjectPtr<GstElementFactory> factory(gst_element_factory_find("playbin"));
+    return factory != nullptr;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One playbin playing one address. Its bus messages are handed to the owner
+// on the owner's thread; once the pipeline is destroyed, none of its
+// messages, queued or not, reaches the owner any more.
+
+#include "GstHandles.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class PlaybinPipeline : public QObject {
+    Q_OBJECT
+public:
+    using MessageHandler = std::function<void(GstMessage* message)>;
+
+    // audioSink may be null (the system's default output); the pipeline
+    // takes it over. onMessage runs on the thread that created the pipeline.
+    PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume,
+                    MessageHandler onMessage);
+    ~PlaybinPipeline() override;
+    PlaybinPipeline(const PlaybinPipeline&) = delete;
+    PlaybinPipeline& operator=(const PlaybinPipeline&) = delete;
+
+    // Starts playing. False when the pipeline refused at once.
+    bool Start();
+    // Holds the output while the buffer refills, and lets it go again.
+    void Hold();
+    void Resume();
+    // True when the source is live (no preroll, no buffering).
+    bool IsLive() const { return FLive; }
+
+    void SetVolume(double volume);
+    qint64 PositionMs() const;
+    qint64 DurationMs() const;
+
+    GstElement* Element() const { return FPlaybin.get(); }
+    // True when object is the source element playbin made for the address.
+    bool IsSource(GstObject* object) const;
+
+private:
+    struct Relay;
+    static GstBusSyncReply BusSyncCallback(GstBus* bus, GstMessage* message, gpointer relay);
+    void Deliver(GstMessage* message);
+
+    GstObjectPtr<GstElement> FPlaybin;
+    std::shared_ptr<Relay> FRelay;
+    MessageHandler FOnMessage;
+    bool FLive = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Fetches a playlist or metafile over HTTP(S), or reads a local one, at most
+// MaxBytes of it: an address named like a playlist may turn out to be an
+// endless stream.
+
+#include "MediaError.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QNetworkReply;
+
+class PlaylistFetcher : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 MaxBytes = 64 * 1024;
+    static constexpr int TimeoutMs = 15000;
+
+    explicit PlaylistFetcher(QObject* parent = nullptr);
+    ~PlaylistFetcher() override;
+
+    // Starts a fetch; one at a time, a new one abandons the previous.
+    void Fetch(const QUrl& url);
+    // Abandons the fetch in progress: neither signal follows.
+    void Abort();
+
+Q_SIGNALS:
+    // finalUrl is the address after redirects, for resolving relative entries.
+    void Fetched(const QByteArray& body, const QUrl& finalUrl);
+    void Failed(const MediaError& error);
+
+private:
+    void OnReadyRead();
+    void OnFinished();
+    void ReadLocalFile(const QUrl& url);
+
+    QNetworkAccessManager FNetwork;
+    QPointer<QNetworkReply> FReply;
+    QByteArray FBody;
+    quint64 FFetchId = 0; // a queued local read of an abandoned fetch is dropped
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Playlists and metafiles that playbin does not resolve itself: .pls,
+// plain .m3u, .asx (and its .wax/.wvx kin), .ram, and ASF [Reference] files.
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+class PlaylistParser {
+public:
+    enum class Kind {
+        NotAPlaylist, // the body is media (or unreadable): play the address itself
+        Hls,          // an HTTP Live Streaming playlist: playbin plays the address
+        Entries       // a list of addresses to try in order (may be empty)
+    };
+
+    struct Result {
+        Kind kind = Kind::NotAPlaylist;
+        QList<QUrl> entries;
+    };
+
+    // True for an address whose name says it is a playlist or metafile, so
+    // the engine fetches and reads it before playing.
+    static bool IsMetafileUrl(const QUrl& url);
+
+    // Reads a fetched body; relative entries are resolved against base.
+    static Result Parse(const QByteArray& body, const QUrl& base);
+};
