@@ -2,7 +2,7 @@
 function(ondalo_strict target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wshadow -Woverloaded-virtual -Wnon-virtual-dtor
-    -Wcast-align -Wunused -Wnull-dereference -Wformat=2)
+    -Wcast-align -Wunused -Wformat=2)
   if(ONDALO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

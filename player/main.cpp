@@ -1,12 +1,28 @@
-#include <QApplication>
-#include <QMainWindow>
+// The player: the main window, the station editor and the group name dialog
+// live for the whole run.
+
+#include "ErrorBoxApplication.h"
+#include "PlayerServices.h"
+#include "QtDialogs.h"
+#include "editFormU.h"
+#include "groupFormU.h"
+#include "mainFormU.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("云雀星网络收音机"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("云雀星网络收音机"));
-    window.show();
+    ErrorBoxApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    QApplication::setQuitOnLastWindowClosed(false); // the tray keeps us alive
+
+    QtDialogs dialogs;
+    app.SetDialogs(&dialogs);
+    PlayerServices services;
+    services.AppDir = QCoreApplication::applicationDirPath().toStdString();
+    services.Dialogs = &dialogs;
+
+    TMainForm mainForm(services);
+    TEditForm editForm(&mainForm);
+    TGroupForm groupForm(&mainForm);
+    mainForm.show();
     return app.exec();
 }

@@ -1,0 +1,25 @@
+#include "ErrorBoxApplication.h"
+
+#include "Dialogs.h"
+
+#include <cstdio>
+#include <exception>
+
+ErrorBoxApplication::ErrorBoxApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool ErrorBoxApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        const QString message = QString::fromUtf8(error.what());
+        if (FDialogs)
+            ShowErrorBox(*FDialogs, activeWindow(), message);
+        else
+            std::fprintf(stderr, "%s\n", error.what());
+    }
+    return false;
+}

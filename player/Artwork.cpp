@@ -1,0 +1,139 @@
+#include "Artwork.h"
+
+#include "NodeKind.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int Size = 16;
+
+QPixmap Blank(int size = Size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// A loudspeaker of the given colour; its box starts at x and spans height h.
+void DrawSpeaker(QPainter& p, const QColor& colour, qreal x, qreal y, qreal h)
+{
+    QPainterPath speaker;
+    speaker.moveTo(x, y + h * 0.35);
+    speaker.lineTo(x + h * 0.3, y + h * 0.35);
+    speaker.lineTo(x + h * 0.7, y);
+    speaker.lineTo(x + h * 0.7, y + h);
+    speaker.lineTo(x + h * 0.3, y + h * 0.65);
+    speaker.lineTo(x, y + h * 0.65);
+    speaker.closeSubpath();
+    p.setPen(QPen(colour.darker(160), 1));
+    p.setBrush(colour);
+    p.drawPath(speaker);
+}
+
+// Sound waves to the right of a speaker, `count` arcs from the innermost.
+void DrawWaves(QPainter& p, const QColor& colour, qreal cx, qreal cy, int first, int count, qreal step)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = first; i < first + count; ++i) {
+        const qreal r = step * (i + 1);
+        p.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+    }
+}
+
+QPixmap TrayPicture(int lit)
+{
+    QPixmap pixmap = Blank();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawSpeaker(p, QColor(30, 110, 210), 1, 4, 8);
+    if (lit > 0)
+        DrawWaves(p, QColor(240, 120, 0), 6.5, 8, 0, lit, 2.6);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap Artwork::GroupImage()
+{
+    QPixmap pixmap = Blank();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor folder(240, 200, 40);
+    p.setPen(QPen(folder.darker(150), 1));
+    p.setBrush(folder.darker(110));
+    p.drawRoundedRect(QRectF(1.5, 2.5, 6, 3), 1, 1); // tab
+    p.setBrush(folder);
+    p.drawRoundedRect(QRectF(1.5, 4.5, 13, 9.5), 1, 1);
+    DrawSpeaker(p, QColor(60, 60, 60), 5, 6.5, 5.5);
+    return pixmap;
+}
+
+QPixmap Artwork::StationImage()
+{
+    QPixmap pixmap = Blank();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor green(20, 160, 60);
+    DrawSpeaker(p, green, 1, 3, 10);
+    DrawWaves(p, green.darker(120), 8, 8, 0, 3, 2.3);
+    return pixmap;
+}
+
+QPixmap Artwork::TopImage()
+{
+    QPixmap pixmap = Blank();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF globe(1.5, 1.5, 13, 13);
+    QRadialGradient sea(QPointF(6, 5), 10);
+    sea.setColorAt(0, QColor(120, 180, 255));
+    sea.setColorAt(1, QColor(20, 70, 190));
+    p.setPen(QPen(QColor(10, 40, 120), 1));
+    p.setBrush(sea);
+    p.drawEllipse(globe);
+    p.setPen(QPen(QColor(220, 235, 255, 200), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(5, 1.5, 6, 13));    // meridian
+    p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8)); // equator
+    p.drawLine(QPointF(3, 4.5), QPointF(13, 4.5));
+    p.drawLine(QPointF(3, 11.5), QPointF(13, 11.5));
+    return pixmap;
+}
+
+QIcon Artwork::NodeIcon(int kind)
+{
+    switch (kind) {
+    case nkStation: return QIcon(StationImage());
+    case nkTop: return QIcon(TopImage());
+    default: return QIcon(GroupImage());
+    }
+}
+
+QList<QIcon> Artwork::TrayFrames()
+{
+    QList<QIcon> frames;
+    for (int lit = 0; lit < 4; ++lit)
+        frames << QIcon(TrayPicture(lit));
+    return frames;
+}
+
+QIcon Artwork::TrayStill()
+{
+    return QIcon(TrayPicture(3));
+}
+
+QIcon Artwork::WindowIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap = Blank(size);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(pixmap.rect(), TrayPicture(3));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What the player's windows are given from outside: the application folder
+// and the platform services, so tests run them in a temporary folder with
+// scripted dialogs.
+
+#include <filesystem>
+
+class IDialogs;
+
+struct PlayerServices {
+    std::filesystem::path AppDir; // the folder of the running executable
+    IDialogs* Dialogs = nullptr;
+};

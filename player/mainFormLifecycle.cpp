@@ -1,0 +1,184 @@
+// Start-up and closing of the main window.
+
+#include "mainFormU.h"
+
+#include "Dialogs.h"
+#include "FileErrors.h"
+#include "Gb18030Codec.h"
+#include "NodeKind.h"
+#include "SettingsKeys.h"
+#include "StationTreeView.h"
+#include "TrayIcon.h"
+#include "TreeText.h"
+
+#include <QLabel>
+
+namespace {
+
+const char* const TreeFileName = "dttree.dat";
+
+} // namespace
+
+void TMainForm::FormCreate()
+{
+    // 1. Where the data files are.
+    FAppDir = FServices.AppDir;
+    FIniPath = FAppDir / "Ondalo.ini";
+    // 2.
+    Tray->SetHint(QString::fromUtf8(ApplicationTitle));
+    // 3. A tree file that cannot be read is reported and kept; start-up goes on.
+    try {
+        LoadStationTree();
+    } catch (const std::exception& error) {
+        KeepUnreadableTreeAside();
+        ShowError(error);
+    }
+    // Any other failing step skips the rest, showing what was done so far.
+    try {
+        SelectSecondNode();      // 4.
+        ReadVolume();            // 5.
+        StartBanner();           // 6.
+        CreatePlayers();         // 7.
+        LoadRecentStations();    // 8.
+        RestoreGeometry();       // 9.
+        RestoreTreeSelection();  // 10.
+        InstallWaitingUpdater(); // 11.
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+}
+
+void TMainForm::LoadStationTree()
+{
+    const auto path = FAppDir / TreeFileName;
+    if (!std::filesystem::exists(path)) {
+        dtTree->clear();
+        dtTree->addTopLevelItem(dtTree->NewNode(nkTop, Gb18030Codec::FromUnicode(QStringLiteral("全球电台"))));
+        return;
+    }
+    TreeItems items;
+    try {
+        LoadTreeFile(path, items);
+    } catch (const ETreeLevelError& error) {
+        dtTree->LoadItems(items); // the nodes before the bad line stay
+        throw std::runtime_error(
+            ETreeLevelError::Message(error.Level(), Gb18030Codec::ToUnicode(error.ItemText()).toStdString()));
+    }
+    dtTree->LoadItems(items);
+}
+
+void TMainForm::KeepUnreadableTreeAside()
+{
+    // The closing sequence writes the tree file; the user's own file must
+    // survive it, so it is copied aside first, or, failing that, not replaced.
+    const auto path = FAppDir / TreeFileName;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return;
+    auto kept = FAppDir / (std::string(TreeFileName) + ".bad");
+    for (int n = 1; std::filesystem::exists(kept, error); ++n)
+        kept = FAppDir / (std::string(TreeFileName) + ".bad" + std::to_string(n));
+    if (!std::filesystem::copy_file(path, kept, error))
+        FTreeFileUnsafe = true;
+}
+
+void TMainForm::SelectSecondNode()
+{
+    if (QTreeWidgetItem* second = dtTree->NodeAt(1))
+        dtTree->Select(second);
+}
+
+void TMainForm::ReadVolume()
+{
+    // The volume follows the platform mixer once playback exists.
+}
+
+void TMainForm::StartBanner()
+{
+    // The banner strip stays empty for now.
+}
+
+void TMainForm::CreatePlayers()
+{
+    SpeedLbl->clear();
+    infoLbl->clear();
+    CurPosLbl->clear();
+}
+
+void TMainForm::FreePlayers()
+{
+}
+
+void TMainForm::LoadRecentStations()
+{
+}
+
+void TMainForm::SaveRecentStations()
+{
+}
+
+void TMainForm::RestoreGeometry()
+{
+    const ProfileFile ini(FIniPath);
+    if (ini.ReadString(Settings::MainForm, Settings::Max, "n") == "y") {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    const QRect design = geometry();
+    const int left = ini.ReadInteger(Settings::MainForm, Settings::Left, x());
+    const int top = ini.ReadInteger(Settings::MainForm, Settings::Top, y());
+    const int width = ini.ReadInteger(Settings::MainForm, Settings::Width, design.width());
+    const int height = ini.ReadInteger(Settings::MainForm, Settings::Height, design.height());
+    move(left, top);
+    resize(width, height);
+    setWindowState(Qt::WindowNoState);
+}
+
+void TMainForm::RestoreTreeSelection()
+{
+    const std::string wanted = ProfileFile(FIniPath).ReadString(Settings::Other, Settings::TreeSelect, "");
+    if (wanted.empty())
+        return;
+    for (QTreeWidgetItem* node : dtTree->NodesInOrder()) {
+        if (StationTreeView::TextOf(node) == wanted) {
+            dtTree->Select(node);
+            return;
+        }
+    }
+}
+
+void TMainForm::InstallWaitingUpdater()
+{
+}
+
+void TMainForm::FormClose()
+{
+    // 1.
+    QTreeWidgetItem* selected = dtTree->Selected();
+    const std::string selectedText = selected ? StationTreeView::TextOf(selected) : std::string();
+    // 2.
+    ProfileFile ini(FIniPath);
+    if (isMaximized()) {
+        ini.WriteString(Settings::MainForm, Settings::Max, "y");
+    } else {
+        const QRect bounds = (isMinimized() && !normalGeometry().isEmpty()) ? normalGeometry() : geometry();
+        const QPoint origin = isMinimized() ? bounds.topLeft() : pos();
+        ini.WriteInteger(Settings::MainForm, Settings::Left, origin.x());
+        ini.WriteInteger(Settings::MainForm, Settings::Top, origin.y());
+        ini.WriteInteger(Settings::MainForm, Settings::Width, bounds.width());
+        ini.WriteInteger(Settings::MainForm, Settings::Height, bounds.height());
+        ini.WriteString(Settings::MainForm, Settings::Max, "n");
+    }
+    ini.WriteString(Settings::Other, Settings::TreeSelect, selectedText);
+    // 3. Kind prefixes go only into the file, never into the nodes.
+    if (!FTreeFileUnsafe)
+        SaveTreeFile(FAppDir / TreeFileName, dtTree->SavedItems());
+    // 4.
+    SaveRecentStations();
+}
+
+void TMainForm::FormDestroy()
+{
+    // The banner goes first, then the players.
+    FreePlayers();
+}

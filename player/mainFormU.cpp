@@ -1,0 +1,93 @@
+#include "mainFormU.h"
+
+#include "CloseRequestServer.h"
+#include "Dialogs.h"
+#include "TrayIcon.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+
+const char* const ApplicationTitle = "云雀星网络收音机";
+
+TMainForm::TMainForm(const PlayerServices& services, QWidget* parent)
+    : QMainWindow(parent), FServices(services)
+{
+    CreateControls();
+    CreateMenus();
+    CreateTray();
+    FormCreate();
+    // The updater asks the running player to close; it gets the same closing
+    // sequence as the close button, again for every request while we live.
+    FCloseRequests = new CloseRequestServer(QString::fromUtf8(ApplicationTitle), [this] { close(); }, this);
+    FCloseRequests->Listen();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+bool TMainForm::CloseMainWindow()
+{
+    try {
+        FormClose();
+    } catch (const std::exception& error) {
+        ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!CloseMainWindow()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FClosed = true;
+    FCloseRequests->StopListening();
+    // The tray and the hidden dialogs would otherwise keep the program alive.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        ApplicationEvents1Minimize();
+}
+
+void TMainForm::nExitClick()
+{
+    const MsgResult answer = FServices.Dialogs->MessageBox(this, QStringLiteral("真的要退出云雀星收音机吗？"),
+                                                           QStringLiteral("提示"), MsgButtons::YesNo,
+                                                           MsgIcon::Question);
+    if (answer == MsgResult::Yes)
+        close();
+}
+
+void TMainForm::ShowMainWindow()
+{
+    Tray->ShowMainWindow();
+}
+
+void TMainForm::HideMainWindow()
+{
+    Tray->HideMainWindow();
+}
+
+void TMainForm::ApplicationEvents1Minimize()
+{
+    // Without a notification area a hidden window could never come back.
+    if (!TrayIcon::Available())
+        return;
+    // Hide once the minimise has been handled by the window system.
+    QTimer::singleShot(0, this, &TMainForm::HideMainWindow);
+}
+
+void TMainForm::ShowError(const std::exception& error)
+{
+    ShowErrorBox(*FServices.Dialogs, this, QString::fromUtf8(error.what()));
+}

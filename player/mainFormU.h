@@ -1,0 +1,111 @@
+#pragma once
+// The player's main window: station tree, control bar, status panel, menus
+// and tray icon; its creation loads the catalogue and settings, its closing
+// saves them.
+
+#include "PlayerServices.h"
+#include "ProfileFile.h"
+#include "RadioInfoU.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+
+class CloseRequestServer;
+class QAction;
+class QLabel;
+class QMenu;
+class QSlider;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+class StationTreeView;
+class TrayIcon;
+
+// The application title: main window caption, first tray hint, error box title.
+extern const char* const ApplicationTitle;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(const PlayerServices& services, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    const std::filesystem::path& AppDir() const { return FAppDir; }
+    const std::filesystem::path& IniPath() const { return FIniPath; }
+
+    // Controls, named as the rest of the player refers to them.
+    QWidget* ggPanel = nullptr;
+    StationTreeView* dtTree = nullptr;
+    QWidget* Panel1 = nullptr;
+    QSlider* mainTrackBar = nullptr;
+    QToolButton* stopBtn = nullptr;
+    QToolButton* playBtn = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLabel* infoLbl = nullptr;
+    QLabel* CurPosLbl = nullptr;
+    QLabel* SpeedLbl = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QTimer* StateTimer = nullptr;
+    QTimer* BufferingTimer = nullptr;
+    TrayIcon* Tray = nullptr;
+
+    // Menus.
+    QMenu* N1 = nullptr;          // 文件
+    QAction* N9 = nullptr;        // 打开指定电台
+    QAction* N11 = nullptr;       // separator before the recent stations
+    QAction* N14 = nullptr;       // separator after them
+    QAction* nExit = nullptr;
+    QMenu* SystemMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QMenu* dtTreeMenu = nullptr;
+    QMenu* TrayPopupMenu = nullptr;
+    QMenu* TrayTreeMenu = nullptr; // the station menu
+
+    TRadioInfo CurrentRecord;
+
+    // Runs the closing sequence; false (window kept) when saving failed,
+    // after the error box was shown.
+    bool CloseMainWindow();
+
+    void nExitClick();
+    void ShowMainWindow();
+    void HideMainWindow();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Construction of the controls (mainFormLayout.cpp).
+    void CreateControls();
+    void CreateMenus();
+    void CreateTray();
+
+    // Start-up and closing (mainFormLifecycle.cpp).
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+    void LoadStationTree();
+    void KeepUnreadableTreeAside();
+    void SelectSecondNode();
+    void ReadVolume();
+    void StartBanner();
+    void CreatePlayers();
+    void FreePlayers();
+    void LoadRecentStations();
+    void SaveRecentStations();
+    void RestoreGeometry();
+    void RestoreTreeSelection();
+    void InstallWaitingUpdater();
+    void ApplicationEvents1Minimize();
+    void ShowError(const std::exception& error);
+
+    std::filesystem::path FAppDir;
+    std::filesystem::path FIniPath;
+    PlayerServices FServices;
+    CloseRequestServer* FCloseRequests = nullptr;
+    bool FTreeFileUnsafe = false; // a tree file we could not read and could not keep aside
+    bool FClosed = false;
+};

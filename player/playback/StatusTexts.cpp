@@ -1,0 +1,99 @@
+#include "StatusTexts.h"
+
+#include "functionU.h"
+
+#include <cmath>
+#include <limits>
+
+namespace StatusText {
+QString Locating() { return QStringLiteral("正在定位..."); }
+QString Playing() { return QStringLiteral("正在播放"); }
+QString Stopped() { return QStringLiteral("已停止"); }
+QString Stopping() { return QStringLiteral("停止中..."); }
+QString Buffering(int percent) { return QStringLiteral("正在缓冲(%1%)").arg(percent); }
+QString StoppedSpeed() { return QStringLiteral("0.0Kbps"); }
+QString StoppedPosition() { return QStringLiteral("00:00"); }
+QString CheckUrl() { return QStringLiteral("请检查播放的网址是否正确。"); }
+QString NoRealPlayer() { return QStringLiteral("您的电脑没有安装Real Player"); }
+QString NoWindowsMediaPlayer() { return QStringLiteral("您的电脑未安装Windows Media Player"); }
+} // namespace StatusText
+
+QString OpenStateText(int state)
+{
+    switch (state) {
+    case 3:
+        return QStringLiteral("正在定位...");
+    case 4:
+        return QStringLiteral("正在连接...");
+    case 5:
+        return QStringLiteral("正在打开...");
+    default:
+        return {};
+    }
+}
+
+QString PlayStateText(int state)
+{
+    switch (state) {
+    case 0:
+        return QStringLiteral("已停止");
+    case 1:
+        return QStringLiteral("已暂停");
+    case 2:
+        return QStringLiteral("正在播放");
+    case 8:
+        return QStringLiteral("已关闭");
+    default:
+        return {};
+    }
+}
+
+QString RealStateText(int state)
+{
+    switch (state) {
+    case 0:
+        return QStringLiteral("已停止");
+    case 1:
+        return QStringLiteral("正在连接...");
+    case 3:
+        return QStringLiteral("正在播放");
+    case 4:
+        return QStringLiteral("已暂停");
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// Whole seconds, the fraction cut off; out-of-range values stay in range.
+std::int32_t WholeSeconds(double seconds)
+{
+    if (std::isnan(seconds))
+        return 0;
+    if (seconds >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (seconds <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::trunc(seconds));
+}
+
+QString TimeText(double seconds)
+{
+    return QString::fromStdString(SecondsToTimeText(WholeSeconds(seconds)));
+}
+
+} // namespace
+
+QString PositionText(double seconds, double lengthSeconds)
+{
+    QString text = TimeText(seconds);
+    if (!text.isEmpty() && lengthSeconds > 0)
+        text += QLatin1Char('/') + TimeText(lengthSeconds);
+    return text;
+}
+
+QString BitRateText(double kbps)
+{
+    return QString::asprintf("%8.1fKbps", kbps);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A player main window in a temporary application folder, its dialogs
+// answered from a script.
+
+#include "Gb18030Codec.h"
+#include "PlayerServices.h"
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "mainFormU.h"
+
+#include <QApplication>
+
+#include <memory>
+
+class PlayerFixture {
+public:
+    std::filesystem::path AppPath(std::string_view name) const { return App / name; }
+
+    // Data files are GB18030; fixtures are written in UTF-8 source.
+    void WriteFile(std::string_view name, const QString& text) const
+    {
+        WriteBytes(App / name, Gb18030Codec::FromUnicode(text));
+    }
+    QString ReadFile(std::string_view name) const { return Gb18030Codec::ToUnicode(ReadBytes(App / name)); }
+
+    TMainForm& Start()
+    {
+        // As the program entry does: the title is also the error box caption.
+        QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+        PlayerServices services;
+        services.AppDir = App.Path();
+        services.Dialogs = &Dialogs;
+        Form = std::make_unique<TMainForm>(services);
+        return *Form;
+    }
+
+    TempDir App;
+    ScriptedDialogs Dialogs;
+    std::unique_ptr<TMainForm> Form;
+};
