@@ -1,0 +1,18 @@
+#pragma once
+// The two ways the updater downloads: a text into memory, a file into place.
+
+#include <QString>
+
+#include <filesystem>
+#include <string>
+
+class HttpClient;
+
+// The body of url as it came, bytes unchanged (data texts are GB18030).
+// Throws EHttpError when the transfer fails.
+std::string FetchText(HttpClient& http, const QString& url);
+
+// Saves the body of url as path, replacing it at once and whole. When the
+// transfer fails (EHttpError) or the file cannot be written (EFCreateError),
+// path is left as it was.
+void FetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path);
