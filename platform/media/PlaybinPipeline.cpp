@@ -62,15 +62,22 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
 
 PlaybinPipeline::~PlaybinPipeline()
 {
+    Shutdown();
+}
+
+void PlaybinPipeline::Shutdown()
+{
     {
         std::lock_guard<std::mutex> guard(FRelay->lock);
         FRelay->target = nullptr;
     }
+    FShutDown = true;
     if (!FPlaybin)
         return;
     gst_element_set_state(FPlaybin.get(), GST_STATE_NULL);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(FPlaybin.get()));
     gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+    FPlaybin.reset();
 }
 
 bool PlaybinPipeline::Start()
@@ -141,6 +148,6 @@ GstBusSyncReply PlaybinPipeline::BusSyncCallback(GstBus*, GstMessage* message, g
 
 void PlaybinPipeline::Deliver(GstMessage* message)
 {
-    if (FOnMessage)
-        FOnMessage(message);
+    if (!FShutDown && FOnMessage)
+        FOnMessage(message); // may call Shutdown(): touch nothing after it
 }

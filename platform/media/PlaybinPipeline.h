@@ -24,6 +24,11 @@ public:
     PlaybinPipeline(const PlaybinPipeline&) = delete;
     PlaybinPipeline& operator=(const PlaybinPipeline&) = delete;
 
+    // Stops the pipeline and its messages: nothing reaches the owner after
+    // this. The destructor does it too; an owner that drops the pipeline
+    // from inside its own message handler calls this and deleteLater().
+    void Shutdown();
+
     // Starts playing. False when the pipeline refused at once.
     bool Start();
     // Holds the output while the buffer refills, and lets it go again.
@@ -49,4 +54,5 @@ private:
     std::shared_ptr<Relay> FRelay;
     MessageHandler FOnMessage;
     bool FLive = false;
+    bool FShutDown = false;
 };

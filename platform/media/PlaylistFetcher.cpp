@@ -66,13 +66,13 @@ void PlaylistFetcher::Fetch(const QUrl& url)
 void PlaylistFetcher::Abort()
 {
     ++FFetchId;
-    if (FReply) {
-        QNetworkReply* reply = FReply;
-        FReply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    QNetworkReply* reply = FReply.data();
+    FReply.clear();
+    if (!reply)
+        return;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
 }
 
 void PlaylistFetcher::OnReadyRead()
@@ -90,10 +90,10 @@ void PlaylistFetcher::OnReadyRead()
 
 void PlaylistFetcher::OnFinished()
 {
-    if (!FReply)
+    QNetworkReply* reply = FReply.data();
+    FReply.clear();
+    if (!reply)
         return;
-    QNetworkReply* reply = FReply;
-    FReply = nullptr;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         Q_EMIT Failed(TranslateNetworkError(*reply));

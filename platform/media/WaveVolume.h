@@ -1,0 +1,37 @@
+#pragma once
+// The program's audio output level, as the OS keeps it for an application:
+// one 32-bit value, the left channel in the low word and the right channel
+// in the high word (0xFFFF each at full), kept across runs in a small file.
+// Every engine of the process follows it.
+
+#include <QObject>
+
+#include <filesystem>
+
+class WaveVolume : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quint32 Full = 0xFFFFFFFFu;
+
+    // Reads the kept level from file; Full when there is none or it is unreadable.
+    explicit WaveVolume(std::filesystem::path file, QObject* parent = nullptr);
+
+    // $XDG_CONFIG_HOME/ondalo/wavevolume, ~/.config when the variable is unset.
+    static std::filesystem::path DefaultFile();
+
+    quint32 Get() const { return FLevel; }
+    // Takes the level at once and keeps it in the file; false when the file
+    // could not be written (the level still applies for this run).
+    bool Set(quint32 level);
+
+    // Linear gain 0..1 for an output: the louder channel's high byte / 255,
+    // as a wave-out level scales the amplitude.
+    double OutputGain() const;
+
+Q_SIGNALS:
+    void Changed(quint32 level);
+
+private:
+    std::filesystem::path FFile;
+    quint32 FLevel = Full;
+};
