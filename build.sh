@@ -53,6 +53,22 @@ run_fuzzers() {
   done
 }
 
+# A private X display with a notification area, for the tray tests.
+start_tray_display() {
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  local xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$number_file" ] && break; sleep 0.1; done
+  local display=":$(cat "$number_file")"
+  rm -f "$number_file"
+  DISPLAY=$display trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+  local trayer_pid=$!
+  trap "kill $trayer_pid $xvfb_pid 2>/dev/null || true" EXIT
+  sleep 1
+  export ONDALO_TRAY_DISPLAY=$display
+}
+
 install_missing
 case "$action" in
   run)
@@ -66,6 +82,7 @@ case "$action" in
     XDG_RUNTIME_DIR=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
     chmod 700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR XDG_CONFIG_HOME
+    start_tray_display
     ctest --test-dir build --output-on-failure -j 2
     ;;
   bench)
