@@ -1,0 +1,21 @@
+#pragma once
+// A scratch folder for one benchmark run, removed with everything in it.
+// It lives under the system temporary folder (TMPDIR), so the file system
+// there decides what a flush to disk costs.
+
+#include <filesystem>
+#include <string_view>
+
+class BenchTempDir {
+public:
+    BenchTempDir();
+    ~BenchTempDir();
+    BenchTempDir(const BenchTempDir&) = delete;
+    BenchTempDir& operator=(const BenchTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return FPath; }
+    std::filesystem::path operator/(std::string_view name) const { return FPath / name; }
+
+private:
+    std::filesystem::path FPath;
+};
