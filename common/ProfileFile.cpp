@@ -5,6 +5,7 @@
 #include "FileErrors.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -102,8 +103,13 @@ std::optional<int> ParseInteger(std::string_view text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    if (negative)
+    if (negative) {
+        // A second sign lets from_chars read the lowest long long
+        // ("--9223372036854775808"), which has no negation: out of range anyway.
+        if (value == std::numeric_limits<long long>::min())
+            return std::nullopt;
         value = -value;
+    }
     // Hexadecimal spells the 32-bit pattern, as "$FFFFFFFF" for -1.
     if (base == 16 && value > 0x7FFFFFFFLL && value <= 0xFFFFFFFFLL)
         value -= 0x100000000LL;

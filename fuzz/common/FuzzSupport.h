@@ -1,0 +1,27 @@
+#pragma once
+// What every fuzzer here needs: a way to stop on a broken invariant, and a
+// file to hand the input to code that only reads files.
+
+#include <cstdint>
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+// Prints what failed and aborts, so that libFuzzer keeps the input as a crash.
+[[noreturn]] void InvariantBroken(const char* condition, const char* file, int line);
+
+#define FUZZ_REQUIRE(condition) \
+    ((condition) ? static_cast<void>(0) : InvariantBroken(#condition, __FILE__, __LINE__))
+
+// The input as bytes.
+inline std::string_view InputBytes(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// A file of this process's own in a fresh folder (in memory where there is
+// /dev/shm), made on first use and removed with its folder at exit.
+const std::filesystem::path& ScratchFilePath();
+
+// Replaces the scratch file's content with bytes.
+void WriteScratchFile(std::string_view bytes);

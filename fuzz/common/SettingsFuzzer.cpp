@@ -1,0 +1,141 @@
+// The settings file as found on disk, and a key to read and write in it.
+// Input: section, key and value (libFuzzer's length-prefix-free strings, see
+// FuzzedDataProvider::ConsumeRandomLengthString), then the file content.
+
+#include "FuzzSupport.h"
+#include "ProfileFile.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+bool HasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Names and a value that the written line "[section]" or "key=value" can hold
+// so that it reads back as itself; anything else may split or change lines.
+bool ReadsBackAsWritten(std::string_view section, std::string_view key, std::string_view value)
+{
+    const bool sectionFits = !HasLineBreak(section) && section.find(']') == std::string_view::npos && Trim(section) == section;
+    const bool keyFits = !HasLineBreak(key) && key.find('=') == std::string_view::npos && Trim(key) == key
+        && (key.empty() || key.front() != '[');
+    const bool valueFits = !HasLineBreak(value) && Trim(value) == value;
+    return sectionFits && keyFits && valueFits;
+}
+
+// A decimal that surely fits an int: an optional minus and up to nine digits.
+bool IsSmallDecimal(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+struct Entry {
+    std::string Section;
+    std::string Key;
+};
+
+// Section and key names that appear in content, as candidates to look up.
+// Found by a rough reading of its own: Find decides what they really hold.
+std::vector<Entry> NamedEntries(std::string_view content)
+{
+    std::vector<Entry> entries;
+    std::string section;
+    std::size_t pos = 0;
+    while (pos < content.size() && entries.size() < 32) {
+        std::size_t end = content.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = content.size();
+        const std::string_view line = Trim(content.substr(pos, end - pos));
+        pos = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            section = std::string(Trim(line.substr(1, line.find(']') == std::string_view::npos ? std::string_view::npos : line.find(']') - 1)));
+        } else if (const auto equals = line.find('='); equals != std::string_view::npos) {
+            entries.push_back({section, std::string(Trim(line.substr(0, equals)))});
+        }
+    }
+    return entries;
+}
+
+// Reading through the file gives what Find gives, cut to the longest value,
+// or the default.
+void CheckFileReads(std::string_view content, std::string_view section, std::string_view key)
+{
+    WriteScratchFile(content);
+    const ProfileFile profile(ScratchFilePath());
+    std::string found;
+    const bool present = ProfileText::Find(content, section, key, found);
+    const std::string expected = present ? found.substr(0, ProfileFile::MaxValueBytes) : std::string("none");
+    FUZZ_REQUIRE(profile.ReadString(section, key, "none") == expected);
+    profile.ReadInteger(section, key, -1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const std::string section = input.ConsumeRandomLengthString(64);
+    const std::string key = input.ConsumeRandomLengthString(64);
+    const std::string value = input.ConsumeRandomLengthString(256);
+    const std::string content = input.ConsumeRemainingBytesAsString();
+
+    CheckFileReads(content, section, key);
+    const std::string updated = ProfileText::Set(content, section, key, value);
+    // Read back through the file, the value is parsed as an integer too.
+    CheckFileReads(updated, section, key);
+    if (!ReadsBackAsWritten(section, key, value))
+        return 0;
+
+    // The key now holds the value, and setting it again changes nothing.
+    std::string found;
+    FUZZ_REQUIRE(ProfileText::Find(updated, section, key, found));
+    FUZZ_REQUIRE(found == value);
+    FUZZ_REQUIRE(ProfileText::Set(updated, section, key, value) == updated);
+
+    if (IsSmallDecimal(value))
+        FUZZ_REQUIRE(ProfileFile(ScratchFilePath()).ReadInteger(section, key, 0) == std::stoi(value));
+
+    // Every other key keeps what it held.
+    for (const Entry& entry : NamedEntries(content)) {
+        if (SameName(entry.Section, section) && SameName(entry.Key, key))
+            continue;
+        std::string before, after;
+        if (!ProfileText::Find(content, entry.Section, entry.Key, before))
+            continue;
+        FUZZ_REQUIRE(ProfileText::Find(updated, entry.Section, entry.Key, after));
+        FUZZ_REQUIRE(after == before);
+    }
+    return 0;
+}
