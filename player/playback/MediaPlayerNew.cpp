@@ -19,18 +19,16 @@ void TMediaPlayerNew::SetFileName(const QString& url)
     FHasError = false;
     FErrorCode = 0;
     FErrorDescription.clear();
-    // Whatever was open closes first; buffering simply ends with it.
+    // Whatever was open closes first; its buffering simply ends with it.
     EndBuffering(false);
+    FEngine->Close();
     if (FOpenState != osClosed || FPlayState == psPlaying || FPlayState == psPaused) {
-        FEngine->Close();
         SetPlayState(psClosed);
         SetOpenState(osClosed);
     }
     FFileName = url;
-    if (url.isEmpty()) {
-        FEngine->Close();
+    if (url.isEmpty())
         return;
-    }
     SetOpenState(osLocating);
     FEngine->Open(url);
 }

@@ -1,0 +1,8 @@
+#pragma once
+// A few seconds of generated audio, encoded, for loopback streams.
+
+#include <QByteArray>
+
+// A sine tone as constant-bit-rate MP3 frames (44.1 kHz stereo); empty when
+// the encoder is missing. Frames loop seamlessly when the bytes repeat.
+QByteArray GenerateMp3(int seconds, int bitRateKbps = 128);
