@@ -1,12 +1,23 @@
-#include <QApplication>
-#include <QDialog>
+// The updater: one window, whose job the first argument chooses.
+
+#include "ErrorBoxApplication.h"
+#include "QtDialogs.h"
+#include "UpdateFormU.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("云雀星智能升级程序"));
-    QDialog window;
-    window.setWindowTitle(QStringLiteral("云雀星智能升级程序"));
-    window.show();
-    return app.exec();
+    ErrorBoxApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(UpdaterTitle));
+    // A job may still be running when the window closes; the program ends
+    // when the window says it has finished.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtDialogs dialogs;
+    app.SetDialogs(&dialogs);
+    TupdateForm updateForm(QCoreApplication::applicationDirPath().toStdString(),
+                           QCoreApplication::arguments().mid(1), dialogs);
+    QObject::connect(&updateForm, &TupdateForm::Finished, &app, &QCoreApplication::quit);
+    updateForm.show();
+    app.exec();
+    return 0;
 }

@@ -1,0 +1,26 @@
+#include "PlainData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(PlainData, AnyHtmlHeadOrBodyMakesAPage)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"2002-05-01\r\n2002-06-01\r\n", true},
+        // 全球电台 / 音乐台 in GB18030, with a station line.
+        {"\xc8\xab\xc7\xf2\xb5\xe7\xcc\xa8\r\n\t\xd2\xf4\xc0\xd6\xcc\xa8,http://g/,http://s/,2\r\n", true},
+        {"<title>Not Found</title>", true},
+        {"ht ml he ad bo dy", true},
+        {"<!DOCTYPE HTML PUBLIC>", false},
+        {"<Head>", false},
+        {"</BODY>", false},
+        {"\tHeadline FM,http://g/,http://s/,1", false},
+        {"Ondalo.exe=1.030000\r\nsomebody.dat=1.1", false},
+    };
+    for (const auto& [text, plain] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(plain, IsPlainData(text));
+    }
+}

@@ -1,0 +1,49 @@
+#include "PlayerLink.h"
+
+#include "CloseRequestClient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+const char* const PlayerTitle = "云雀星网络收音机";
+const char* const PlayerExecutable = "Ondalo";
+
+PlayerLink::PlayerLink(std::filesystem::path appDir)
+    : FAppDir(std::move(appDir))
+{
+}
+
+bool PlayerLink::Running() const
+{
+    return CloseRequestClient(QString::fromUtf8(PlayerTitle)).AnyRunning();
+}
+
+void PlayerLink::Close(const std::function<bool()>& aborted) const
+{
+    CloseRequestClient client(QString::fromUtf8(PlayerTitle));
+    // The client waits in an event loop; an abort clicked meanwhile must end
+    // that wait too.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (aborted())
+            client.Abort();
+    });
+    watch.start(20);
+    while (client.AnyRunning()) {
+        QCoreApplication::processEvents();
+        if (aborted())
+            return;
+        client.RequestCloseAll();
+    }
+}
+
+bool PlayerLink::Start() const
+{
+    const std::filesystem::path program = FAppDir / PlayerExecutable;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(program, error) || Running())
+        return false;
+    return QProcess::startDetached(QFile::decodeName(program.c_str()), {});
+}
