@@ -73,3 +73,18 @@ std::string Gb18030Codec::FromUnicode(const QString& text)
     }
     return bytes;
 }
+
+QString Gb18030Codec::FitBytes(const QString& text, std::size_t maxBytes)
+{
+    std::size_t used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        // A surrogate pair is one character and is never split.
+        const qsizetype length = (text.at(end).isHighSurrogate() && end + 1 < text.size()) ? 2 : 1;
+        used += FromUnicode(text.mid(end, length)).size();
+        if (used > maxBytes)
+            break;
+        end += length;
+    }
+    return text.left(end);
+}

@@ -14,4 +14,6 @@ public:
     static QString ToUnicode(std::string_view bytes);
     // GB18030 spells every Unicode character, so nothing is lost.
     static std::string FromUnicode(const QString& text);
+    // The longest start of text, in whole characters, whose bytes fit in maxBytes.
+    static QString FitBytes(const QString& text, std::size_t maxBytes);
 };

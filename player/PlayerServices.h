@@ -6,8 +6,10 @@
 #include <filesystem>
 
 class IDialogs;
+class IShell;
 
 struct PlayerServices {
     std::filesystem::path AppDir; // the folder of the running executable
     IDialogs* Dialogs = nullptr;
+    IShell* Shell = nullptr;
 };

@@ -4,7 +4,10 @@
 #include "Gb18030Codec.h"
 #include "NodeKind.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -36,6 +39,10 @@ StationTreeView::StationTreeView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     setPalette(colours);
@@ -135,4 +142,87 @@ void StationTreeView::Select(QTreeWidgetItem* node)
         clearSelection();
         setCurrentItem(nullptr);
     }
+}
+
+bool StationTreeView::IsInSubtreeOf(const QTreeWidgetItem* node, const QTreeWidgetItem* root)
+{
+    for (; node; node = node->parent())
+        if (node == root)
+            return true;
+    return false;
+}
+
+bool StationTreeView::DropNode(QTreeWidgetItem* source, QTreeWidgetItem* target)
+{
+    if (!target)
+        target = FirstNode();
+    if (!source || !target || IsInSubtreeOf(target, source))
+        return false;
+
+    // The dragged node is the selected one; it stays selected, quietly.
+    const QSignalBlocker blockTree(this);
+    const QSignalBlocker blockSelection(selectionModel());
+    const bool wasSelected = source->isSelected();
+
+    const bool intoTarget = IsStation(source) ? !IsStation(target) : target == FirstNode();
+    if (QTreeWidgetItem* parent = source->parent())
+        parent->takeChild(parent->indexOfChild(source));
+    else
+        takeTopLevelItem(indexOfTopLevelItem(source));
+
+    QTreeWidgetItem* newParent = nullptr;
+    if (intoTarget) {
+        newParent = target;
+        target->addChild(source);
+    } else if ((newParent = target->parent())) {
+        newParent->insertChild(newParent->indexOfChild(target), source);
+    } else {
+        insertTopLevelItem(indexOfTopLevelItem(target), source);
+    }
+    if (newParent)
+        newParent->setExpanded(true);
+    if (wasSelected) {
+        setCurrentItem(source);
+        source->setSelected(true);
+    }
+    return true;
+}
+
+void StationTreeView::mousePressEvent(QMouseEvent* event)
+{
+    // A right click selects the node under the pointer, or nothing.
+    if (event->button() == Qt::RightButton) {
+        Select(itemAt(event->position().toPoint()));
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void StationTreeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->source() == this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void StationTreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeWidget::dragMoveEvent(event); // scrolling and the drop indicator
+    if (event->source() == this)
+        event->acceptProposedAction(); // every place accepts the drop
+}
+
+void StationTreeView::dropEvent(QDropEvent* event)
+{
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    if (DropNode(Selected(), itemAt(event->position().toPoint())))
+        Q_EMIT NodeDropped();
+    // We moved the node ourselves; the view must not remove anything.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }

@@ -35,6 +35,24 @@ public:
     QTreeWidgetItem* Selected() const;
     void Select(QTreeWidgetItem* node);
 
+    // Moves source as a drop onto target (the first node when there is none
+    // under the drop point): a station goes into a group or before a
+    // station; a group goes into the first node or before any other node.
+    // Nothing moves onto the source itself or into its own subtree. Returns
+    // whether it moved; the selection is kept and no change is signalled.
+    bool DropNode(QTreeWidgetItem* source, QTreeWidgetItem* target);
+    static bool IsInSubtreeOf(const QTreeWidgetItem* node, const QTreeWidgetItem* root);
+
+Q_SIGNALS:
+    // A node was moved by drag and drop.
+    void NodeDropped();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     QIcon FIcons[3];
 };

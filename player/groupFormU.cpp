@@ -1,10 +1,91 @@
 #include "groupFormU.h"
 
+#include "Dialogs.h"
+#include "Gb18030Codec.h"
+#include "NodeKind.h"
+#include "StationText.h"
+#include "StationTreeView.h"
 #include "mainFormU.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 TGroupForm::TGroupForm(TMainForm* mainForm)
     : QDialog(mainForm), FMainForm(mainForm)
 {
     setWindowTitle(QStringLiteral("添加组名"));
+    setFont(mainForm->font());
     setFixedSize(249, 103);
+    auto* label = new QLabel(QStringLiteral("输入组名"), this);
+    label->move(12, 12);
+    GroupEdit = new QLineEdit(this);
+    GroupEdit->setGeometry(12, 30, 224, 21);
+    GroupEdit->installEventFilter(this);
+    OkBtn = new QPushButton(QStringLiteral("确定"), this);
+    OkBtn->setGeometry(12, 66, 75, 25);
+    OkBtn->setAutoDefault(false);
+    CancelBtn = new QPushButton(QStringLiteral("取消"), this);
+    CancelBtn->setGeometry(161, 66, 75, 25);
+    CancelBtn->setAutoDefault(false);
+    connect(OkBtn, &QPushButton::clicked, this, &TGroupForm::OkBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TGroupForm::CancelBtnClick);
+    setTabOrder(GroupEdit, OkBtn);
+    setTabOrder(OkBtn, CancelBtn);
+}
+
+void TGroupForm::Execute()
+{
+    exec();
+}
+
+void TGroupForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    GroupEdit->setFocus();
+}
+
+bool TGroupForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GroupEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OkBtnClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TGroupForm::OkBtnClick()
+{
+    const std::string name = Gb18030Codec::FromUnicode(GroupEdit->text()); // blanks kept
+    if (TrimBlanks(name).empty()) {
+        FMainForm->Services().Dialogs->MessageBox(this, QStringLiteral("组名不能为空"),
+                                                   QApplication::applicationDisplayName(), MsgButtons::Ok,
+                                                   MsgIcon::None);
+        return;
+    }
+    StationTreeView* tree = FMainForm->dtTree;
+    QTreeWidgetItem* selected = tree->Selected();
+    QTreeWidgetItem* node = tree->NewNode(nkGroup, name);
+    if (!selected || selected == tree->FirstNode()) {
+        if (QTreeWidgetItem* top = tree->FirstNode())
+            top->addChild(node);
+        else
+            tree->addTopLevelItem(node);
+    } else if (QTreeWidgetItem* parent = selected->parent()) {
+        parent->insertChild(parent->indexOfChild(selected), node);
+    } else {
+        tree->insertTopLevelItem(tree->indexOfTopLevelItem(selected), node);
+    }
+    tree->Select(node);
+    accept();
+}
+
+void TGroupForm::CancelBtnClick()
+{
+    reject();
 }

@@ -4,6 +4,7 @@
 #include "ErrorBoxApplication.h"
 #include "PlayerServices.h"
 #include "QtDialogs.h"
+#include "QtShell.h"
 #include "editFormU.h"
 #include "groupFormU.h"
 #include "mainFormU.h"
@@ -15,14 +16,17 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false); // the tray keeps us alive
 
     QtDialogs dialogs;
+    QtShell shell;
     app.SetDialogs(&dialogs);
     PlayerServices services;
     services.AppDir = QCoreApplication::applicationDirPath().toStdString();
     services.Dialogs = &dialogs;
+    services.Shell = &shell;
 
     TMainForm mainForm(services);
     TEditForm editForm(&mainForm);
     TGroupForm groupForm(&mainForm);
+    mainForm.AttachDialogs(&editForm, &groupForm);
     mainForm.show();
     return app.exec();
 }

@@ -154,7 +154,8 @@ void TMainForm::CreateMenus()
     connect(nExit, &QAction::triggered, this, &TMainForm::nExitClick);
 
     SystemMenu = menuBar()->addMenu(QStringLiteral("系统(&S)"));
-    addAction(SystemMenu, QStringLiteral("添加电台信息(&M)"));
+    SystemAddStation = addAction(SystemMenu, QStringLiteral("添加电台信息(&M)"));
+    connect(SystemAddStation, &QAction::triggered, this, &TMainForm::E2Click);
     SystemMenu->addSeparator();
     addAction(SystemMenu, QStringLiteral("在线升级程序(&P)"));
     addAction(SystemMenu, QStringLiteral("在线更新电台数据(&D)"));
@@ -172,20 +173,29 @@ void TMainForm::CreateMenus()
     addAction(HelpMenu, QStringLiteral("关于(&A)"));
 
     dtTreeMenu = new QMenu(this);
-    addAction(dtTreeMenu, QStringLiteral("电台节目表(&B)"));
+    N13 = addAction(dtTreeMenu, QStringLiteral("电台节目表(&B)"));
     dtTreeMenu->addSeparator();
-    addAction(dtTreeMenu, QStringLiteral("添加电台信息(&A)"));
-    addAction(dtTreeMenu, QStringLiteral("修改电台信息(&M)"));
+    E2 = addAction(dtTreeMenu, QStringLiteral("添加电台信息(&A)"));
+    N6 = addAction(dtTreeMenu, QStringLiteral("修改电台信息(&M)"));
     addAction(dtTreeMenu, QStringLiteral("浏览电台信息(&B)"))->setEnabled(false);
     dtTreeMenu->addSeparator();
-    addAction(dtTreeMenu, QStringLiteral("添加组(&G)"));
-    addAction(dtTreeMenu, QStringLiteral("删除电台或组(&D)"));
+    E1 = addAction(dtTreeMenu, QStringLiteral("添加组(&G)"));
+    N8 = addAction(dtTreeMenu, QStringLiteral("删除电台或组(&D)"));
     dtTreeMenu->addSeparator();
-    addAction(dtTreeMenu, QStringLiteral("展开全部(E&)"));
-    addAction(dtTreeMenu, QStringLiteral("收起全部(&C)"));
+    MenuItem7 = addAction(dtTreeMenu, QStringLiteral("展开全部(E&)"));
+    MenuItem8 = addAction(dtTreeMenu, QStringLiteral("收起全部(&C)"));
     dtTreeMenu->addSeparator();
     addAction(dtTreeMenu, QStringLiteral("我要报告问题&Q)"));
     addAction(dtTreeMenu, QStringLiteral("我要推荐新的电台(&N)"));
+    connect(N13, &QAction::triggered, this, &TMainForm::N13Click);
+    connect(E2, &QAction::triggered, this, &TMainForm::E2Click);
+    connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
+    connect(E1, &QAction::triggered, this, &TMainForm::E1Click);
+    connect(N8, &QAction::triggered, this, &TMainForm::N8Click);
+    connect(MenuItem7, &QAction::triggered, this, &TMainForm::MenuItem7Click);
+    connect(MenuItem8, &QAction::triggered, this, &TMainForm::MenuItem8Click);
+    connect(dtTree, &QTreeWidget::itemSelectionChanged, this, &TMainForm::dtTreeChange);
+    connect(dtTree, &StationTreeView::NodeDropped, this, &TMainForm::dtTreeDragDrop);
     connect(dtTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { dtTreeMenu->popup(dtTree->viewport()->mapToGlobal(at)); });
 

@@ -21,6 +21,8 @@ class QTimer;
 class QToolButton;
 class QWidget;
 class StationTreeView;
+class TEditForm;
+class TGroupForm;
 class TrayIcon;
 
 // The application title: main window caption, first tray hint, error box title.
@@ -34,6 +36,7 @@ public:
 
     const std::filesystem::path& AppDir() const { return FAppDir; }
     const std::filesystem::path& IniPath() const { return FIniPath; }
+    const PlayerServices& Services() const { return FServices; }
 
     // Controls, named as the rest of the player refers to them.
     QWidget* ggPanel = nullptr;
@@ -63,7 +66,36 @@ public:
     QMenu* TrayPopupMenu = nullptr;
     QMenu* TrayTreeMenu = nullptr; // the station menu
 
+    QAction* N13 = nullptr;          // 电台节目表
+    QAction* E2 = nullptr;           // 添加电台信息 (tree menu)
+    QAction* N6 = nullptr;           // 修改电台信息
+    QAction* E1 = nullptr;           // 添加组
+    QAction* N8 = nullptr;           // 删除电台或组
+    QAction* MenuItem7 = nullptr;    // 展开全部
+    QAction* MenuItem8 = nullptr;    // 收起全部
+    QAction* SystemAddStation = nullptr; // 添加电台信息 (main menu)
+
     TRadioInfo CurrentRecord;
+
+    // The dialogs that live as long as the main window.
+    void AttachDialogs(TEditForm* editForm, TGroupForm* groupForm);
+
+    // The catalogue (mainFormCatalogue.cpp).
+    // The stream address of the named station; refreshes CurrentRecord when
+    // found, empty when not. Throws EFOpenError when the record file is held.
+    std::string LookupStation(const std::string& name);
+    void BuildStationMenu();
+    void dtTreeChange();
+    void dtTreeDragDrop();
+    void N13Click();
+    void E2Click();
+    void N6Click();
+    void E1Click();
+    void N8Click();
+    void MenuItem7Click();
+    void MenuItem8Click();
+    // Plays the station named by a station-menu item.
+    void PlayMenuStation(const std::string& name);
 
     // Runs the closing sequence; false (window kept) when saving failed,
     // after the error box was shown.
@@ -106,6 +138,8 @@ private:
     std::filesystem::path FIniPath;
     PlayerServices FServices;
     CloseRequestServer* FCloseRequests = nullptr;
+    TEditForm* FEditForm = nullptr;
+    TGroupForm* FGroupForm = nullptr;
     bool FTreeFileUnsafe = false; // a tree file we could not read and could not keep aside
     bool FClosed = false;
 };

@@ -32,3 +32,24 @@ TEST(Gb18030Codec, EveryTypedCharacterSurvivesARoundTrip)
     const QString text = QStringLiteral("云雀星网络收音机 — ½ € 😀 Ωmega 한국어");
     EXPECT_EQ(text, Gb18030Codec::ToUnicode(Gb18030Codec::FromUnicode(text)));
 }
+
+TEST(Gb18030Codec, FitsWholeCharactersIntoAByteLimit)
+{
+    struct Case {
+        QString text;
+        std::size_t limit;
+        QString fitted;
+    } cases[] = {
+        {QStringLiteral("abc"), 40, QStringLiteral("abc")},
+        {QString(41, QLatin1Char('x')), 40, QString(40, QLatin1Char('x'))},
+        {QString(20, QChar(0x7535)), 40, QString(20, QChar(0x7535))},          // 20 two-byte characters
+        {QStringLiteral("a") + QString(20, QChar(0x7535)), 40, QStringLiteral("a") + QString(19, QChar(0x7535))},
+        {QString::fromUcs4(U"ab\U00020000", 3), 5, QStringLiteral("ab")}, // a four-byte character is not cut
+        {QString::fromUcs4(U"ab\U00020000", 3), 6, QString::fromUcs4(U"ab\U00020000", 3)},
+        {QString(), 40, QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.fitted, Gb18030Codec::FitBytes(c.text, c.limit)) << c.text.toStdString();
+        EXPECT_LE(Gb18030Codec::FromUnicode(Gb18030Codec::FitBytes(c.text, c.limit)).size(), c.limit);
+    }
+}

@@ -4,8 +4,11 @@
 
 #include "Gb18030Codec.h"
 #include "PlayerServices.h"
+#include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
+#include "editFormU.h"
+#include "groupFormU.h"
 #include "mainFormU.h"
 
 #include <QApplication>
@@ -30,11 +33,26 @@ public:
         PlayerServices services;
         services.AppDir = App.Path();
         services.Dialogs = &Dialogs;
+        services.Shell = &Shell;
+        GroupForm.reset();
+        EditForm.reset();
         Form = std::make_unique<TMainForm>(services);
+        EditForm = std::make_unique<TEditForm>(Form.get());
+        GroupForm = std::make_unique<TGroupForm>(Form.get());
+        Form->AttachDialogs(EditForm.get(), GroupForm.get());
         return *Form;
     }
 
     TempDir App;
     ScriptedDialogs Dialogs;
+    RecordingShell Shell;
     std::unique_ptr<TMainForm> Form;
+    std::unique_ptr<TEditForm> EditForm;
+    std::unique_ptr<TGroupForm> GroupForm;
+
+    ~PlayerFixture()
+    {
+        GroupForm.reset(); // the dialogs go before the window that owns them
+        EditForm.reset();
+    }
 };
