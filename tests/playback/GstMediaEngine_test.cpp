@@ -1,37 +1,128 @@
-#include "GeneratedAudio.h"
-#include "GstMediaEngine.h"
-#include "IcecastServer.h"
+// The GStreamer engine against a loopback radio, audio into a clocked fakesink.
 
-#include <QElapsedTimer>
+#include "GstMediaEngine.h"
+#include "LoopbackRadio.h"
+#include "TempDir.h"
+#include "TestText.h"
+
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-TEST(Scratch, Timeline)
-{
-    IcecastServer server;
-    IcecastServer::Stream stream;
-    stream.audio = GenerateMp3(5);
-    stream.burstBytes = qEnvironmentVariableIntValue("BURST");
-    ASSERT_FALSE(stream.audio.isEmpty());
-    server.AddStream(QStringLiteral("/live.mp3"), stream);
+namespace {
+
+using State = MediaEngine::State;
+constexpr int Patience = 20000; // ms; generous for a loaded machine
+
+class GstMediaEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(radio.IsReady()) << "loopback radio (needs lamemp3enc)";
+        QObject::connect(&engine, &MediaEngine::StateChanged, [this](State state) { states << state; });
+    }
+
+    bool WaitFor(State state) { return QTest::qWaitFor([&] { return engine.CurrentState() == state; }, Patience); }
+
+    LoopbackRadio radio;
     GstMediaEngine engine;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&engine, &MediaEngine::StateChanged, [&](MediaEngine::State s) {
-        qInfo("%lld state %d pos %lld br %lld", clock.elapsed(), int(s), engine.PositionMs(), engine.BitRate());
-    });
-    QObject::connect(&engine, &MediaEngine::BufferingProgress, [&](int p) {
-        qInfo("%lld buffering %d", clock.elapsed(), p);
-    });
-    engine.Open(server.Url(QStringLiteral("/live.mp3")));
-    QTest::qWait(6000);
-    qInfo("%lld pos %lld br %lld", clock.elapsed(), engine.PositionMs(), engine.BitRate());
-    engine.Open(server.Url(QStringLiteral("/none.mp3")));
-    QTest::qWait(2000);
-    qInfo("err %d %s", int(engine.LastError().kind), qUtf8Printable(engine.LastError().text));
-    engine.Open(QStringLiteral("http://127.0.0.1:1/x.mp3"));
-    QTest::qWait(2000);
-    qInfo("err %d %s", int(engine.LastError().kind), qUtf8Printable(engine.LastError().text));
+    QList<State> states;
+};
+
+} // namespace
+
+TEST_F(GstMediaEngineTest, PlaysAnIcecastStream)
+{
+    engine.Open(radio.Url(QStringLiteral("/slow.mp3")));
+    ASSERT_TRUE(WaitFor(State::Playing)) << "state " << int(engine.CurrentState());
+    EXPECT_EQ(State::Connecting, states.value(0));
+    EXPECT_TRUE(states.contains(State::Opening));
+    EXPECT_TRUE(states.contains(State::Buffering)) << "a stream without a burst buffers first";
+    EXPECT_EQ(128000, engine.BitRate());
+    EXPECT_EQ(0, engine.DurationMs()) << "a live stream has no length";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.PositionMs() >= 1500; }, Patience)) << "the position advances";
+    EXPECT_EQ(1, radio.Requests(QStringLiteral("/slow.mp3")));
+    EXPECT_FALSE(engine.LastError().IsError());
+
+    engine.Stop();
+    EXPECT_EQ(State::Stopped, engine.CurrentState());
+    EXPECT_EQ(0, engine.PositionMs());
+    engine.Close();
+    EXPECT_EQ(State::Idle, engine.CurrentState());
+    EXPECT_EQ(S(""), engine.Url());
+}
+
+TEST_F(GstMediaEngineTest, ReportsFailuresAsOurOwnErrors)
+{
+    const struct {
+        QString url;
+        MediaError::Kind kind;
+    } cases[] = {
+        {radio.Url(QStringLiteral("/missing.mp3")), MediaError::Kind::NotFound},
+        {LoopbackRadio::RefusedUrl(QStringLiteral("/x.mp3")), MediaError::Kind::ConnectionFailed},
+        {radio.Url(QStringLiteral("/missing.pls")), MediaError::Kind::NotFound},
+        {LoopbackRadio::RefusedUrl(QStringLiteral("/x.pls")), MediaError::Kind::ConnectionFailed},
+        {radio.Url(QStringLiteral("/empty.pls")), MediaError::Kind::Generic},
+        {QStringLiteral("file:///no/such/file.mp3"), MediaError::Kind::NotFound},
+    };
+    for (const auto& c : cases) {
+        engine.Open(c.url);
+        ASSERT_TRUE(WaitFor(State::Failed)) << c.url.toStdString();
+        EXPECT_EQ(c.kind, engine.LastError().kind) << c.url.toStdString();
+        EXPECT_FALSE(engine.LastError().text.isEmpty());
+        EXPECT_FALSE(states.contains(State::Playing));
+    }
+}
+
+TEST_F(GstMediaEngineTest, PlaysTheFirstPlaylistEntryThatOpens)
+{
+    TempDir dir;
+    const QString localList = QString::fromStdString((dir / "local.m3u").string());
+    QFile file(localList);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#EXTM3U\n" + radio.Url(QStringLiteral("/live.mp3")).toUtf8() + "\n");
+    file.close();
+
+    const struct {
+        QString url;
+        const char* deadEntry;
+        const char* liveEntry;
+    } cases[] = {
+        {radio.Url(QStringLiteral("/list.pls")), "/dead.mp3", "/live.mp3"},
+        {radio.Url(QStringLiteral("/station.ram")), "/gone", "/live"},
+        {radio.Url(QStringLiteral("/list.asx")), nullptr, "/live.mp3"},
+        {localList, nullptr, "/live.mp3"},
+    };
+    for (const auto& c : cases) {
+        const int deadBefore = c.deadEntry ? radio.Requests(S(c.deadEntry)) : 0;
+        const int liveBefore = radio.Requests(S(c.liveEntry));
+        states.clear();
+        engine.Open(c.url);
+        EXPECT_EQ(State::Locating, states.value(0)) << c.url.toStdString();
+        ASSERT_TRUE(WaitFor(State::Playing)) << c.url.toStdString();
+        if (c.deadEntry) {
+            EXPECT_EQ(deadBefore + 1, radio.Requests(S(c.deadEntry))) << "tried first";
+        }
+        EXPECT_EQ(liveBefore + 1, radio.Requests(S(c.liveEntry)));
+        EXPECT_EQ(c.url, engine.Url()) << "the address given, not the entry";
+    }
+}
+
+TEST_F(GstMediaEngineTest, ALateResultOfAnAbandonedStreamIsDropped)
+{
+    // The refused connection's error is on its way when the next Open comes.
+    engine.Open(LoopbackRadio::RefusedUrl(QStringLiteral("/x.mp3")));
+    engine.Open(radio.Url(QStringLiteral("/live.mp3")));
+    ASSERT_TRUE(WaitFor(State::Playing));
+    EXPECT_FALSE(states.contains(State::Failed));
+
+    // And after Stop nothing of the stopped stream comes back.
+    engine.Open(radio.Url(QStringLiteral("/missing.mp3")));
+    engine.Stop();
+    QTest::qWait(1500);
+    EXPECT_EQ(State::Stopped, engine.CurrentState());
+    EXPECT_FALSE(engine.LastError().IsError());
 }

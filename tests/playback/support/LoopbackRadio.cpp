@@ -1,0 +1,50 @@
+#include "LoopbackRadio.h"
+
+#include "GeneratedAudio.h"
+
+#include <QTcpServer>
+
+namespace {
+
+const QByteArray& Tone()
+{
+    static const QByteArray audio = GenerateMp3(4);
+    return audio;
+}
+
+} // namespace
+
+LoopbackRadio::LoopbackRadio()
+{
+    IcecastServer::Stream live;
+    live.audio = Tone();
+    live.title = "\xD4\xC6\xC8\xB8\xD0\xC7"; // a Chinese title in GB18030
+    IcecastServer::Stream slow = live;
+    slow.burstBytes = 0;
+    FServer.AddStream(QStringLiteral("/live.mp3"), live);
+    FServer.AddStream(QStringLiteral("/live"), live);
+    FServer.AddStream(QStringLiteral("/slow.mp3"), slow);
+    FServer.AddStream(QStringLiteral("/slow"), slow);
+
+    const QByteArray dead = Url(QStringLiteral("/dead.mp3")).toUtf8();
+    const QByteArray liveMp3 = Url(QStringLiteral("/live.mp3")).toUtf8();
+    FServer.AddFile(QStringLiteral("/list.pls"),
+                    "[playlist]\nNumberOfEntries=2\nFile1=" + dead + "\nFile2=" + liveMp3 + "\nVersion=2\n",
+                    "audio/x-scpls");
+    FServer.AddFile(QStringLiteral("/station.ram"), Url(QStringLiteral("/gone")).toUtf8() + "\n"
+                        + Url(QStringLiteral("/live")).toUtf8() + "\n",
+                    "audio/x-pn-realaudio");
+    FServer.AddFile(QStringLiteral("/list.asx"),
+                    "<asx version=\"3.0\"><entry><ref href=\"" + liveMp3 + "\"/></entry></asx>", "video/x-ms-asf");
+    FServer.AddFile(QStringLiteral("/empty.pls"), "[playlist]\nNumberOfEntries=0\n", "audio/x-scpls");
+    FReady = !Tone().isEmpty();
+}
+
+QString LoopbackRadio::RefusedUrl(const QString& path)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A loopback radio station for playback tests: endless MP3 streams (with an
+// Icecast-style burst, and without one so that buffering takes a while),
+// playlists and metafiles pointing at them, and addresses that fail.
+
+#include "IcecastServer.h"
+
+#include <QString>
+
+class LoopbackRadio {
+public:
+    // Paths served:
+    //   /live.mp3, /live       128 kbit/s MP3 with a 64 KiB burst
+    //   /slow.mp3, /slow       the same in real time from the first byte
+    //   /list.pls              a dead entry, then /live.mp3
+    //   /station.ram           a dead entry, then /live
+    //   /list.asx              /live.mp3
+    //   /empty.pls             a playlist without entries
+    // Anything else answers 404.
+    LoopbackRadio();
+
+    bool IsReady() const { return FServer.IsListening() && FReady; }
+    QString Url(const QString& path) const { return FServer.Url(path); }
+    int Requests(const QString& path) const { return FServer.Requests(path); }
+    IcecastServer& Server() { return FServer; }
+
+    // An address on 127.0.0.1 where nothing listens.
+    static QString RefusedUrl(const QString& path);
+
+private:
+    IcecastServer FServer;
+    bool FReady = false;
+};
