@@ -4,6 +4,7 @@
 #include "Gb18030Codec.h"
 #include "NodeKind.h"
 
+#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -197,6 +198,19 @@ void StationTreeView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+void StationTreeView::startDrag(Qt::DropActions)
+{
+    // Our own drag: the drop moves the node itself, and the view must never
+    // remove the dragged rows afterwards as it would for a plain move.
+    QTreeWidgetItem* node = Selected();
+    if (!node)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData({node}));
+    drag->setPixmap(node->icon(0).pixmap(16, 16));
+    drag->exec(Qt::MoveAction);
 }
 
 void StationTreeView::dragEnterEvent(QDragEnterEvent* event)
