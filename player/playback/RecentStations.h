@@ -1,0 +1,44 @@
+#pragma once
+// The last eight stations played, most recent first, as the File menu shows
+// them and the settings file keeps them (section "lastopen", keys 1 to 8).
+// Each entry keeps the number it is shown with: entries loaded from a file
+// with gaps keep their key numbers until the next station is added.
+
+#include "ProfileFile.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// The station name of a numbered caption: everything after the first blank
+// and the character after it ("&3  name" gives "name").
+QString StripMenuNumber(const QString& caption);
+
+class RecentStations {
+public:
+    static constexpr int MaxEntries = 8;
+
+    struct Entry {
+        int Number;       // the access-key digit shown
+        std::string Name; // bytes of the data code page
+    };
+
+    // Keys 8 down to 1, trimmed; blank keys are skipped. Nothing when the
+    // file does not exist.
+    void Load(const ProfileFile& ini);
+    // Keys 1 to n for the n entries. A higher key that still names one of
+    // them is emptied, so that the next start does not list it twice.
+    void Save(ProfileFile& ini) const;
+    // Moves the station to the top (names compared without regard to
+    // letter case) or puts it there, dropping the bottom one of nine; then
+    // numbers the list from 1.
+    void Add(const std::string& name);
+
+    const std::vector<Entry>& Entries() const { return FEntries; }
+    // "&" and the number, two blanks, the name with its own "&" shown as is.
+    static QString Caption(const Entry& entry);
+
+private:
+    std::vector<Entry> FEntries;
+};

@@ -1,0 +1,90 @@
+#include "Gb18030Codec.h"
+#include "RecentStations.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Names(const RecentStations& recent)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : recent.Entries())
+        names.push_back(std::to_string(entry.Number) + ":" + entry.Name);
+    return names;
+}
+
+} // namespace
+
+TEST(RecentStations, StripMenuNumberSkipsTheFirstBlankAndTheCharacterAfterIt)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("&3  中国之声"), QStringLiteral("中国之声")},
+        {QStringLiteral("&1  Radio One"), QStringLiteral("Radio One")},
+        {QStringLiteral("NoBlank"), QStringLiteral("oBlank")},
+        {QStringLiteral("&2 "), QString()},
+    };
+    for (const auto& [caption, name] : cases)
+        EXPECT_EQ(name, StripMenuNumber(caption)) << caption.toStdString();
+}
+
+TEST(RecentStations, LoadSkipsBlankKeysAndKeepsTheirNumbers)
+{
+    TempDir dir;
+    WriteBytes(dir / "Ondalo.ini", "[lastopen]\r\n1= a \r\n2=   \r\n3=b\r\n8=h\r\n9=ignored\r\n");
+    RecentStations recent;
+    recent.Load(ProfileFile(dir / "Ondalo.ini"));
+    EXPECT_EQ((std::vector<std::string>{"1:a", "3:b", "8:h"}), Names(recent));
+    EXPECT_EQ(QStringLiteral("&3  b"), RecentStations::Caption(recent.Entries()[1]));
+
+    // The next added station renumbers the list.
+    recent.Add("c");
+    EXPECT_EQ((std::vector<std::string>{"1:c", "2:a", "3:b", "4:h"}), Names(recent));
+}
+
+TEST(RecentStations, AddMovesOrInsertsAndKeepsEight)
+{
+    RecentStations recent;
+    for (const char* name : {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"})
+        recent.Add(name);
+    EXPECT_EQ((std::vector<std::string>{"1:s8", "2:s7", "3:s6", "4:s5", "5:s4", "6:s3", "7:s2", "8:s1"}), Names(recent));
+    recent.Add("s9"); // a ninth drops the bottom one
+    EXPECT_EQ((std::vector<std::string>{"1:s9", "2:s8", "3:s7", "4:s6", "5:s5", "6:s4", "7:s3", "8:s2"}), Names(recent));
+    recent.Add("S5"); // already there, whatever the letter case: moved, not doubled
+    EXPECT_EQ((std::vector<std::string>{"1:s5", "2:s9", "3:s8", "4:s7", "5:s6", "6:s4", "7:s3", "8:s2"}), Names(recent));
+}
+
+TEST(RecentStations, CaptionShowsAnAmpersandInANameAsItIs)
+{
+    EXPECT_EQ(QStringLiteral("&1  R&&B"), RecentStations::Caption({1, "R&B"}));
+}
+
+TEST(RecentStations, SaveWritesKeysOneToNAndLeavesNoDoubles)
+{
+    TempDir dir;
+    WriteBytes(dir / "Ondalo.ini", "[lastopen]\r\n1=a\r\n3=b\r\n");
+    ProfileFile ini(dir / "Ondalo.ini");
+    RecentStations recent;
+    recent.Load(ini);
+    recent.Save(ini);
+    // Key 3 would still name b, listed again at the next start: emptied.
+    const std::pair<const char*, const char*> expected[] = {{"1", "a"}, {"2", "b"}, {"3", ""}, {"4", "<absent>"}};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(value, ini.ReadString("lastopen", key, "<absent>")) << key;
+    RecentStations again;
+    again.Load(ini);
+    EXPECT_EQ((std::vector<std::string>{"1:a", "2:b"}), Names(again));
+
+}
+
+TEST(RecentStations, NoSettingsFileGivesNoItemsAndTheListStartsAtKeyOne)
+{
+    TempDir dir;
+    ProfileFile ini(dir / "Ondalo.ini");
+    RecentStations recent;
+    recent.Load(ini);
+    EXPECT_TRUE(recent.Entries().empty());
+    recent.Add(Gb18030Codec::FromUnicode(QStringLiteral("中国之声")));
+    recent.Save(ini);
+    EXPECT_EQ(Gb18030Codec::FromUnicode(QStringLiteral("中国之声")), ini.ReadString("lastopen", "1", ""));
+}

@@ -1,0 +1,82 @@
+#include "Gb18030Codec.h"
+#include "UrlHistory.h"
+#include "TempDir.h"
+#include "userUrlFormU.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(UrlHistory, AddMovesAMatchToTheTopKeepingItsSpelling)
+{
+    QStringList items{QStringLiteral("http://a/1.ram"), QStringLiteral("http://B/2.asx")};
+    UrlHistory::Add(items, QStringLiteral("HTTP://b/2.ASX"));
+    EXPECT_EQ((QStringList{QStringLiteral("http://B/2.asx"), QStringLiteral("http://a/1.ram")}), items);
+    UrlHistory::Add(items, QStringLiteral("http://c/3"));
+    EXPECT_EQ(QStringLiteral("http://c/3"), items.front());
+    EXPECT_EQ(3, items.size());
+}
+
+TEST(UrlHistory, KeepsTheTenMostRecentAndSkipsBlanks)
+{
+    TempDir dir;
+    ProfileFile ini(dir / "Ondalo.ini");
+    EXPECT_TRUE(UrlHistory::Load(ini).isEmpty());
+    QStringList items;
+    for (int i = 1; i <= 11; ++i)
+        UrlHistory::Add(items, QStringLiteral("http://radio/%1").arg(i));
+    UrlHistory::Save(ini, items);
+    const QStringList loaded = UrlHistory::Load(ini);
+    ASSERT_EQ(10, loaded.size());
+    EXPECT_EQ(QStringLiteral("http://radio/11"), loaded.front());
+    EXPECT_EQ(QStringLiteral("http://radio/2"), loaded.back()) << "the eleventh pushed the oldest out";
+
+    WriteBytes(dir / "Ondalo.ini", "[UserUrl]\r\n0=  \r\n1= http://x \r\n5=http://y\r\n");
+    EXPECT_EQ((QStringList{QStringLiteral("http://x"), QStringLiteral("http://y")}), UrlHistory::Load(ini));
+}
+
+TEST(UserUrlForm, OkPlaysTheUrlAsTypedAndRecordsIt)
+{
+    TempDir dir;
+    WriteBytes(dir / "Ondalo.ini", "[UserUrl]\r\n0=http://first/a.ram\r\n1=http://Second/b\r\n");
+    ProfileFile ini(dir / "Ondalo.ini");
+    QStringList played;
+    {
+        TUserUrlForm form(nullptr, ini, [&played](const QString& url) { played << url; });
+        EXPECT_EQ(QStringLiteral("指定电台位置"), form.windowTitle());
+        EXPECT_TRUE(form.Label1->text().startsWith(QStringLiteral("例子：")));
+        EXPECT_TRUE(form.Label1->text().endsWith(QStringLiteral(".ram")));
+        EXPECT_EQ(QStringLiteral("http://first/a.ram"), form.UserUrlCmb->currentText());
+
+        form.UserUrlCmb->setEditText(QString());
+        form.okBtnClick();
+        EXPECT_TRUE(played.isEmpty()) << "an empty address does nothing";
+
+        form.UserUrlCmb->setEditText(QStringLiteral(" http://second/B "));
+        form.show();
+        form.UserUrlCmb->setEditText(QStringLiteral(" http://second/B "));
+        QTest::keyClick(form.UserUrlCmb->lineEdit(), Qt::Key_Return); // Enter acts as OK
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(QStringList{QStringLiteral(" http://second/B ")}, played);
+    EXPECT_EQ("http://second/B", ini.ReadString("UserUrl", "0", "")) << "a new entry (blanks differ)";
+    EXPECT_EQ("http://first/a.ram", ini.ReadString("UserUrl", "1", ""));
+}
+
+TEST(UserUrlForm, CancelStillWritesTheHistory)
+{
+    TempDir dir;
+    WriteBytes(dir / "Ondalo.ini", "[UserUrl]\r\n3=http://kept\r\n");
+    ProfileFile ini(dir / "Ondalo.ini");
+    {
+        TUserUrlForm form(nullptr, ini, [](const QString&) { FAIL() << "Cancel played something"; });
+        form.show();
+        form.cancelBtnClick();
+    }
+    EXPECT_EQ("http://kept", ini.ReadString("UserUrl", "0", ""));
+    EXPECT_EQ("http://kept", ini.ReadString("UserUrl", "3", "")) << "higher keys keep what they hold";
+}
