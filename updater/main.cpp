@@ -7,7 +7,9 @@
 int main(int argc, char* argv[])
 {
     ErrorBoxApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(UpdaterTitle));
+    // The application title: error boxes take it as their caption. Set as the
+    // name, not the display name, which Qt would append to every window title.
+    QApplication::setApplicationName(QString::fromUtf8(UpdaterTitle));
     // A job may still be running when the window closes; the program ends
     // when the window says it has finished.
     QApplication::setQuitOnLastWindowClosed(false);

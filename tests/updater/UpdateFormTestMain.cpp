@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(UpdaterTitle));
+    QApplication::setApplicationName(QString::fromUtf8(UpdaterTitle));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
