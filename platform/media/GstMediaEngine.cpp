@@ -11,15 +11,6 @@ namespace {
 
 constexpr int MaxPlaylistDepth = 3;
 
-// Dropped from inside its own message handler, so it goes later.
-void DiscardPipeline(PlaybinPipeline* pipeline)
-{
-    if (pipeline) {
-        pipeline->Shutdown();
-        pipeline->deleteLater();
-    }
-}
-
 QUrl ToUrl(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -41,7 +32,6 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
     : MediaEngine(parent)
     , FVolume(volume)
     , FOptions(std::move(options))
-    , FPipeline(nullptr, DiscardPipeline)
 {
     MediaRuntime::EnsureInitialized();
     connect(&FFetcher, &PlaylistFetcher::Fetched, this, &GstMediaEngine::OnFetched);
@@ -53,10 +43,7 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
         });
 }
 
-GstMediaEngine::~GstMediaEngine()
-{
-    delete FPipeline.release();
-}
+GstMediaEngine::~GstMediaEngine() = default;
 
 void GstMediaEngine::Open(const QString& url)
 {
@@ -143,8 +130,8 @@ void GstMediaEngine::StartPipeline(const QUrl& url)
     FIcyBitRate = 0;
     FHttp = HttpOutcome::NotHttp;
     FHttpStatus = 0;
-    FPipeline.reset(new PlaybinPipeline(url.toString(QUrl::FullyEncoded), MakeAudioSink(), Gain(),
-                                        [this](GstMessage* message) { OnMessage(message); }));
+    FPipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), MakeAudioSink(), Gain(), this,
+                                                  [this](GstMessage* message) { OnMessage(message); });
     SetState(State::Connecting);
     if (!FPipeline->Element()) {
         Fail(MediaError::Of(MediaError::Kind::Generic, QStringLiteral("没有安装 GStreamer 的 playbin。")));
@@ -152,11 +139,11 @@ void GstMediaEngine::StartPipeline(const QUrl& url)
     }
     if (!FPipeline->Start()) {
         // An error message may be on its way; it is queued before this check.
-        PlaybinPipeline* failed = FPipeline.get();
+        const quint64 generation = FGeneration;
         QMetaObject::invokeMethod(
-            failed,
-            [this] {
-                if (FState == State::Connecting)
+            this,
+            [this, generation] {
+                if (generation == FGeneration && FState == State::Connecting)
                     CandidateFailed(MediaError::Of(MediaError::Kind::Unsupported));
             },
             Qt::QueuedConnection);

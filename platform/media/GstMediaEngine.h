@@ -32,7 +32,7 @@ public:
 
     // volume (may be null: full level) must outlive the engine.
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
-    ~GstMediaEngine() override;
+    ~GstMediaEngine() override; // out of line: PlaybinPipeline is complete there
 
     void Open(const QString& url) override;
     void Stop() override;
@@ -77,7 +77,7 @@ private:
     std::deque<Candidate> FCandidates;
     Candidate FCurrent;
     PlaylistFetcher FFetcher;
-    std::unique_ptr<PlaybinPipeline, void (*)(PlaybinPipeline*)> FPipeline;
+    std::unique_ptr<PlaybinPipeline> FPipeline;
 
     quint64 FGeneration = 0; // bumped whenever the pipeline goes or changes
     // Of the current pipeline.

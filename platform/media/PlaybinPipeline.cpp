@@ -1,16 +1,20 @@
 #include "PlaybinPipeline.h"
 
 #include <QMetaObject>
-#include <QPointer>
+#include <QObject>
 
 #include <mutex>
 
-// Shared between the bus (streaming threads) and the pipeline object: the
-// pipeline clears Target before it goes, so a late message finds nobody.
+// Shared between the bus (streaming threads), the queued deliveries and the
+// pipeline. open guards posting; alive, read only in the receiver's thread,
+// drops deliveries already queued when the pipeline goes.
 struct PlaybinPipeline::Relay {
     std::mutex lock;
-    PlaybinPipeline* target = nullptr;
-    GstElement* playbin = nullptr; // not owned; valid while target is set
+    bool open = false;
+    GstElement* playbin = nullptr; // not owned; valid while open
+    QObject* receiver = nullptr;
+    PlaybinPipeline::MessageHandler onMessage;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 namespace {
@@ -38,10 +42,9 @@ bool IsWanted(GstMessage* message, GstElement* playbin)
 } // namespace
 
 PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume,
-                                 MessageHandler onMessage)
+                                 QObject* receiver, MessageHandler onMessage)
     : FPlaybin(AdoptElement(gst_element_factory_make("playbin", nullptr)))
     , FRelay(std::make_shared<Relay>())
-    , FOnMessage(std::move(onMessage))
 {
     if (!FPlaybin)
         return;
@@ -53,8 +56,10 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
     if (audioSink)
         g_object_set(FPlaybin.get(), "audio-sink", audioSink.get(), nullptr);
 
-    FRelay->target = this;
+    FRelay->open = true;
     FRelay->playbin = FPlaybin.get();
+    FRelay->receiver = receiver;
+    FRelay->onMessage = std::move(onMessage);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(FPlaybin.get()));
     gst_bus_set_sync_handler(bus.get(), BusSyncCallback, new std::shared_ptr<Relay>(FRelay),
                              [](gpointer data) { delete static_cast<std::shared_ptr<Relay>*>(data); });
@@ -62,22 +67,16 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
 
 PlaybinPipeline::~PlaybinPipeline()
 {
-    Shutdown();
-}
-
-void PlaybinPipeline::Shutdown()
-{
     {
         std::lock_guard<std::mutex> guard(FRelay->lock);
-        FRelay->target = nullptr;
+        FRelay->open = false;
+        *FRelay->alive = false;
     }
-    FShutDown = true;
     if (!FPlaybin)
         return;
     gst_element_set_state(FPlaybin.get(), GST_STATE_NULL);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(FPlaybin.get()));
     gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
-    FPlaybin.reset();
 }
 
 bool PlaybinPipeline::Start()
@@ -133,21 +132,21 @@ bool PlaybinPipeline::IsSource(GstObject* object) const
     return held && object == GST_OBJECT(held.get());
 }
 
-GstBusSyncReply PlaybinPipeline::BusSyncCallback(GstBus*, GstMessage* message, gpointer relay)
+GstBusSyncReply PlaybinPipeline::BusSyncCallback(GstBus*, GstMessage* message, gpointer data)
 {
-    auto& shared = *static_cast<std::shared_ptr<Relay>*>(relay);
-    std::lock_guard<std::mutex> guard(shared->lock);
-    if (shared->target && IsWanted(message, shared->playbin)) {
-        // Queued on the pipeline object: if it is deleted first, Qt drops the call.
-        std::shared_ptr<GstMessage> held(gst_message_ref(message), GstMessageUnref());
-        PlaybinPipeline* target = shared->target;
-        QMetaObject::invokeMethod(target, [target, held] { target->Deliver(held.get()); }, Qt::QueuedConnection);
+    // Returning DROP hands the message to us: it is either passed on to the
+    // receiver or released here.
+    std::shared_ptr<GstMessage> held(message, GstMessageUnref());
+    Relay& relay = **static_cast<std::shared_ptr<Relay>*>(data);
+    std::lock_guard<std::mutex> guard(relay.lock);
+    if (relay.open && IsWanted(message, relay.playbin)) {
+        QMetaObject::invokeMethod(
+            relay.receiver,
+            [onMessage = relay.onMessage, alive = relay.alive, held] {
+                if (*alive)
+                    onMessage(held.get()); // may destroy the pipeline: nothing of it is used after
+            },
+            Qt::QueuedConnection);
     }
     return GST_BUS_DROP;
-}
-
-void PlaybinPipeline::Deliver(GstMessage* message)
-{
-    if (!FShutDown && FOnMessage)
-        FOnMessage(message); // may call Shutdown(): touch nothing after it
 }

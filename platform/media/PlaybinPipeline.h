@@ -1,33 +1,30 @@
 #pragma once
 // One playbin playing one address. Its bus messages are handed to the owner
 // on the owner's thread; once the pipeline is destroyed, none of its
-// messages, queued or not, reaches the owner any more.
+// messages, queued or not, reaches the owner any more. The owner may destroy
+// it at any time, from inside its own message handler too.
 
 #include "GstHandles.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class PlaybinPipeline : public QObject {
-    Q_OBJECT
+class QObject;
+
+class PlaybinPipeline {
 public:
     using MessageHandler = std::function<void(GstMessage* message)>;
 
     // audioSink may be null (the system's default output); the pipeline
-    // takes it over. onMessage runs on the thread that created the pipeline.
-    PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume,
+    // takes it over. onMessage runs in receiver's thread, through its event
+    // queue; receiver must outlive the pipeline.
+    PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume, QObject* receiver,
                     MessageHandler onMessage);
-    ~PlaybinPipeline() override;
+    ~PlaybinPipeline();
     PlaybinPipeline(const PlaybinPipeline&) = delete;
     PlaybinPipeline& operator=(const PlaybinPipeline&) = delete;
-
-    // Stops the pipeline and its messages: nothing reaches the owner after
-    // this. The destructor does it too; an owner that drops the pipeline
-    // from inside its own message handler calls this and deleteLater().
-    void Shutdown();
 
     // Starts playing. False when the pipeline refused at once.
     bool Start();
@@ -48,11 +45,8 @@ public:
 private:
     struct Relay;
     static GstBusSyncReply BusSyncCallback(GstBus* bus, GstMessage* message, gpointer relay);
-    void Deliver(GstMessage* message);
 
     GstObjectPtr<GstElement> FPlaybin;
     std::shared_ptr<Relay> FRelay;
-    MessageHandler FOnMessage;
     bool FLive = false;
-    bool FShutDown = false;
 };

@@ -58,7 +58,9 @@ void PlaylistFetcher::Fetch(const QUrl& url)
     QNetworkRequest request(url);
     request.setTransferTimeout(TimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    FReply = FNetwork.get(request);
+    if (!FNetwork)
+        FNetwork = std::make_unique<QNetworkAccessManager>();
+    FReply = FNetwork->get(request);
     connect(FReply, &QNetworkReply::readyRead, this, &PlaylistFetcher::OnReadyRead);
     connect(FReply, &QNetworkReply::finished, this, &PlaylistFetcher::OnFinished);
 }

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
 class QNetworkReply;
 
 class PlaylistFetcher : public QObject {
@@ -37,7 +39,7 @@ private:
     void OnFinished();
     void ReadLocalFile(const QUrl& url);
 
-    QNetworkAccessManager FNetwork;
+    std::unique_ptr<QNetworkAccessManager> FNetwork; // made at the first fetch: it costs memory
     QPointer<QNetworkReply> FReply;
     QByteArray FBody;
     quint64 FFetchId = 0; // a queued local read of an abandoned fetch is dropped

@@ -111,6 +111,32 @@ TEST_F(GstMediaEngineTest, PlaysTheFirstPlaylistEntryThatOpens)
     }
 }
 
+TEST(GstMediaEngine, AStoppedStreamLetsGoOfItsWholePipeline)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.IsReady());
+    // The audio output is the last element of the pipeline to go: every
+    // message a stream ever posted refers to an element of it.
+    static int made = 0;
+    static int gone = 0;
+    GstMediaEngine::Options options;
+    options.makeAudioSink = [] {
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, nullptr);
+        g_object_weak_ref(G_OBJECT(sink), [](gpointer, GObject*) { ++gone; }, nullptr);
+        ++made;
+        return sink;
+    };
+    GstMediaEngine engine(nullptr, options);
+    for (int i = 0; i < 3; ++i) {
+        engine.Open(radio.Url(QStringLiteral("/live.mp3")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.CurrentState() == State::Playing; }, Patience));
+        engine.Stop();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone == made; }, Patience)) << gone << " of " << made << " freed";
+    EXPECT_EQ(3, made);
+}
+
 TEST_F(GstMediaEngineTest, ALateResultOfAnAbandonedStreamIsDropped)
 {
     // The refused connection's error is on its way when the next Open comes.
