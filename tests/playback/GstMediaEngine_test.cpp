@@ -55,6 +55,16 @@ TEST_F(GstMediaEngineTest, PlaysAnIcecastStream)
     EXPECT_EQ(S(""), engine.Url());
 }
 
+TEST_F(GstMediaEngineTest, PlaysTheCommonRadioFormats)
+{
+    for (const char* path : {"/live.mp3", "/live.ogg", "/live.opus", "/live.aac"}) {
+        engine.Open(radio.Url(S(path)));
+        ASSERT_TRUE(WaitFor(State::Playing)) << path;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.PositionMs() >= 1500; }, Patience)) << path;
+        EXPECT_GT(engine.BitRate(), 0) << path;
+    }
+}
+
 TEST_F(GstMediaEngineTest, ReportsFailuresAsOurOwnErrors)
 {
     const struct {

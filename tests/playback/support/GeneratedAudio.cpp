@@ -6,23 +6,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-QByteArray GenerateMp3(int seconds, int bitRateKbps)
+namespace {
+
+// Runs "<source> ! <encoder> ! filesink" to its end and returns the file.
+QByteArray Encode(const QString& source, const QString& encoder)
 {
     MediaRuntime::EnsureInitialized();
     QTemporaryDir folder;
     if (!folder.isValid())
         return {};
-    const QString file = folder.filePath(QStringLiteral("tone.mp3"));
-    // 1152 samples per buffer is one MP3 frame.
-    const int buffers = seconds * 44100 / 1152;
+    const QString file = folder.filePath(QStringLiteral("tone"));
     const QByteArray description =
-        QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.3 samplesperbuffer=1152 num-buffers=%1 "
-                       "! audio/x-raw,rate=44100,channels=2 ! audioconvert "
-                       "! lamemp3enc target=bitrate bitrate=%2 cbr=true ! filesink location=\"%3\"")
-            .arg(buffers)
-            .arg(bitRateKbps)
-            .arg(file)
-            .toUtf8();
+        QStringLiteral("%1 ! %2 ! filesink location=\"%3\"").arg(source, encoder, file).toUtf8();
     GError* raw = nullptr;
     GstObjectPtr<GstElement> pipeline(AdoptElement(gst_parse_launch(description.constData(), &raw)));
     GErrorPtr error(raw);
@@ -37,4 +32,23 @@ QByteArray GenerateMp3(int seconds, int bitRateKbps)
         return {};
     QFile encoded(file);
     return encoded.open(QIODevice::ReadOnly) ? encoded.readAll() : QByteArray();
+}
+
+} // namespace
+
+QByteArray GenerateMp3(int seconds, int bitRateKbps)
+{
+    // 1152 samples per buffer is one MP3 frame.
+    return Encode(QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.3 samplesperbuffer=1152 num-buffers=%1 "
+                                 "! audio/x-raw,rate=44100,channels=2 ! audioconvert")
+                      .arg(seconds * 44100 / 1152),
+                  QStringLiteral("lamemp3enc target=bitrate bitrate=%1 cbr=true").arg(bitRateKbps));
+}
+
+QByteArray GenerateAudio(const QString& encoder, int seconds)
+{
+    return Encode(QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.3 samplesperbuffer=960 num-buffers=%1 "
+                                 "! audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=2")
+                      .arg(seconds * 48000 / 960),
+                  encoder);
 }

@@ -2,7 +2,12 @@
 // A few seconds of generated audio, encoded, for loopback streams.
 
 #include <QByteArray>
+#include <QString>
 
 // A sine tone as constant-bit-rate MP3 frames (44.1 kHz stereo); empty when
 // the encoder is missing. Frames loop seamlessly when the bytes repeat.
 QByteArray GenerateMp3(int seconds, int bitRateKbps = 128);
+
+// A sine tone at 48 kHz stereo through encoder, a gst-launch fragment such
+// as "vorbisenc ! oggmux"; empty when it cannot be made.
+QByteArray GenerateAudio(const QString& encoder, int seconds);

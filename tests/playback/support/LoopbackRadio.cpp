@@ -26,6 +26,25 @@ LoopbackRadio::LoopbackRadio()
     FServer.AddStream(QStringLiteral("/slow.mp3"), slow);
     FServer.AddStream(QStringLiteral("/slow"), slow);
 
+    const struct {
+        const char* path;
+        const char* encoder;
+        const char* contentType;
+    } others[] = {
+        {"/live.ogg", "vorbisenc ! oggmux", "application/ogg"},
+        {"/live.opus", "opusenc ! oggmux", "audio/ogg"},
+        {"/live.aac", "avenc_aac ! aacparse ! audio/mpeg,stream-format=adts", "audio/aac"},
+    };
+    for (const auto& other : others) {
+        IcecastServer::Stream stream;
+        stream.audio = GenerateAudio(QString::fromUtf8(other.encoder), 30);
+        stream.contentType = other.contentType;
+        // Icecast interleaves no ICY titles in Ogg: its titles travel inside.
+        if (stream.contentType.contains("ogg"))
+            stream.metaInterval = 0;
+        FServer.AddStream(QString::fromUtf8(other.path), stream);
+    }
+
     const QByteArray dead = Url(QStringLiteral("/dead.mp3")).toUtf8();
     const QByteArray liveMp3 = Url(QStringLiteral("/live.mp3")).toUtf8();
     FServer.AddFile(QStringLiteral("/list.pls"),

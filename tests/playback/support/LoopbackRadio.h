@@ -12,6 +12,9 @@ public:
     // Paths served:
     //   /live.mp3, /live       128 kbit/s MP3 with a 64 KiB burst
     //   /slow.mp3, /slow       the same in real time from the first byte
+    //   /live.ogg, /live.opus, /live.aac
+    //                          Ogg Vorbis, Ogg Opus and ADTS AAC, 30 s looped
+    //                          (an Ogg stream is only valid up to its first loop)
     //   /list.pls              a dead entry, then /live.mp3
     //   /station.ram           a dead entry, then /live
     //   /list.asx              /live.mp3
