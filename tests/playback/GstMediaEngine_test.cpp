@@ -57,11 +57,21 @@ TEST_F(GstMediaEngineTest, PlaysAnIcecastStream)
 
 TEST_F(GstMediaEngineTest, PlaysTheCommonRadioFormats)
 {
-    for (const char* path : {"/live.mp3", "/live.ogg", "/live.opus", "/live.aac"}) {
-        engine.Open(radio.Url(S(path)));
-        ASSERT_TRUE(WaitFor(State::Playing)) << path;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.PositionMs() >= 1500; }, Patience)) << path;
-        EXPECT_GT(engine.BitRate(), 0) << path;
+    const struct {
+        const char* path;
+        bool icecast; // an Icecast stream tells its bit rate at least in its headers
+    } cases[] = {
+        {"/live.mp3", true},       {"/live.ogg", true},   {"/live.opus", true},
+        {"/live.aac", true},       {"/hls/play.m3u8", false},
+        {"/hls/play.m3u", false}, // fetched as a playlist, found to be HLS, handed to playbin
+    };
+    for (const auto& c : cases) {
+        engine.Open(radio.Url(S(c.path)));
+        ASSERT_TRUE(WaitFor(State::Playing)) << c.path;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.PositionMs() >= 1500; }, Patience)) << c.path;
+        if (c.icecast) {
+            EXPECT_GT(engine.BitRate(), 0) << c.path;
+        }
     }
 }
 

@@ -3,21 +3,16 @@
 #include "GstHandles.h"
 #include "MediaRuntime.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace {
 
-// Runs "<source> ! <encoder> ! filesink" to its end and returns the file.
-QByteArray Encode(const QString& source, const QString& encoder)
+// Runs a gst-launch description to its end.
+bool Run(const QByteArray& description)
 {
     MediaRuntime::EnsureInitialized();
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return {};
-    const QString file = folder.filePath(QStringLiteral("tone"));
-    const QByteArray description =
-        QStringLiteral("%1 ! %2 ! filesink location=\"%3\"").arg(source, encoder, file).toUtf8();
     GError* raw = nullptr;
     GstObjectPtr<GstElement> pipeline(AdoptElement(gst_parse_launch(description.constData(), &raw)));
     GErrorPtr error(raw);
@@ -28,10 +23,30 @@ QByteArray Encode(const QString& source, const QString& encoder)
     GstMessagePtr done(gst_bus_timed_pop_filtered(bus.get(), 60 * GST_SECOND,
                                                   static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
     gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-    if (!done || GST_MESSAGE_TYPE(done.get()) != GST_MESSAGE_EOS)
-        return {};
+    return done && GST_MESSAGE_TYPE(done.get()) == GST_MESSAGE_EOS;
+}
+
+QByteArray ReadAll(const QString& file)
+{
     QFile encoded(file);
     return encoded.open(QIODevice::ReadOnly) ? encoded.readAll() : QByteArray();
+}
+
+// Runs "<source> ! <encoder> ! filesink" to its end and returns the file.
+QByteArray Encode(const QString& source, const QString& encoder)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("tone"));
+    const QByteArray description =
+        QStringLiteral("%1 ! %2 ! filesink location=\"%3\"").arg(source, encoder, file).toUtf8();
+    return folder.isValid() && Run(description) ? ReadAll(file) : QByteArray();
+}
+
+QString ToneAt48k(int seconds)
+{
+    return QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.3 samplesperbuffer=960 num-buffers=%1 "
+                          "! audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=2")
+        .arg(seconds * 48000 / 960);
 }
 
 } // namespace
@@ -47,8 +62,24 @@ QByteArray GenerateMp3(int seconds, int bitRateKbps)
 
 QByteArray GenerateAudio(const QString& encoder, int seconds)
 {
-    return Encode(QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.3 samplesperbuffer=960 num-buffers=%1 "
-                                 "! audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=2")
-                      .arg(seconds * 48000 / 960),
-                  encoder);
+    return Encode(ToneAt48k(seconds), encoder);
+}
+
+QMap<QString, QByteArray> GenerateHls(int seconds)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const QByteArray description =
+        QStringLiteral("%1 ! avenc_aac ! aacparse ! hlssink2 target-duration=2 max-files=0 playlist-length=0 "
+                       "location=\"%2\" playlist-location=\"%3\"")
+            .arg(ToneAt48k(seconds), folder.filePath(QStringLiteral("seg%03d.ts")),
+                 folder.filePath(QStringLiteral("play.m3u8")))
+            .toUtf8();
+    if (!Run(description))
+        return {};
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        files.insert(name, ReadAll(folder.filePath(name)));
+    return files;
 }

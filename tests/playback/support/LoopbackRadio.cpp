@@ -6,10 +6,26 @@
 
 namespace {
 
+// Encoded once per process: every test starts its own radio.
 const QByteArray& Tone()
 {
     static const QByteArray audio = GenerateMp3(4);
     return audio;
+}
+
+const QByteArray& Encoded(const char* encoder)
+{
+    static QMap<QString, QByteArray> made;
+    const QString key = QString::fromUtf8(encoder);
+    if (!made.contains(key))
+        made.insert(key, GenerateAudio(key, 30));
+    return made[key];
+}
+
+const QMap<QString, QByteArray>& Hls()
+{
+    static const QMap<QString, QByteArray> files = GenerateHls(10);
+    return files;
 }
 
 } // namespace
@@ -37,13 +53,19 @@ LoopbackRadio::LoopbackRadio()
     };
     for (const auto& other : others) {
         IcecastServer::Stream stream;
-        stream.audio = GenerateAudio(QString::fromUtf8(other.encoder), 30);
+        stream.audio = Encoded(other.encoder);
         stream.contentType = other.contentType;
         // Icecast interleaves no ICY titles in Ogg: its titles travel inside.
         if (stream.contentType.contains("ogg"))
             stream.metaInterval = 0;
         FServer.AddStream(QString::fromUtf8(other.path), stream);
     }
+
+    const QMap<QString, QByteArray>& hls = Hls();
+    for (auto file = hls.cbegin(); file != hls.cend(); ++file)
+        FServer.AddFile(QStringLiteral("/hls/") + file.key(), file.value(),
+                        file.key().endsWith(QStringLiteral(".ts")) ? "video/mp2t" : "application/vnd.apple.mpegurl");
+    FServer.AddFile(QStringLiteral("/hls/play.m3u"), hls.value(QStringLiteral("play.m3u8")), "audio/x-mpegurl");
 
     const QByteArray dead = Url(QStringLiteral("/dead.mp3")).toUtf8();
     const QByteArray liveMp3 = Url(QStringLiteral("/live.mp3")).toUtf8();
@@ -56,7 +78,7 @@ LoopbackRadio::LoopbackRadio()
     FServer.AddFile(QStringLiteral("/list.asx"),
                     "<asx version=\"3.0\"><entry><ref href=\"" + liveMp3 + "\"/></entry></asx>", "video/x-ms-asf");
     FServer.AddFile(QStringLiteral("/empty.pls"), "[playlist]\nNumberOfEntries=0\n", "audio/x-scpls");
-    FReady = !Tone().isEmpty();
+    FReady = !Tone().isEmpty() && !hls.isEmpty();
 }
 
 QString LoopbackRadio::RefusedUrl(const QString& path)

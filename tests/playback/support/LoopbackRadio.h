@@ -15,6 +15,8 @@ public:
     //   /live.ogg, /live.opus, /live.aac
     //                          Ogg Vorbis, Ogg Opus and ADTS AAC, 30 s looped
     //                          (an Ogg stream is only valid up to its first loop)
+    //   /hls/play.m3u8         HTTP Live Streaming, AAC, 10 s
+    //   /hls/play.m3u          the same playlist under a plain playlist's name
     //   /list.pls              a dead entry, then /live.mp3
     //   /station.ram           a dead entry, then /live
     //   /list.asx              /live.mp3
