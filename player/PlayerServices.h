@@ -6,10 +6,14 @@
 #include <filesystem>
 
 class IDialogs;
+class IPlayerFactory;
 class IShell;
+class WaveVolume;
 
 struct PlayerServices {
     std::filesystem::path AppDir; // the folder of the running executable
     IDialogs* Dialogs = nullptr;
     IShell* Shell = nullptr;
+    IPlayerFactory* Players = nullptr; // the two player components
+    WaveVolume* Volume = nullptr;      // the process's output level
 };

@@ -2,9 +2,11 @@
 // live for the whole run.
 
 #include "ErrorBoxApplication.h"
+#include "GstPlayerFactory.h"
 #include "PlayerServices.h"
 #include "QtDialogs.h"
 #include "QtShell.h"
+#include "WaveVolume.h"
 #include "editFormU.h"
 #include "groupFormU.h"
 #include "mainFormU.h"
@@ -12,16 +14,22 @@
 int main(int argc, char* argv[])
 {
     ErrorBoxApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    // The title as application name: the error box caption, and window titles
+    // stay exactly as set.
+    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(false); // the tray keeps us alive
 
     QtDialogs dialogs;
     QtShell shell;
+    WaveVolume volume(WaveVolume::DefaultFile());
+    TGstPlayerFactory players(&volume);
     app.SetDialogs(&dialogs);
     PlayerServices services;
     services.AppDir = QCoreApplication::applicationDirPath().toStdString();
     services.Dialogs = &dialogs;
     services.Shell = &shell;
+    services.Players = &players;
+    services.Volume = &volume;
 
     TMainForm mainForm(services);
     TEditForm editForm(&mainForm);

@@ -142,8 +142,3 @@ void TMainForm::MenuItem8Click()
 {
     dtTree->collapseAll();
 }
-
-void TMainForm::PlayMenuStation(const std::string& name)
-{
-    LookupStation(name);
-}

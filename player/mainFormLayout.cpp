@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QSlider>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,10 +130,10 @@ void TMainForm::CreateControls()
     StatusBar = statusBar();
     StatusBar->setSizeGripEnabled(true);
 
-    StateTimer = new QTimer(this);
-    StateTimer->setInterval(150);
-    BufferingTimer = new QTimer(this);
-    BufferingTimer->setInterval(350);
+    connect(mainTrackBar, &QSlider::valueChanged, this, &TMainForm::mainTrackBarChange);
+    connect(playBtn, &QToolButton::clicked, this, &TMainForm::playBtnClick);
+    connect(stopBtn, &QToolButton::clicked, this, &TMainForm::stopBtnClick);
+    connect(dtTree, &QTreeWidget::itemDoubleClicked, this, &TMainForm::playBtnClick);
 
     dtTree->setFocus();
 }
@@ -148,6 +147,7 @@ void TMainForm::CreateMenus()
 
     N1 = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     N9 = addAction(N1, QStringLiteral("打开指定电台(&O)"));
+    connect(N9, &QAction::triggered, this, &TMainForm::N9Click);
     N11 = N1->addSeparator();
     N14 = N1->addSeparator();
     nExit = addAction(N1, QStringLiteral("退出(&X)"));

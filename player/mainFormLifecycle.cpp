@@ -6,12 +6,16 @@
 #include "FileErrors.h"
 #include "Gb18030Codec.h"
 #include "NodeKind.h"
+#include "PlaybackMonitor.h"
+#include "VolumeLevel.h"
+#include "WaveVolume.h"
 #include "SettingsKeys.h"
 #include "StationTreeView.h"
 #include "TrayIcon.h"
 #include "TreeText.h"
 
 #include <QLabel>
+#include <QSlider>
 
 namespace {
 
@@ -90,7 +94,11 @@ void TMainForm::SelectSecondNode()
 
 void TMainForm::ReadVolume()
 {
-    // The volume follows the platform mixer once playback exists.
+    if (!FServices.Volume)
+        return;
+    // Setting a different position runs the change handler, which writes the
+    // level back to both channels.
+    mainTrackBar->setValue(TrackBarPositionOf(FServices.Volume->Get()));
 }
 
 void TMainForm::StartBanner()
@@ -100,21 +108,27 @@ void TMainForm::StartBanner()
 
 void TMainForm::CreatePlayers()
 {
-    SpeedLbl->clear();
-    infoLbl->clear();
-    CurPosLbl->clear();
+    FPlayback = std::make_unique<TPlaybackMonitor>(*this, *FServices.Players);
+    FPlayback->CreatePlayers();
 }
 
 void TMainForm::FreePlayers()
 {
+    if (FPlayback)
+        FPlayback->FreePlayers();
+    FPlayback.reset();
 }
 
 void TMainForm::LoadRecentStations()
 {
+    FRecent.Load(ProfileFile(FIniPath));
+    RebuildRecentMenu();
 }
 
 void TMainForm::SaveRecentStations()
 {
+    ProfileFile ini(FIniPath);
+    FRecent.Save(ini);
 }
 
 void TMainForm::RestoreGeometry()

@@ -1,6 +1,7 @@
 #include "mainFormU.h"
 
 #include "CloseRequestServer.h"
+#include "PlaybackMonitor.h"
 #include "Dialogs.h"
 #include "TrayIcon.h"
 

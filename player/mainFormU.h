@@ -3,13 +3,16 @@
 // and tray icon; its creation loads the catalogue and settings, its closing
 // saves them.
 
+#include "PlaybackView.h"
 #include "PlayerServices.h"
 #include "ProfileFile.h"
 #include "RadioInfoU.h"
+#include "RecentStations.h"
 
 #include <QMainWindow>
 
 #include <filesystem>
+#include <memory>
 
 class CloseRequestServer;
 class QAction;
@@ -21,6 +24,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 class StationTreeView;
+class TPlaybackMonitor;
 class TEditForm;
 class TGroupForm;
 class TrayIcon;
@@ -28,7 +32,7 @@ class TrayIcon;
 // The application title: main window caption, first tray hint, error box title.
 extern const char* const ApplicationTitle;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IPlaybackView {
     Q_OBJECT
 public:
     explicit TMainForm(const PlayerServices& services, QWidget* parent = nullptr);
@@ -50,8 +54,6 @@ public:
     QLabel* CurPosLbl = nullptr;
     QLabel* SpeedLbl = nullptr;
     QStatusBar* StatusBar = nullptr;
-    QTimer* StateTimer = nullptr;
-    QTimer* BufferingTimer = nullptr;
     TrayIcon* Tray = nullptr;
 
     // Menus.
@@ -94,8 +96,35 @@ public:
     void N8Click();
     void MenuItem7Click();
     void MenuItem8Click();
-    // Plays the station named by a station-menu item.
+    // Plays the station named by a station-menu or recent-stations item.
     void PlayMenuStation(const std::string& name);
+
+    // Playback (mainFormPlayback.cpp).
+    void playBtnClick();
+    void stopBtnClick();
+    void N9Click();
+    // What OK of the open-URL dialog does on the main window.
+    void PlayTypedUrl(const QString& url);
+    void AddRecentStation(const std::string& name);
+    void mainTrackBarChange(int position);
+    TPlaybackMonitor* Playback() const { return FPlayback.get(); }
+    const RecentStations& Recent() const { return FRecent; }
+    // The recent-stations items of the File menu, top first.
+    QList<QAction*> RecentItems() const;
+
+    std::string LastStationName;
+    std::string LastStationUrl;
+
+    // IPlaybackView
+    void SetInfoText(const QString& text) override;
+    void SetPositionText(const QString& text) override;
+    void SetSpeedText(const QString& text) override;
+    void SetStatusText(const QString& text) override;
+    void SetPlayEnabled(bool enabled) override;
+    void SetStopEnabled(bool enabled) override;
+    bool TrayCycling() const override;
+    void SetTrayCycling(bool on) override;
+    void SetTrayCycleInterval(int ms) override;
 
     // Runs the closing sequence; false (window kept) when saving failed,
     // after the error box was shown.
@@ -133,6 +162,9 @@ private:
     void InstallWaitingUpdater();
     void ApplicationEvents1Minimize();
     void ShowError(const std::exception& error);
+    void ShowPlayingStation(const std::string& name, const std::string& url);
+    void RebuildRecentMenu();
+    void PlayStream(const std::string& url, const TRadioInfo& record);
 
     std::filesystem::path FAppDir;
     std::filesystem::path FIniPath;
@@ -140,6 +172,8 @@ private:
     CloseRequestServer* FCloseRequests = nullptr;
     TEditForm* FEditForm = nullptr;
     TGroupForm* FGroupForm = nullptr;
+    std::unique_ptr<TPlaybackMonitor> FPlayback;
+    RecentStations FRecent;
     bool FTreeFileUnsafe = false; // a tree file we could not read and could not keep aside
     bool FClosed = false;
 };

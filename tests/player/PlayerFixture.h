@@ -2,11 +2,13 @@
 // A player main window in a temporary application folder, its dialogs
 // answered from a script.
 
+#include "FakePlayerFactory.h"
 #include "Gb18030Codec.h"
 #include "PlayerServices.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
+#include "WaveVolume.h"
 #include "editFormU.h"
 #include "groupFormU.h"
 #include "mainFormU.h"
@@ -29,11 +31,13 @@ public:
     TMainForm& Start()
     {
         // As the program entry does: the title is also the error box caption.
-        QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+        QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
         PlayerServices services;
         services.AppDir = App.Path();
         services.Dialogs = &Dialogs;
         services.Shell = &Shell;
+        services.Players = &Players;
+        services.Volume = &Volume;
         GroupForm.reset();
         EditForm.reset();
         Form = std::make_unique<TMainForm>(services);
@@ -46,6 +50,8 @@ public:
     TempDir App;
     ScriptedDialogs Dialogs;
     RecordingShell Shell;
+    FakePlayerFactory Players;
+    WaveVolume Volume{App / "wavevolume"};
     std::unique_ptr<TMainForm> Form;
     std::unique_ptr<TEditForm> EditForm;
     std::unique_ptr<TGroupForm> GroupForm;

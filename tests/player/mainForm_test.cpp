@@ -47,7 +47,7 @@ TEST_F(MainForm, StartsWithTheBuiltInTreeWhenThereIsNoFile)
     EXPECT_EQ(QRect(251, 84, 263, 464), QRect(form.pos(), form.size()));
     EXPECT_TRUE(form.playBtn->isEnabled());
     EXPECT_FALSE(form.stopBtn->isEnabled());
-    EXPECT_EQ(168, form.mainTrackBar->value());
+    EXPECT_EQ(255, form.mainTrackBar->value()) << "no output level kept yet: full";
     EXPECT_TRUE(form.infoLbl->text().isEmpty());
     EXPECT_TRUE(Dialogs.Asked().empty());
 }
