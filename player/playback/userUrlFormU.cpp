@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TUserUrlForm::TUserUrlForm(QWidget* owner, const ProfileFile& ini, std::function<void(const QString&)> play)
-    : QDialog(owner), FIni(ini), FPlay(std::move(play))
+TUserUrlForm::TUserUrlForm(QWidget* owner, ProfileFile ini, std::function<void(const QString&)> play)
+    : QDialog(owner), FIni(std::move(ini)), FPlay(std::move(play))
 {
     setWindowTitle(QStringLiteral("指定电台位置"));
     if (owner)
@@ -22,6 +22,8 @@ TUserUrlForm::TUserUrlForm(QWidget* owner, const ProfileFile& ini, std::function
     UserUrlCmb->setEditable(true);
     UserUrlCmb->setInsertPolicy(QComboBox::NoInsert);
     UserUrlCmb->setGeometry(16, 32, 321, 22);
+    // Keys reach the combo box first, and its edit when sent there directly.
+    UserUrlCmb->installEventFilter(this);
     UserUrlCmb->lineEdit()->installEventFilter(this);
     okBtn = new QPushButton(QStringLiteral("确定"), this);
     okBtn->setGeometry(96, 70, 75, 25);
@@ -66,8 +68,7 @@ void TUserUrlForm::SaveUrlHistory()
     QStringList items;
     for (int i = 0; i < UserUrlCmb->count(); ++i)
         items << UserUrlCmb->itemText(i);
-    ProfileFile ini(FIni.Path());
-    UrlHistory::Save(ini, items);
+    UrlHistory::Save(FIni, items);
 }
 
 void TUserUrlForm::showEvent(QShowEvent* event)
@@ -81,7 +82,7 @@ void TUserUrlForm::showEvent(QShowEvent* event)
 
 bool TUserUrlForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == UserUrlCmb->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == UserUrlCmb || watched == UserUrlCmb->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             okBtnClick();

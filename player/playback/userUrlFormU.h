@@ -3,11 +3,12 @@
 // the catalogue; OK plays it. The dialog exists only while it is shown and
 // writes its history whenever it is destroyed.
 
+#include "ProfileFile.h"
+
 #include <QDialog>
 
 #include <functional>
 
-class ProfileFile;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -16,7 +17,7 @@ class TUserUrlForm : public QDialog {
     Q_OBJECT
 public:
     // play receives the address exactly as typed.
-    TUserUrlForm(QWidget* owner, const ProfileFile& ini, std::function<void(const QString&)> play);
+    TUserUrlForm(QWidget* owner, ProfileFile ini, std::function<void(const QString&)> play);
     ~TUserUrlForm() override;
 
     void okBtnClick();
@@ -36,6 +37,6 @@ private:
     void LoadUrlHistory();
     void SaveUrlHistory();
 
-    const ProfileFile& FIni;
+    ProfileFile FIni;
     std::function<void(const QString&)> FPlay;
 };

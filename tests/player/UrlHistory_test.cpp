@@ -59,7 +59,7 @@ TEST(UserUrlForm, OkPlaysTheUrlAsTypedAndRecordsIt)
         form.UserUrlCmb->setEditText(QStringLiteral(" http://second/B "));
         form.show();
         form.UserUrlCmb->setEditText(QStringLiteral(" http://second/B "));
-        QTest::keyClick(form.UserUrlCmb->lineEdit(), Qt::Key_Return); // Enter acts as OK
+        QTest::keyClick(form.UserUrlCmb, Qt::Key_Return); // Enter acts as OK
         EXPECT_FALSE(form.isVisible());
     }
     EXPECT_EQ(QStringList{QStringLiteral(" http://second/B ")}, played);
