@@ -2,7 +2,8 @@
 #include "NodeKind.h"
 #include "StationTreeView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTest>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
@@ -50,6 +51,14 @@ TEST_F(MainForm, StartsWithTheBuiltInTreeWhenThereIsNoFile)
     EXPECT_EQ(255, form.mainTrackBar->value()) << "no output level kept yet: full";
     EXPECT_TRUE(form.infoLbl->text().isEmpty());
     EXPECT_TRUE(Dialogs.Asked().empty());
+}
+
+TEST_F(MainForm, TreeHasTheFocusWhenTheWindowOpens)
+{
+    TMainForm& form = Start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.dtTree, QApplication::focusWidget());
 }
 
 TEST_F(MainForm, SelectionAtStartFollowsTreeSelect)
