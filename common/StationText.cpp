@@ -15,6 +15,11 @@ std::string Field(std::string_view text, std::size_t capacity)
     return std::string(text.substr(0, capacity));
 }
 
+bool InRange(unsigned char c, unsigned char low, unsigned char high)
+{
+    return c >= low && c <= high;
+}
+
 int PlayTypeOf(std::string_view text)
 {
     text = TrimBlanks(text);
@@ -58,7 +63,7 @@ TRadioInfo ParseStationLine(std::string_view line)
         rest = haveRest ? rest.substr(comma + 1) : std::string_view();
     }
     TRadioInfo rec;
-    rec.Name = Field(fields[0], RecordLayout::NameCapacity);
+    rec.Name = std::string(CutToCharacters(TrimBlanks(fields[0]), RecordLayout::NameCapacity));
     rec.PlayBillUrl = Field(fields[1], RecordLayout::PlayBillUrlCapacity);
     rec.PlayUrl = Field(fields[2], RecordLayout::PlayUrlCapacity);
     rec.PlayType = haveRest ? PlayTypeOf(rest) : 0;
@@ -71,4 +76,30 @@ int CountLeadingTabs(std::string_view text)
     while (static_cast<std::size_t>(count) < text.size() && text[static_cast<std::size_t>(count)] == '\t')
         ++count;
     return count;
+}
+
+std::size_t LeadingCharacterSize(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (!InRange(byte(0), 0x81, 0xFE) || text.size() < 2)
+        return 1;
+    if (InRange(byte(1), 0x40, 0x7E) || InRange(byte(1), 0x80, 0xFE))
+        return 2;
+    if (InRange(byte(1), 0x30, 0x39) && text.size() >= 4 && InRange(byte(2), 0x81, 0xFE) && InRange(byte(3), 0x30, 0x39))
+        return 4;
+    return 1;
+}
+
+std::string_view CutToCharacters(std::string_view text, std::size_t maxBytes)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t size = LeadingCharacterSize(text.substr(end));
+        if (end + size > maxBytes)
+            break;
+        end += size;
+    }
+    return text.substr(0, end);
 }

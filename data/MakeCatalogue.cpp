@@ -6,10 +6,8 @@
 
 #include "FileErrors.h"
 #include "Gb18030Codec.h"
-#include "NodeKind.h"
-#include "RadioInfoU.h"
-#include "StationText.h"
-#include "TreeText.h"
+#include "StationConversion.h"
+#include "TextLines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +17,8 @@
 
 namespace {
 
-const std::string TopNodeName = Gb18030Codec::FromUnicode(QStringLiteral("全球电台"));
-
+// The updater converts downloaded station text the same way, into whatever
+// catalogue the user has; here there is none yet.
 void Build(const std::filesystem::path& source, const std::filesystem::path& appDir)
 {
     std::ifstream in(source, std::ios::binary);
@@ -29,35 +27,7 @@ void Build(const std::filesystem::path& source, const std::filesystem::path& app
     std::stringstream utf8;
     utf8 << in.rdbuf();
     const std::string text = Gb18030Codec::FromUnicode(QString::fromStdString(utf8.str()));
-
-    TRadioInfoStream records(appDir / "dtlb.dat", TRadioInfoStream::Mode::Create);
-    std::string treeText;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (TrimBlanks(line).empty())
-            continue;
-        const int level = CountLeadingTabs(line);
-        const std::string_view body = std::string_view(line).substr(static_cast<std::size_t>(level));
-        int kind = nkGroup;
-        std::string name;
-        if (body.find(',') == std::string_view::npos) {
-            name = std::string(TrimTrailingBlanks(body));
-            kind = (level == 0 && body == TopNodeName) ? nkTop : nkGroup;
-        } else {
-            const TRadioInfo rec = ParseStationLine(body);
-            TRadioInfo found;
-            if (records.FindByName(rec.Name, found))
-                records.WriteRecord(rec);
-            else
-                records.AppendRecord(rec);
-            name = rec.Name;
-            kind = nkStation;
-        }
-        treeText += std::string(static_cast<std::size_t>(level), '\t') + EncodeNodeKind(kind, name) + "\r\n";
-    }
-    TreeItems tree;
-    ReadTreeText(treeText, tree); // checks the indentation
-    SaveTreeFile(appDir / "dttree.dat", tree);
+    ConvertStationText(appDir, SplitLines(text));
 }
 
 } // namespace

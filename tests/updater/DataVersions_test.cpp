@@ -1,0 +1,36 @@
+// Which data files an online update fetches, and the version it installs.
+
+#include "DataVersions.h"
+
+#include <gtest/gtest.h>
+
+TEST(DataVersions, NewerLinesInIndexOrderAndTheGreatest)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        Lines index;
+        std::string installed;
+        Lines fetched;
+        std::string newest;
+    } cases[] = {
+        {"older, equal and newer lines", {"2002-03-01", "2002-05-01", "2002-06-01", "2002-07-15"}, "2002-05-01",
+         {"2002-06-01", "2002-07-15"}, "2002-07-15"},
+        {"index order kept, the greatest wins", {"2002-07-15", "2002-06-01"}, "2002-05-01", {"2002-07-15", "2002-06-01"},
+         "2002-07-15"},
+        {"nothing newer", {"2001-01-01", "2002-05-01"}, "2002-05-01", {}, "2002-05-01"},
+        {"empty index", {}, "2002-05-01", {}, "2002-05-01"},
+        {"default version", {"2001-02-28", "2001-03-01", "2001-03-02"}, DefaultDataVersion, {"2001-03-02"}, "2001-03-02"},
+        {"a trailing blank is part of the version", {"2002-05-01 "}, "2002-05-01", {"2002-05-01 "}, "2002-05-01 "},
+        {"plain string order, not numbers", {"2002-5-1", "10"}, "2002-05-01", {"2002-5-1"}, "2002-5-1"},
+        {"a dotted installed version is older than any date", {"2001-01-01"}, "1.020301", {"2001-01-01"}, "2001-01-01"},
+        {"bytes compare unsigned", {"\xB0\xA1"}, "2002-05-01", {"\xB0\xA1"}, "\xB0\xA1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DataFilePlan plan = PlanDataFiles(c.index, c.installed);
+        EXPECT_EQ(c.fetched, plan.Versions);
+        EXPECT_EQ(c.newest, plan.Newest);
+    }
+    EXPECT_STREQ("2001-03-01", DefaultDataVersion);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Station text into the two station files of an application folder: each
+// station line becomes a record of dtlb.dat, inserted or updated by name, and
+// the groups and stations become tree entries merged into dttree.dat without
+// removing anything the user has. Whoever calls this has closed the player,
+// which writes dttree.dat when it closes.
+
+#include "RadioInfoU.h"
+#include "TreeMerge.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The catalogue's top node, in the data code page.
+extern const std::string TopNodeName;
+
+// A record that could not be written whole: "写 dtlb.dat 失败".
+class ERecordWriteError : public std::runtime_error {
+public:
+    explicit ERecordWriteError(const std::filesystem::path& path)
+        : std::runtime_error("写 " + path.string() + " 失败") {}
+};
+
+// Stores the stations of lines into appDir/dtlb.dat (created when missing)
+// and merges the tree entries into appDir/dttree.dat. progress gets (0, line
+// count), then (i, line count) after each line i that is not blank, then the
+// merge's own numbers. Throws EFOpenError, EFCreateError or ERecordWriteError
+// for the record file, and the merge's errors; records stored before an
+// error stay stored, and dttree.dat is then as it was.
+void ConvertStationText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+                        const ProgressFn& progress = {});
+
+// Parses a station line and inserts its record into records, or, when a
+// record of that name is there, overwrites the first such record: addresses
+// the line leaves empty keep the stored ones, the play type is the line's.
+// Returns the record as stored. Throws ERecordWriteError.
+TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records);
+
+// The tree entry of a station text line that holds no comma (a group, or the
+// top node when the line is exactly its name): the kind prefix after the
+// line's leading TABs, trailing blanks removed.
+std::string GroupEntry(std::string_view line);
+
+// Merges the tree text lines into appDir/dttree.dat (written as they merge
+// when there is no such file yet), replacing the file in one step. Throws
+// ETreeLevelError when the lines or the file are not a valid tree text,
+// EFOpenError when the file cannot be read, EFCreateError when it cannot be
+// replaced; the file is then as it was.
+void MergeTreeText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+                   const ProgressFn& progress = {});
+
+// MergeTreeText, telling failure by false instead of an error.
+bool MergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+                   const ProgressFn& progress = {});
