@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 class IDialogs;
 class QFrame;
@@ -91,6 +92,11 @@ private:
     void startBtnClick();
     void OnlineDataUpdate();
     void ImportDataFile();
+
+    // Helpers of the station data jobs.
+    void ConvertStationText(const std::vector<std::string>& lines);
+    void EndJobWith(const char* status);
+    void ShowMessage(const char* text);
 
     void HTTPWorkBegin(qint64 total);
     void HTTPWork(qint64 count);

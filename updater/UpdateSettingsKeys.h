@@ -6,4 +6,6 @@ constexpr char FileName[] = "Ondalo.ini";
 constexpr char Update[] = "update";
 constexpr char SelectIndex[] = "SelectIndex";
 constexpr char Ver[] = "Ver";
+// In section Ver: the installed station data's version.
+constexpr char DataVersion[] = "dtlb.dat";
 } // namespace UpdateSettings

@@ -6,11 +6,14 @@
 #include "CloseRequestClient.h"
 #include "PlayerLink.h"
 #include "ProfileFile.h"
+#include "RadioInfoU.h"
+#include "TreeText.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -131,4 +134,40 @@ TEST_F(PlayerLinkTest, ClosePlayerReturnsAtOnceAfterAnAbort)
         EXPECT_EQ(1, RunningCount()) << "the player was left alone";
     });
     EXPECT_FALSE(fs::exists(App / "Ondalo.ini"));
+}
+
+TEST_F(PlayerLinkTest, ImportClosesTheRunningPlayerFirstAndStartsItAgain)
+{
+    TreeItems catalogue;
+    LoadTreeFile(App / "dttree.dat", catalogue);
+    StartPlayerByHand();
+    ASSERT_TRUE(WaitUntil([] { return RunningCount() == 1; }));
+    const QStringList playerBefore = Players().RunningWindows();
+    const fs::path file = App / "picked.txt";
+    WriteBytes(file, Gb("全球电台\r\n\t新组\r\n\t\t新台,http://guide.example/,http://stream.example/live,2\r\n"));
+    TupdateForm& form = Show({QStringLiteral("import")});
+    Dialogs.AnswerFile(QString::fromStdString(file.string()));
+
+    QTest::mouseClick(form.startBtn, Qt::LeftButton);
+
+    EXPECT_EQ(QStringList{QString::fromUtf8("更新成功！")}, Dialogs.AskedTexts());
+    EXPECT_EQ(QString::fromUtf8("更新完毕"), form.nameLbl->text());
+    // The player ran its closing sequence, saving its tree and settings, before the update.
+    EXPECT_NE("", ProfileFile(App / "Ondalo.ini").ReadString("mainForm", "max", ""));
+    // A new player runs: the same folder's program, started by the updater.
+    ASSERT_TRUE(WaitUntil([&] { return RunningCount() == 1 && Players().RunningWindows() != playerBefore; }));
+
+    // It loaded the merged tree; its own save on closing keeps the new nodes.
+    Players().RequestCloseAll();
+    ASSERT_TRUE(WaitUntil([] { return RunningCount() == 0; }));
+    TreeItems expected = catalogue;
+    expected.push_back({1, Gb("0/新组")});
+    expected.push_back({2, Gb("1/新台")});
+    TreeItems saved;
+    LoadTreeFile(App / "dttree.dat", saved);
+    EXPECT_EQ(expected, saved);
+    TRadioInfoStream records(App / "dtlb.dat", TRadioInfoStream::Mode::ReadOnly);
+    TRadioInfo station;
+    ASSERT_NE(0, records.FindByName(Gb("新台"), station));
+    EXPECT_EQ((TRadioInfo{Gb("新台"), "http://stream.example/live", 2, "http://guide.example/"}), station);
 }

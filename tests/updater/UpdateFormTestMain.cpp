@@ -1,11 +1,19 @@
+#include "TempDir.h"
 #include "UpdateFormU.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv)
 {
+    // The jobs close running players before they write station files: a
+    // private runtime folder keeps this user's own players out of reach.
+    TempDir runtime;
+    ::chmod(runtime.Path().c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
     // Offscreen unless told otherwise: test discovery runs without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
