@@ -11,6 +11,11 @@ namespace {
 
 constexpr int MaxPlaylistDepth = 3;
 
+MediaError EmptyPlaylist()
+{
+    return MediaError::Of(MediaError::Kind::Generic, QStringLiteral("播放列表中没有可播放的地址。"));
+}
+
 QUrl ToUrl(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -90,16 +95,16 @@ qint64 GstMediaEngine::DurationMs() const
 void GstMediaEngine::TryNextCandidate()
 {
     if (FCandidates.empty()) {
-        Fail(FCandidateError.IsError() ? FCandidateError
-                                       : MediaError::Of(MediaError::Kind::Generic,
-                                                        QStringLiteral("播放列表中没有可播放的地址。")));
+        Fail(FCandidateError.IsError() ? FCandidateError : EmptyPlaylist());
         return;
     }
     FCurrent = FCandidates.front();
     FCandidates.pop_front();
     if (FCurrent.depth < MaxPlaylistDepth && CanFetch(FCurrent.url) && PlaylistParser::IsMetafileUrl(FCurrent.url)) {
+        const quint64 generation = FGeneration;
         SetState(State::Locating);
-        FFetcher.Fetch(FCurrent.url);
+        if (generation == FGeneration) // a listener may have stopped us
+            FFetcher.Fetch(FCurrent.url);
         return;
     }
     StartPipeline(FCurrent.url);
@@ -115,7 +120,7 @@ void GstMediaEngine::OnFetched(const QByteArray& body, const QUrl& finalUrl)
     for (auto entry = result.entries.crbegin(); entry != result.entries.crend(); ++entry)
         FCandidates.push_front({*entry, FCurrent.depth + 1});
     if (result.entries.isEmpty())
-        FCandidateError = MediaError::Of(MediaError::Kind::Generic, QStringLiteral("播放列表中没有可播放的地址。"));
+        FCandidateError = EmptyPlaylist();
     TryNextCandidate();
 }
 
@@ -123,7 +128,8 @@ void GstMediaEngine::StartPipeline(const QUrl& url)
 {
     FPipeline.reset();
     ++FGeneration;
-    FHeld = false;
+    FPrerolled = false;
+    FBuffering = false;
     FPlayed = false;
     FBufferPercent = 0;
     FTagBitRate = 0;
@@ -132,14 +138,16 @@ void GstMediaEngine::StartPipeline(const QUrl& url)
     FHttpStatus = 0;
     FPipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), MakeAudioSink(), Gain(), this,
                                                   [this](GstMessage* message) { OnMessage(message); });
+    const quint64 generation = FGeneration;
     SetState(State::Connecting);
+    if (generation != FGeneration)
+        return; // a listener stopped or reopened us
     if (!FPipeline->Element()) {
         Fail(MediaError::Of(MediaError::Kind::Generic, QStringLiteral("没有安装 GStreamer 的 playbin。")));
         return;
     }
     if (!FPipeline->Start()) {
         // An error message may be on its way; it is queued before this check.
-        const quint64 generation = FGeneration;
         QMetaObject::invokeMethod(
             this,
             [this, generation] {
@@ -173,7 +181,8 @@ void GstMediaEngine::Teardown()
     ++FGeneration;
     FFetcher.Abort();
     FPipeline.reset();
-    FHeld = false;
+    FPrerolled = false;
+    FBuffering = false;
     FBufferPercent = 0;
 }
 
@@ -227,14 +236,16 @@ void GstMediaEngine::OnMessage(GstMessage* message)
         OnHttpHeaders(message);
         break;
     case GST_MESSAGE_STREAM_START:
-    case GST_MESSAGE_ASYNC_DONE:
         if (FState == State::Connecting)
             SetState(State::Opening);
+        break;
+    case GST_MESSAGE_ASYNC_DONE:
+        OnPrerolled();
         break;
     case GST_MESSAGE_STATE_CHANGED: {
         GstState newState = GST_STATE_VOID_PENDING;
         gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
-        if (newState == GST_STATE_PLAYING && !FHeld) {
+        if (newState == GST_STATE_PLAYING && !FBuffering) {
             FPlayed = true;
             SetState(State::Playing);
         }
@@ -264,9 +275,10 @@ void GstMediaEngine::OnBuffering(GstMessage* message)
     FBufferPercent = percent;
     const quint64 generation = FGeneration;
     if (percent < 100) {
-        if (!FHeld) {
-            FHeld = true;
-            FPipeline->Hold();
+        if (!FBuffering) {
+            FBuffering = true;
+            if (FPrerolled)
+                FPipeline->Hold(); // before the preroll the output is held anyway
         }
         if (FState == State::Connecting)
             SetState(State::Opening);
@@ -278,10 +290,21 @@ void GstMediaEngine::OnBuffering(GstMessage* message)
         Q_EMIT BufferingProgress(percent);
     if (generation != FGeneration)
         return;
-    if (percent >= 100 && FHeld) {
-        FHeld = false;
-        FPipeline->Resume();
+    if (percent >= 100 && FBuffering) {
+        FBuffering = false;
+        if (FPrerolled)
+            FPipeline->Play();
     }
+}
+
+void GstMediaEngine::OnPrerolled()
+{
+    FPrerolled = true;
+    const quint64 generation = FGeneration;
+    if (FState == State::Connecting)
+        SetState(State::Opening);
+    if (generation == FGeneration && !FBuffering)
+        FPipeline->Play();
 }
 
 void GstMediaEngine::OnTag(GstMessage* message)

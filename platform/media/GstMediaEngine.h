@@ -65,6 +65,7 @@ private:
     void OnMessage(GstMessage* message);
     void OnError(GstMessage* message);
     void OnBuffering(GstMessage* message);
+    void OnPrerolled();
     void OnTag(GstMessage* message);
     void OnHttpHeaders(GstMessage* message);
 
@@ -81,7 +82,8 @@ private:
 
     quint64 FGeneration = 0; // bumped whenever the pipeline goes or changes
     // Of the current pipeline.
-    bool FHeld = false;
+    bool FPrerolled = false; // the first preroll is done: output may go
+    bool FBuffering = false; // the buffer is below 100%: output held
     bool FPlayed = false;
     int FBufferPercent = 0;
     qint64 FTagBitRate = 0;

@@ -83,21 +83,25 @@ bool PlaybinPipeline::Start()
 {
     if (!FPlaybin)
         return false;
-    const GstStateChangeReturn result = gst_element_set_state(FPlaybin.get(), GST_STATE_PLAYING);
+    // PAUSED first: going to PLAYING is left until the preroll is done and
+    // the buffer is full, so no state change ever cuts into the preroll.
+    const GstStateChangeReturn result = gst_element_set_state(FPlaybin.get(), GST_STATE_PAUSED);
     FLive = result == GST_STATE_CHANGE_NO_PREROLL;
+    if (FLive)
+        Play();
     return result != GST_STATE_CHANGE_FAILURE;
+}
+
+void PlaybinPipeline::Play()
+{
+    if (FPlaybin)
+        gst_element_set_state(FPlaybin.get(), GST_STATE_PLAYING);
 }
 
 void PlaybinPipeline::Hold()
 {
     if (FPlaybin)
         gst_element_set_state(FPlaybin.get(), GST_STATE_PAUSED);
-}
-
-void PlaybinPipeline::Resume()
-{
-    if (FPlaybin)
-        gst_element_set_state(FPlaybin.get(), GST_STATE_PLAYING);
 }
 
 void PlaybinPipeline::SetVolume(double volume)

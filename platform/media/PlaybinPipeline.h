@@ -26,11 +26,13 @@ public:
     PlaybinPipeline(const PlaybinPipeline&) = delete;
     PlaybinPipeline& operator=(const PlaybinPipeline&) = delete;
 
-    // Starts playing. False when the pipeline refused at once.
+    // Starts the stream and its preroll, output held (a live source plays
+    // at once). False when the pipeline refused at once.
     bool Start();
-    // Holds the output while the buffer refills, and lets it go again.
+    // Lets the output go (once prerolled), and holds it again while the
+    // buffer refills.
+    void Play();
     void Hold();
-    void Resume();
     // True when the source is live (no preroll, no buffering).
     bool IsLive() const { return FLive; }
 

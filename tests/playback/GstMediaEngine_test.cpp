@@ -24,7 +24,14 @@ protected:
         QObject::connect(&engine, &MediaEngine::StateChanged, [this](State state) { states << state; });
     }
 
-    bool WaitFor(State state) { return QTest::qWaitFor([&] { return engine.CurrentState() == state; }, Patience); }
+    ::testing::AssertionResult WaitFor(State state)
+    {
+        if (QTest::qWaitFor([&] { return engine.CurrentState() == state; }, Patience))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "state " << int(engine.CurrentState()) << ", error \""
+                                             << engine.LastError().text.toStdString() << "\", buffering "
+                                             << engine.BufferingPercent() << "%";
+    }
 
     LoopbackRadio radio;
     GstMediaEngine engine;
