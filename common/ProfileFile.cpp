@@ -244,10 +244,15 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
     try {
         // Hold the file while it is read, changed and replaced, so that two
         // writers never lose each other's keys.
+        std::error_code ignored;
+        const bool existed = std::filesystem::exists(FPath, ignored);
         ExclusiveFile held(FPath, ExclusiveFile::Mode::Keep, ExclusiveFile::Wait::Yes);
         const std::string updated = ProfileText::Set(held.ReadAll(), section, key, value);
-        if (!ReplaceFileAtomically(FPath, updated))
+        if (!ReplaceFileAtomically(FPath, updated)) {
+            if (!existed)
+                std::filesystem::remove(FPath, ignored); // the hold's empty file
             throw EIniWriteError(FPath);
+        }
     } catch (const EFCreateError&) {
         throw EIniWriteError(FPath);
     }

@@ -109,8 +109,14 @@ void LoadTreeFile(const std::filesystem::path& path, TreeItems& items)
 
 void SaveTreeFile(const std::filesystem::path& path, const TreeItems& items)
 {
-    // Hold the old file without sharing while it is replaced.
+    // Hold the old file without sharing while it is replaced; the hold makes
+    // an empty file where there was none, which a failure must not leave.
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(path, ignored);
     ExclusiveFile held(path, ExclusiveFile::Mode::Keep);
-    if (!ReplaceFileAtomically(path, WriteTreeText(items)))
+    if (!ReplaceFileAtomically(path, WriteTreeText(items))) {
+        if (!existed)
+            std::filesystem::remove(path, ignored);
         throw EFCreateError(path);
+    }
 }
