@@ -4,12 +4,16 @@
 #include "LoopbackRadio.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "WaveVolume.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -162,6 +166,56 @@ TEST(GstMediaEngine, AStoppedStreamLetsGoOfItsWholePipeline)
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone == made; }, Patience)) << gone << " of " << made << " freed";
     EXPECT_EQ(3, made);
+}
+
+namespace {
+
+// Counts played-out buffers in a row that are silent or not.
+struct LoudnessMeter {
+    std::atomic<int> loudInARow{0};
+    std::atomic<int> silentInARow{0};
+
+    GstElement* MakeSink()
+    {
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
+        g_signal_connect(sink, "handoff", G_CALLBACK(HandoffCallback), this);
+        return sink;
+    }
+
+    static void HandoffCallback(GstElement*, GstBuffer* buffer, GstPad*, gpointer self)
+    {
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+            return;
+        const bool silent = std::all_of(map.data, map.data + map.size, [](guint8 byte) { return byte == 0; });
+        gst_buffer_unmap(buffer, &map);
+        auto* meter = static_cast<LoudnessMeter*>(self);
+        (silent ? meter->silentInARow : meter->loudInARow) += 1;
+        (silent ? meter->loudInARow : meter->silentInARow) = 0;
+    }
+};
+
+} // namespace
+
+TEST(GstMediaEngine, TheOutputFollowsTheWaveVolume)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.IsReady());
+    TempDir dir;
+    WaveVolume volume(dir / "wavevolume");
+    volume.Set(0xFF00FF00u);
+    LoudnessMeter meter;
+    GstMediaEngine::Options options;
+    options.makeAudioSink = [&meter] { return meter.MakeSink(); };
+    GstMediaEngine engine(&volume, options);
+    engine.Open(radio.Url(QStringLiteral("/live.mp3")));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return meter.loudInARow >= 10; }, Patience)) << "full level";
+    volume.Set(0); // both channels muted
+    EXPECT_TRUE(QTest::qWaitFor([&] { return meter.silentInARow >= 10; }, Patience)) << "muted";
+    volume.Set(0x80008000u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return meter.loudInARow >= 10; }, Patience)) << "half level";
 }
 
 TEST_F(GstMediaEngineTest, ALateResultOfAnAbandonedStreamIsDropped)
