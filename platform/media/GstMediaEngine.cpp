@@ -25,6 +25,17 @@ QUrl ToUrl(const QString& text)
     return url;
 }
 
+// An address a source can be asked to open at all: network addresses need
+// a host (libsoup rejects them loudly otherwise).
+bool IsOpenable(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
+    return !web || !url.host().isEmpty();
+}
+
 bool CanFetch(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -100,6 +111,10 @@ void GstMediaEngine::TryNextCandidate()
     }
     FCurrent = FCandidates.front();
     FCandidates.pop_front();
+    if (!IsOpenable(FCurrent.url)) {
+        CandidateFailed(MediaError::Of(MediaError::Kind::NotFound));
+        return;
+    }
     if (FCurrent.depth < MaxPlaylistDepth && CanFetch(FCurrent.url) && PlaylistParser::IsMetafileUrl(FCurrent.url)) {
         const quint64 generation = FGeneration;
         SetState(State::Locating);

@@ -108,6 +108,15 @@ TEST_F(GstMediaEngineTest, ReportsFailuresAsOurOwnErrors)
     }
 }
 
+TEST_F(GstMediaEngineTest, AddressesNoSourceCanOpenFailCleanly)
+{
+    for (const char* url : {"", "   ", "::", "http://", "mms://127.0.0.1:1/live", "nosuchscheme://x/y.mp3"}) {
+        engine.Open(S(url));
+        ASSERT_TRUE(WaitFor(State::Failed)) << "\"" << url << "\"";
+        EXPECT_FALSE(engine.LastError().text.isEmpty()) << url;
+    }
+}
+
 TEST_F(GstMediaEngineTest, PlaysTheFirstPlaylistEntryThatOpens)
 {
     TempDir dir;
