@@ -11,7 +11,8 @@ QString Playing() { return QStringLiteral("正在播放"); }
 QString Stopped() { return QStringLiteral("已停止"); }
 QString Stopping() { return QStringLiteral("停止中..."); }
 QString Buffering(int percent) { return QStringLiteral("正在缓冲(%1%)").arg(percent); }
-QString StoppedSpeed() { return QStringLiteral("0.0Kbps"); }
+// The Stop button's bit-rate text, spelt as the player has always shown it.
+QString StoppedSpeed() { return QStringLiteral("0.0Kpbs"); }
 QString StoppedPosition() { return QStringLiteral("00:00"); }
 QString CheckUrl() { return QStringLiteral("请检查播放的网址是否正确。"); }
 QString NoRealPlayer() { return QStringLiteral("您的电脑没有安装Real Player"); }

@@ -211,7 +211,7 @@ TEST_F(PlaybackMonitorTest, StopButtonStopsEverythingWhateverTheState)
         monitor->stopBtnClick();
         EXPECT_EQ(QStringList({S("close")}), Media().calls) << "a connection in progress is closed too";
         EXPECT_EQ(S("已停止"), view.infoLbl);
-        EXPECT_EQ(S("0.0Kbps"), view.SpeedLbl);
+        EXPECT_EQ(S("0.0Kpbs"), view.SpeedLbl);
         EXPECT_EQ(S("00:00"), view.CurPosLbl);
         ExpectIdleButtons();
         EXPECT_FALSE(stateTimer->Enabled());

@@ -1,7 +1,6 @@
 #include "MediaPlayerNew.h"
 #include "PlaybackMonitor.h"
 #include "PlayerFixture.h"
-#include "StatusTexts.h"
 #include "TrayIcon.h"
 #include "TreeShape.h"
 
@@ -98,7 +97,7 @@ TEST_F(Playback, StopReturnsToIdle)
     form.stopBtnClick();
     EXPECT_EQ(QStringLiteral("已停止"), form.infoLbl->text());
     EXPECT_EQ(QStringLiteral("00:00"), form.CurPosLbl->text());
-    EXPECT_EQ(StatusText::StoppedSpeed(), form.SpeedLbl->text());
+    EXPECT_EQ(QStringLiteral("0.0Kpbs"), form.SpeedLbl->text());
     EXPECT_TRUE(form.playBtn->isEnabled());
     EXPECT_FALSE(form.stopBtn->isEnabled());
     EXPECT_FALSE(form.Tray->CycleIcons());
