@@ -2,6 +2,7 @@
 // notification area (Xvfb with trayer), named by ONDALO_TRAY_DISPLAY.
 
 #include "TrayIcon.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,15 +16,6 @@
 #include <functional>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 class Tray : public ::testing::Test {
 protected:

@@ -5,21 +5,13 @@
 #include <QAction>
 #include <QMenu>
 #include "TrayIcon.h"
+#include "WaitFor.h"
 
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 class MainFormTray : public ::testing::Test, public PlayerFixture {
 protected:

@@ -9,12 +9,13 @@
 
 int main(int argc, char** argv)
 {
-    // The players started here find each other, and the updater finds them,
-    // through sockets in the runtime folder: a private one keeps other
-    // players of this user out of the test, and the test's out of theirs.
+    // Players find each other, and the updater finds them, through sockets
+    // in the runtime folder: a private one keeps this user's own players out
+    // of the tests (the jobs close running players), and the tests' out of theirs.
     TempDir runtime;
     ::chmod(runtime.Path().c_str(), 0700);
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
+    // Offscreen unless told otherwise: test discovery runs without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
