@@ -1,6 +1,7 @@
 // The player: the main window, the station editor and the group name dialog
 // live for the whole run.
 
+#include "ChineseQtTexts.h"
 #include "ErrorBoxApplication.h"
 #include "GstPlayerFactory.h"
 #include "PlayerServices.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(false); // the tray keeps us alive
 
+    ChineseQtTexts qtTexts;
     QtDialogs dialogs;
     QtShell shell;
     WaveVolume volume(WaveVolume::DefaultFile());

@@ -1,5 +1,6 @@
 // The updater: one window, whose job the first argument chooses.
 
+#include "ChineseQtTexts.h"
 #include "ErrorBoxApplication.h"
 #include "QtDialogs.h"
 #include "UpdateFormU.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     // when the window says it has finished.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    ChineseQtTexts qtTexts;
     QtDialogs dialogs;
     app.SetDialogs(&dialogs);
     TupdateForm updateForm(QCoreApplication::applicationDirPath().toStdString(),
