@@ -1,13 +1,11 @@
 // The main window with a real notification area (see TrayTestMain.cpp).
 
 #include "PlayerFixture.h"
-
-#include <QAction>
-#include <QMenu>
 #include "TrayIcon.h"
 #include "WaitFor.h"
 
-#include <QElapsedTimer>
+#include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
