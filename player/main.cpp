@@ -37,6 +37,8 @@ int main(int argc, char* argv[])
     TEditForm editForm(&mainForm);
     TGroupForm groupForm(&mainForm);
     mainForm.AttachDialogs(&editForm, &groupForm);
+    // The tray and the hidden dialogs would otherwise keep the program alive.
+    QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     mainForm.show();
     return app.exec();
 }

@@ -6,7 +6,6 @@
 #include "TrayIcon.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QTimer>
 
 const char* const ApplicationTitle = "云雀星网络收音机";
@@ -49,8 +48,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
     FClosed = true;
     FCloseRequests->StopListening();
-    // The tray and the hidden dialogs would otherwise keep the program alive.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    Q_EMIT Closed();
 }
 
 void TMainForm::changeEvent(QEvent* event)

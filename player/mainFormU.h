@@ -134,6 +134,10 @@ public:
     void ShowMainWindow();
     void HideMainWindow();
 
+Q_SIGNALS:
+    // The closing sequence has run and the window is gone: the program ends.
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
