@@ -1,5 +1,6 @@
 #include "editFormU.h"
 
+#include "EnterKey.h"
 #include "Dialogs.h"
 #include "Gb18030Codec.h"
 #include "NodeKind.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,12 +159,9 @@ void TEditForm::done(int result)
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
+    if (IsEnterPress(event)) {
+        focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

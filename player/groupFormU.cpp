@@ -1,5 +1,6 @@
 #include "groupFormU.h"
 
+#include "EnterKey.h"
 #include "Dialogs.h"
 #include "Gb18030Codec.h"
 #include "NodeKind.h"
@@ -8,7 +9,6 @@
 #include "mainFormU.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,12 +49,9 @@ void TGroupForm::showEvent(QShowEvent* event)
 
 bool TGroupForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == GroupEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OkBtnClick();
-            return true;
-        }
+    if (watched == GroupEdit && IsEnterPress(event)) {
+        OkBtnClick();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

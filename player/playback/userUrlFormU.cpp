@@ -1,10 +1,10 @@
 #include "userUrlFormU.h"
 
+#include "EnterKey.h"
 #include "ProfileFile.h"
 #include "UrlHistory.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,12 +82,9 @@ void TUserUrlForm::showEvent(QShowEvent* event)
 
 bool TUserUrlForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == UserUrlCmb || watched == UserUrlCmb->lineEdit()) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okBtnClick();
-            return true;
-        }
+    if ((watched == UserUrlCmb || watched == UserUrlCmb->lineEdit()) && IsEnterPress(event)) {
+        okBtnClick();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
