@@ -1,12 +1,12 @@
 #include "groupFormU.h"
 
-#include "EnterKey.h"
 #include "Dialogs.h"
+#include "EnterKey.h"
 #include "Gb18030Codec.h"
+#include "mainFormU.h"
 #include "NodeKind.h"
 #include "StationText.h"
 #include "StationTreeView.h"
-#include "mainFormU.h"
 
 #include <QApplication>
 #include <QLabel>
