@@ -27,7 +27,7 @@ void TMainForm::FormCreate()
 {
     // 1. Where the data files are.
     FAppDir = FServices.AppDir;
-    FIniPath = FAppDir / "Ondalo.ini";
+    FIniPath = FAppDir / Settings::FileName;
     // 2.
     Tray->SetHint(QString::fromUtf8(ApplicationTitle));
     // 3. A tree file that cannot be read is reported and kept; start-up goes on.

@@ -8,10 +8,10 @@
 #include "FileErrors.h"
 #include "PlainData.h"
 #include "ProfileFile.h"
+#include "SettingsKeys.h"
 #include "StationConversion.h"
 #include "StationText.h"
 #include "TextLines.h"
-#include "UpdateSettingsKeys.h"
 
 #include <QFile>
 #include <QLabel>
@@ -68,8 +68,8 @@ void TupdateForm::OnlineDataUpdate()
     std::vector<std::string> collected;
     DataFilePlan plan;
     if (!index.empty()) {
-        ProfileFile settings(FAppDir / UpdateSettings::FileName);
-        plan = PlanDataFiles(index, settings.ReadString(UpdateSettings::Ver, UpdateSettings::DataVersion,
+        ProfileFile settings(FAppDir / Settings::FileName);
+        plan = PlanDataFiles(index, settings.ReadString(Settings::Ver, Settings::DataVersion,
                                                         DefaultDataVersion));
         nameLbl->setText(QStringLiteral("正在下载数据......"));
         for (const std::string& version : plan.Versions) {
@@ -107,8 +107,8 @@ void TupdateForm::OnlineDataUpdate()
     }
     try {
         ConvertStationText(collected);
-        ProfileFile(FAppDir / UpdateSettings::FileName)
-            .WriteString(UpdateSettings::Ver, UpdateSettings::DataVersion, plan.Newest);
+        ProfileFile(FAppDir / Settings::FileName)
+            .WriteString(Settings::Ver, Settings::DataVersion, plan.Newest);
         nameLbl->setText(QStringLiteral("更新完成！"));
         ShowMessage("恭喜您，更新电台数据成功！");
         StartPlayer();

@@ -6,8 +6,8 @@
 #include "ProfileFile.h"
 #include "ServerList.h"
 #include "ServerListView.h"
+#include "SettingsKeys.h"
 #include "SizeText.h"
-#include "UpdateSettingsKeys.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -96,8 +96,8 @@ void TupdateForm::showEvent(QShowEvent* event)
 
 void TupdateForm::FormShow()
 {
-    const int index = ProfileFile(FAppDir / UpdateSettings::FileName)
-                          .ReadInteger(UpdateSettings::Update, UpdateSettings::SelectIndex, 0);
+    const int index = ProfileFile(FAppDir / Settings::FileName)
+                          .ReadInteger(Settings::Update, Settings::SelectIndex, 0);
     if (index >= 0 && index < ListView->topLevelItemCount()) {
         ListView->SelectRow(index);
         ListViewClick();
@@ -134,8 +134,8 @@ void TupdateForm::FormClose()
     if (row < 0)
         return;
     try {
-        ProfileFile(FAppDir / UpdateSettings::FileName)
-            .WriteInteger(UpdateSettings::Update, UpdateSettings::SelectIndex, row);
+        ProfileFile(FAppDir / Settings::FileName)
+            .WriteInteger(Settings::Update, Settings::SelectIndex, row);
     } catch (const std::exception& error) {
         ShowErrorBox(FDialogs, this, QString::fromUtf8(error.what()));
     }

@@ -1,7 +1,10 @@
 #pragma once
-// Sections and keys of the settings file that the player uses.
+// The settings file both programs share, its sections and keys, in one place.
 
 namespace Settings {
+constexpr char FileName[] = "Ondalo.ini";
+
+// Player: window geometry and the selected node.
 constexpr char MainForm[] = "mainForm";
 constexpr char Max[] = "max";
 constexpr char Left[] = "Left";
@@ -10,8 +13,12 @@ constexpr char Width[] = "Width";
 constexpr char Height[] = "Height";
 constexpr char Other[] = "other";
 constexpr char TreeSelect[] = "TreeSelect";
-constexpr char LastOpen[] = "lastopen";
-constexpr char UserUrl[] = "UserUrl";
+
+// Updater: the chosen server.
 constexpr char Update[] = "update";
+constexpr char SelectIndex[] = "SelectIndex";
+
+// Installed versions; in it the station data's version under its file name.
 constexpr char Ver[] = "Ver";
+constexpr char DataVersion[] = "dtlb.dat";
 } // namespace Settings
