@@ -123,6 +123,23 @@ void Report(benchmark::State& state, const FirstAudio& cold, double renderedSum)
     state.counters["peak_rss_MiB"] = benchmark::Counter(PeakMemoryMiB());
 }
 
+// Times each start after the warm-up one; a start that never plays ends the run.
+template <typename Start>
+void TimeFirstAudio(benchmark::State& state, const FirstAudio& cold, const Start& once)
+{
+    double renderedSum = 0;
+    for (auto _ : state) {
+        const FirstAudio result = once();
+        if (result.arrived <= 0) {
+            state.SkipWithError("no audio");
+            break;
+        }
+        state.SetIterationTime(result.arrived);
+        renderedSum += result.rendered;
+    }
+    Report(state, cold, renderedSum);
+}
+
 void BM_FirstAudio_Engine(benchmark::State& state)
 {
     const QString url = StreamUrl(state.range(0));
@@ -141,17 +158,7 @@ void BM_FirstAudio_Engine(benchmark::State& state)
         return played ? result : FirstAudio{};
     };
     const FirstAudio cold = once(); // plug-ins loaded, connections warm
-    double renderedSum = 0;
-    for (auto _ : state) {
-        const FirstAudio result = once();
-        if (result.arrived <= 0) {
-            state.SkipWithError("no audio");
-            break;
-        }
-        state.SetIterationTime(result.arrived);
-        renderedSum += result.rendered;
-    }
-    Report(state, cold, renderedSum);
+    TimeFirstAudio(state, cold, once);
 }
 
 // range(1): 0 mpg123 as the engine ranks it, 1 FFmpeg's decoder as GStreamer
@@ -169,17 +176,7 @@ void BM_FirstAudio_Playbin(benchmark::State& state)
         return played ? FirstAudio{probe.ArrivedAfter(start), probe.RenderedAfter(start)} : FirstAudio{};
     };
     const FirstAudio cold = once();
-    double renderedSum = 0;
-    for (auto _ : state) {
-        const FirstAudio result = once();
-        if (result.arrived <= 0) {
-            state.SkipWithError("no audio");
-            break;
-        }
-        state.SetIterationTime(result.arrived);
-        renderedSum += result.rendered;
-    }
-    Report(state, cold, renderedSum);
+    TimeFirstAudio(state, cold, once);
     UseMpg123(true);
 }
 
