@@ -241,13 +241,22 @@ int ProfileFile::ReadInteger(std::string_view section, std::string_view key, int
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
+    WriteStrings({{std::string(section), std::string(key), std::string(value)}});
+}
+
+void ProfileFile::WriteStrings(const std::vector<ProfileChange>& changes)
+{
+    if (changes.empty())
+        return;
     try {
         // Hold the file while it is read, changed and replaced, so that two
         // writers never lose each other's keys.
         std::error_code ignored;
         const bool existed = std::filesystem::exists(FPath, ignored);
         ExclusiveFile held(FPath, ExclusiveFile::Mode::Keep, ExclusiveFile::Wait::Yes);
-        const std::string updated = ProfileText::Set(held.ReadAll(), section, key, value);
+        std::string updated = held.ReadAll();
+        for (const ProfileChange& change : changes)
+            updated = ProfileText::Set(updated, change.Section, change.Key, change.Value);
         if (!ReplaceFileAtomically(FPath, updated)) {
             if (!existed)
                 std::filesystem::remove(FPath, ignored); // the hold's empty file

@@ -8,12 +8,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A refused write: "写 <path> 失败".
 class EIniWriteError : public std::runtime_error {
 public:
     explicit EIniWriteError(const std::filesystem::path& path)
         : std::runtime_error("写 " + path.string() + " 失败") {}
+};
+
+// One key set to one value, as a write of several keys at once carries it.
+struct ProfileChange {
+    std::string Section;
+    std::string Key;
+    std::string Value;
 };
 
 class ProfileFile {
@@ -34,6 +42,9 @@ public:
     // created by the first write and replaced atomically. Throws EIniWriteError.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
+    // Makes every change, in order, in one atomic replace: a kill during the
+    // write leaves the old file or the new one, never a part of the changes.
+    void WriteStrings(const std::vector<ProfileChange>& changes);
 
 private:
     std::filesystem::path FPath;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -23,10 +24,22 @@ std::size_t EstimateLineCount(std::string_view text)
     return lines;
 }
 
+// The 1-based number of the line that holds offset, counting the lines that
+// ReadTreeText sees (ended by CR LF, a lone CR or a lone LF).
+int LineNumberAt(std::string_view text, std::size_t offset)
+{
+    int line = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
 } // namespace
 
 ETreeLevelError::ETreeLevelError(int level, std::string itemText)
-    : std::runtime_error(Message(level, itemText)), FLevel(level), FItemText(std::move(itemText))
+    : ETreeTextError(Message(level, itemText)), FLevel(level), FItemText(std::move(itemText))
 {
 }
 
@@ -35,11 +48,22 @@ std::string ETreeLevelError::Message(int level, std::string_view displayText)
     return "Invalid level (" + std::to_string(level) + ") for item \"" + std::string(displayText) + "\"";
 }
 
+ETreeNulError::ETreeNulError(int line)
+    : ETreeTextError("第 " + std::to_string(line) + " 行含有空字符，其后的电台列表未能读出"), FLine(line)
+{
+}
+
 void ReadTreeText(std::string_view text, TreeItems& items)
 {
-    // A NUL byte ends the text.
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+    // A NUL byte ends the text. Padding after it (NULs, blanks, line ends)
+    // is harmless; anything else is a cut-short tree that must not be taken
+    // for the whole one.
+    std::optional<int> nulLine;
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        if (text.find_first_not_of(std::string_view("\0 \t\r\n", 5), nul) != std::string_view::npos)
+            nulLine = LineNumberAt(text, nul);
         text = text.substr(0, nul);
+    }
 
     // Growing items node by node moves a large tree a dozen times over, each
     // time into fresh memory; sizing it once makes loading several times faster.
@@ -72,6 +96,8 @@ void ReadTreeText(std::string_view text, TreeItems& items)
         items.push_back({level, std::move(nodeText)});
         previousLevel = level;
     }
+    if (nulLine)
+        throw ETreeNulError(*nulLine);
 }
 
 std::string WriteTreeText(const TreeItems& items)

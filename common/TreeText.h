@@ -20,8 +20,14 @@ struct TreeItem {
 };
 using TreeItems = std::vector<TreeItem>;
 
+// A tree text that cannot be read whole.
+class ETreeTextError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A line more than one level deeper than the line before it.
-class ETreeLevelError : public std::runtime_error {
+class ETreeLevelError : public ETreeTextError {
 public:
     ETreeLevelError(int level, std::string itemText);
     int Level() const { return FLevel; }
@@ -35,15 +41,29 @@ private:
     std::string FItemText;
 };
 
-// Appends the nodes of text to items. Throws ETreeLevelError at a bad level;
-// the nodes before that line stay in items.
+// A NUL byte with more of the tree after it: everything behind the NUL
+// would be lost by reading on as if the text ended there.
+class ETreeNulError : public ETreeTextError {
+public:
+    // line: the 1-based line that holds the NUL.
+    explicit ETreeNulError(int line);
+    int Line() const { return FLine; }
+
+private:
+    int FLine;
+};
+
+// Appends the nodes of text to items. A NUL byte ends the text; when
+// anything but NULs and blanks follows it, ETreeNulError is thrown with the
+// nodes before the NUL in items. Throws ETreeLevelError at a bad
+// level; the nodes before that line stay in items.
 void ReadTreeText(std::string_view text, TreeItems& items);
 
 // The text of items: Level TABs, the text, CR LF for each.
 std::string WriteTreeText(const TreeItems& items);
 
-// Reads path (opened without sharing). Throws EFOpenError or ETreeLevelError;
-// on a level error the nodes read before it are in items.
+// Reads path (opened without sharing). Throws EFOpenError, ETreeNulError or
+// ETreeLevelError; on the last two the nodes read before it are in items.
 void LoadTreeFile(const std::filesystem::path& path, TreeItems& items);
 
 // Replaces path with the text of items in one atomic step. Throws

@@ -1,6 +1,7 @@
 #include "AtomicReplace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+constexpr std::size_t RandomPartLength = 6;
 
 bool WriteAll(int handle, std::string_view content)
 {
@@ -22,22 +25,78 @@ bool WriteAll(int handle, std::string_view content)
     return true;
 }
 
+bool LockExclusively(int handle, bool wait)
+{
+    int result;
+    do
+        result = ::flock(handle, LOCK_EX | (wait ? 0 : LOCK_NB));
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// A new temporary file beside path, created and locked, or -1. Another
+// program's clean-up may remove the file between its creation and the lock;
+// then a fresh one is made.
+int CreateLockedTempFile(const std::filesystem::path& path, std::string& name)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        name = path.string() + std::string(SaveFileMarker) + std::string(RandomPartLength, 'X');
+        const int handle = ::mkostemp(name.data(), O_CLOEXEC);
+        if (handle < 0)
+            return -1;
+        struct stat status {};
+        if (LockExclusively(handle, true) && ::fstat(handle, &status) == 0 && status.st_nlink > 0)
+            return handle;
+        ::close(handle);
+    }
+    return -1;
+}
+
+bool IsSaveFileName(const std::string& name)
+{
+    const auto marker = name.rfind(SaveFileMarker);
+    return marker != std::string::npos && marker > 0
+        && name.size() == marker + SaveFileMarker.size() + RandomPartLength;
+}
+
 } // namespace
 
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content)
 {
-    std::string temp = path.string() + ".XXXXXX";
-    const int handle = ::mkstemp(temp.data());
+    std::string temp;
+    const int handle = CreateLockedTempFile(path, temp);
     if (handle < 0)
         return false;
     // Keep the permissions of the file we replace; a new one gets the usual 0644.
     struct stat old {};
     ::fchmod(handle, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     const bool written = WriteAll(handle, content) && ::fsync(handle) == 0;
-    const bool closed = ::close(handle) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const bool renamed = written && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!renamed)
         ::unlink(temp.c_str());
-        return false;
+    // Closing lets go of the lock, only once the name is gone or taken over;
+    // the content was flushed before the rename.
+    ::close(handle);
+    return renamed;
+}
+
+int RemoveStaleSaveFiles(const std::filesystem::path& folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& path = it->path();
+        if (!IsSaveFileName(path.filename().string()))
+            continue;
+        const int handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (handle < 0)
+            continue;
+        struct stat status {};
+        // A file still being written is locked by its writer: left alone.
+        if (::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && LockExclusively(handle, false)
+            && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(handle);
     }
-    return true;
+    return removed;
 }

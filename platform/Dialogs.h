@@ -6,7 +6,8 @@
 
 class QWidget;
 
-enum class MsgButtons { Ok, YesNo };
+// YesNoDefaultNo: Enter and Escape both answer No (a question whose Yes loses data).
+enum class MsgButtons { Ok, YesNo, YesNoDefaultNo };
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgResult { Ok, Yes, No };
 

@@ -25,10 +25,12 @@ MsgResult QtDialogs::MessageBox(QWidget* parent, const QString& text, const QStr
 {
     QMessageBox box(ToQt(icon), caption, text, QMessageBox::NoButton, parent);
     box.setWindowModality(Qt::ApplicationModal);
-    if (buttons == MsgButtons::YesNo) {
+    if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo) {
         box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-        QAbstractButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
         box.setEscapeButton(no);
+        if (buttons == MsgButtons::YesNoDefaultNo)
+            box.setDefaultButton(no);
         box.exec();
         return box.buttonRole(box.clickedButton()) == QMessageBox::YesRole ? MsgResult::Yes : MsgResult::No;
     }

@@ -7,10 +7,13 @@
 #include "PlayerServices.h"
 #include "QtDialogs.h"
 #include "QtShell.h"
+#include "TerminationSignals.h"
 #include "WaveVolume.h"
 #include "editFormU.h"
 #include "groupFormU.h"
 #include "mainFormU.h"
+
+#include <QSessionManager>
 
 int main(int argc, char* argv[])
 {
@@ -39,6 +42,16 @@ int main(int argc, char* argv[])
     mainForm.AttachDialogs(&editForm, &groupForm);
     // The tray and the hidden dialogs would otherwise keep the program alive.
     QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // A logout, a shutdown or a kill saves as closing does, with no question.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::TerminationRequested, &app, [&mainForm](int signal) {
+        const bool saved = mainForm.EndSession();
+        QCoreApplication::exit(saved ? TerminationSignals::ExitStatusFor(signal) : 1);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&mainForm](QSessionManager&) {
+        const bool saved = mainForm.EndSession();
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
     mainForm.show();
     return app.exec();
 }

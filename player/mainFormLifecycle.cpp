@@ -2,11 +2,13 @@
 
 #include "mainFormU.h"
 
+#include "AtomicReplace.h"
 #include "Dialogs.h"
 #include "FileErrors.h"
 #include "Gb18030Codec.h"
 #include "NodeKind.h"
 #include "PlaybackMonitor.h"
+#include "ProfileBatch.h"
 #include "VolumeLevel.h"
 #include "WaveVolume.h"
 #include "SettingsKeys.h"
@@ -25,12 +27,14 @@ const char* const TreeFileName = "dttree.dat";
 
 void TMainForm::FormCreate()
 {
-    // 1. Where the data files are.
+    // Where the data files are.
     FAppDir = FServices.AppDir;
     FIniPath = FAppDir / Settings::FileName;
-    // 2.
     Tray->SetHint(QString::fromUtf8(ApplicationTitle));
-    // 3. A tree file that cannot be read is reported and kept; start-up goes on.
+    // Saves that a kill or a crash cut short leave their temporary files.
+    RemoveStaleSaveFiles(FAppDir);
+    RemoveStaleSaveFiles(FAppDir / "temp");
+    // A tree file that cannot be read is reported and kept; start-up goes on.
     try {
         LoadStationTree();
     } catch (const std::exception& error) {
@@ -39,14 +43,14 @@ void TMainForm::FormCreate()
     }
     // Any other failing step skips the rest, showing what was done so far.
     try {
-        SelectSecondNode();      // 4.
-        ReadVolume();            // 5.
-        StartBanner();           // 6.
-        CreatePlayers();         // 7.
-        LoadRecentStations();    // 8.
-        RestoreGeometry();       // 9.
-        RestoreTreeSelection();  // 10.
-        InstallWaitingUpdater(); // 11.
+        SelectSecondNode();
+        ReadVolume();
+        StartBanner();
+        CreatePlayers();
+        LoadRecentStations();
+        RestoreGeometry();
+        RestoreTreeSelection();
+        InstallWaitingUpdater();
     } catch (const std::exception& error) {
         ShowError(error);
     }
@@ -67,6 +71,9 @@ void TMainForm::LoadStationTree()
         dtTree->LoadItems(items); // the nodes before the bad line stay
         throw std::runtime_error(
             ETreeLevelError::Message(error.Level(), Gb18030Codec::ToUnicode(error.ItemText()).toStdString()));
+    } catch (const ETreeNulError& error) {
+        dtTree->LoadItems(items);
+        throw std::runtime_error("文件 " + path.string() + " " + error.what());
     }
     dtTree->LoadItems(items);
 }
@@ -125,12 +132,6 @@ void TMainForm::LoadRecentStations()
     RebuildRecentMenu();
 }
 
-void TMainForm::SaveRecentStations()
-{
-    ProfileFile ini(FIniPath);
-    FRecent.Save(ini);
-}
-
 void TMainForm::RestoreGeometry()
 {
     const ProfileFile ini(FIniPath);
@@ -167,11 +168,10 @@ void TMainForm::InstallWaitingUpdater()
 
 void TMainForm::FormClose()
 {
-    // 1.
     QTreeWidgetItem* selected = dtTree->Selected();
     const std::string selectedText = selected ? StationTreeView::TextOf(selected) : std::string();
-    // 2.
-    ProfileFile ini(FIniPath);
+    // Every key of the closing sequence goes into the settings file at once.
+    ProfileBatch ini{ProfileFile(FIniPath)};
     if (isMaximized()) {
         ini.WriteString(Settings::MainForm, Settings::Max, "y");
     } else {
@@ -184,11 +184,11 @@ void TMainForm::FormClose()
         ini.WriteString(Settings::MainForm, Settings::Max, "n");
     }
     ini.WriteString(Settings::Other, Settings::TreeSelect, selectedText);
-    // 3. Kind prefixes go only into the file, never into the nodes.
+    FRecent.Save(ini);
+    ini.Commit();
+    // Kind prefixes go only into the file, never into the nodes.
     if (!FTreeFileUnsafe)
         SaveTreeFile(FAppDir / TreeFileName, dtTree->SavedItems());
-    // 4.
-    SaveRecentStations();
 }
 
 void TMainForm::FormDestroy()

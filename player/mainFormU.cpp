@@ -39,16 +39,52 @@ bool TMainForm::CloseMainWindow()
     return true;
 }
 
+bool TMainForm::EndSession()
+{
+    if (FClosed)
+        return true;
+    bool saved = true;
+    try {
+        FormClose();
+    } catch (const std::exception& error) {
+        qWarning("%s", error.what());
+        saved = false;
+    }
+    FinishClosing();
+    hide();
+    return saved;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (!CloseMainWindow()) {
+    // A close request that arrives while the error box or the question of a
+    // failed save is open finds Qt's close already under way: no second box.
+    if (FClosed) {
+        event->ignore();
+        return;
+    }
+    if (!CloseMainWindow() && !ConfirmExitWithoutSaving()) {
         event->ignore();
         return;
     }
     event->accept();
+    FinishClosing();
+    Q_EMIT Closed();
+}
+
+bool TMainForm::ConfirmExitWithoutSaving()
+{
+    // A read-only or full folder would otherwise keep the program from ever
+    // ending; the files on disk stay as they were.
+    return FServices.Dialogs->MessageBox(this, QStringLiteral("保存失败，仍要退出吗？"), QStringLiteral("提示"),
+                                         MsgButtons::YesNoDefaultNo, MsgIcon::Question)
+        == MsgResult::Yes;
+}
+
+void TMainForm::FinishClosing()
+{
     FClosed = true;
     FCloseRequests->StopListening();
-    Q_EMIT Closed();
 }
 
 void TMainForm::changeEvent(QEvent* event)

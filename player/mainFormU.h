@@ -129,6 +129,10 @@ public:
     // Runs the closing sequence; false (window kept) when saving failed,
     // after the error box was shown.
     bool CloseMainWindow();
+    // A logout or a termination signal: the closing sequence without any
+    // box or question, the window gone and the players stopped. Returns false
+    // when saving failed (logged): the program ends all the same.
+    bool EndSession();
 
     void nExitClick();
     void ShowMainWindow();
@@ -160,12 +164,13 @@ private:
     void CreatePlayers();
     void FreePlayers();
     void LoadRecentStations();
-    void SaveRecentStations();
     void RestoreGeometry();
     void RestoreTreeSelection();
     void InstallWaitingUpdater();
     void ApplicationEvents1Minimize();
     void ShowError(const std::exception& error);
+    bool ConfirmExitWithoutSaving();
+    void FinishClosing();
     void ShowPlayingStation(const std::string& name, const std::string& url);
     void RebuildRecentMenu();
     void PlayStream(const std::string& url, const TRadioInfo& record);

@@ -1,5 +1,5 @@
 // The station tree text as found on disk: any bytes. Reading must give
-// well-formed nodes or a level error, and what it gives must survive a write
+// well-formed nodes, a level error or a NUL error, and what it gives must survive a write
 // and a second read unchanged.
 
 #include "FuzzSupport.h"
@@ -79,6 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(!items.empty());
         FUZZ_REQUIRE(error.Level() > items.back().Level + 1);
         FUZZ_REQUIRE(error.ItemText().empty() || !IsBlank(error.ItemText().front()));
+    } catch (const ETreeNulError& error) {
+        errorLevel = -1;
+        FUZZ_REQUIRE(error.Line() >= 1);
+        FUZZ_REQUIRE(items.size() <= static_cast<std::size_t>(error.Line()));
     }
     CheckNodes(items);
     CheckNodeKinds(items);

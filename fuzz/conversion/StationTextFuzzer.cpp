@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             ReadTreeText(existing, before);
             hadTree = true;
-        } catch (const ETreeLevelError&) {
+        } catch (const ETreeTextError&) {
         }
     }
 

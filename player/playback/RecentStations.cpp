@@ -35,7 +35,7 @@ void RecentStations::Load(const ProfileFile& ini)
     }
 }
 
-void RecentStations::Save(ProfileFile& ini) const
+void RecentStations::Save(ProfileBatch& ini) const
 {
     for (std::size_t i = 0; i < FEntries.size(); ++i)
         ini.WriteString(Section, std::to_string(i + 1), FEntries[i].Name);

@@ -4,6 +4,7 @@
 // Each entry keeps the number it is shown with: entries loaded from a file
 // with gaps keep their key numbers until the next station is added.
 
+#include "ProfileBatch.h"
 #include "ProfileFile.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ public:
     void Load(const ProfileFile& ini);
     // Keys 1 to n for the n entries. A higher key that still names one of
     // them is emptied, so that the next start does not list it twice.
-    void Save(ProfileFile& ini) const;
+    void Save(ProfileBatch& ini) const;
     // Moves the station to the top (names compared without regard to
     // letter case) or puts it there, dropping the bottom one of nine; then
     // numbers the list from 1.

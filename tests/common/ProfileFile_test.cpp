@@ -1,3 +1,4 @@
+#include "ProfileBatch.h"
 #include "ProfileFile.h"
 #include "TempDir.h"
 
@@ -126,5 +127,31 @@ TEST_F(Settings, RefusedWriteRaisesItsMessageAndChangesNothing)
     } catch (const EIniWriteError& error) {
         EXPECT_EQ("写 " + nowhere.string() + " 失败", error.what());
     }
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST_F(Settings, BatchReadsItsPendingWritesAndReplacesTheFileOnce)
+{
+    WriteBytes(IniPath(), "; kept\r\n[mainForm]\r\nLeft=1\r\n[lastopen]\r\n1=a\r\n");
+    ProfileBatch batch{ProfileFile(IniPath())};
+    batch.WriteInteger("MAINFORM", "left", 40);
+    batch.WriteString("other", "TreeSelect", "A/B");
+    batch.WriteString("mainForm", "Left", "41");
+    EXPECT_EQ("41", batch.ReadString("mainform", "LEFT", "")) << "the last pending write counts";
+    EXPECT_EQ("a", batch.ReadString("lastopen", "1", "")) << "keys not written come from the file";
+    EXPECT_EQ("<none>", batch.ReadString("lastopen", "2", "<none>"));
+    EXPECT_EQ("; kept\r\n[mainForm]\r\nLeft=1\r\n[lastopen]\r\n1=a\r\n", ReadBytes(IniPath()))
+        << "nothing is written before Commit";
+
+    batch.Commit();
+    EXPECT_EQ("; kept\r\n[mainForm]\r\nLeft=41\r\n[lastopen]\r\n1=a\r\n[other]\r\nTreeSelect=A/B\r\n", ReadBytes(IniPath()));
+}
+
+TEST_F(Settings, RefusedBatchChangesNothing)
+{
+    const auto nowhere = Dir / "missing-folder" / "Ondalo.ini";
+    ProfileBatch batch{ProfileFile(nowhere)};
+    batch.WriteString("mainForm", "Left", "2");
+    EXPECT_THROW(batch.Commit(), EIniWriteError);
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }

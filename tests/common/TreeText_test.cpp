@@ -29,7 +29,7 @@ TEST(TreeText, ReadsLevelsAndLineEnds)
         {"blanks count as levels", "a\n b\n \tc\n\td", {{0, "a"}, {1, "b"}, {2, "c"}, {1, "d"}}},
         {"back up several levels", "a\n\tb\n\t\tc\n\t\t\td\ne", {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {0, "e"}}},
         {"empty line is a top-level node", "a\r\n\r\n\tb", {{0, "a"}, {0, ""}, {1, "b"}}},
-        {"NUL ends the text", std::string("a\n\tb\0\tc\n", 8), {{0, "a"}, {1, "b"}}},
+        {"NUL with padding after it ends the text", std::string("a\n\tb\0\0 \r\n\t\0", 11), {{0, "a"}, {1, "b"}}},
         {"indented first line is top level", "\t\t\ta\n\tb\nc", {{0, "a"}, {1, "b"}, {0, "c"}}},
         {"trailing characters kept", "a \t\n\tb/c \n", {{0, "a \t"}, {1, "b/c "}}},
         {"empty text", "", {}},
@@ -51,6 +51,31 @@ TEST(TreeText, LevelJumpStopsWithTheNodesBeforeKept)
         EXPECT_STREQ("Invalid level (3) for item \"1/Deep\"", error.what());
     }
     EXPECT_EQ((TreeItems{{0, "2/Top"}, {1, "0/G"}}), items);
+}
+
+TEST(TreeText, NulWithMoreTreeAfterItIsAnErrorNotAShorterTree)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        TreeItems before;
+        int line;
+    } cases[] = {
+        {"nodes after the NUL", std::string("2/Top\r\n\t0/G\0\r\n\t\t1/S\r\n", 21), {{0, "2/Top"}, {1, "0/G"}}, 2},
+        {"NUL at the very start", std::string("\0a\r\n", 4), {}, 1},
+        {"NUL after the last line end, text after it", std::string("a\r\n\0x", 5), {{0, "a"}}, 2},
+        {"lone CR and LF count as line ends", std::string("a\rb\nc\0d", 8), {{0, "a"}, {0, "b"}, {0, "c"}}, 3},
+    };
+    for (const Case& c : cases) {
+        TreeItems items;
+        try {
+            ReadTreeText(c.text, items);
+            ADD_FAILURE() << c.what << ": read as a shorter tree";
+        } catch (const ETreeNulError& error) {
+            EXPECT_EQ(c.line, error.Line()) << c.what;
+            EXPECT_EQ(c.before, items) << c.what;
+        }
+    }
 }
 
 TEST(TreeText, WritesTabsTextAndCrLfForEveryNode)

@@ -66,7 +66,9 @@ TEST(RecentStations, SaveWritesKeysOneToNAndLeavesNoDoubles)
     ProfileFile ini(dir / "Ondalo.ini");
     RecentStations recent;
     recent.Load(ini);
-    recent.Save(ini);
+    ProfileBatch batch(ini);
+    recent.Save(batch);
+    batch.Commit();
     // Key 3 would still name b, listed again at the next start: emptied.
     const std::pair<const char*, const char*> expected[] = {{"1", "a"}, {"2", "b"}, {"3", ""}, {"4", "<absent>"}};
     for (const auto& [key, value] : expected)
@@ -85,6 +87,8 @@ TEST(RecentStations, NoSettingsFileGivesNoItemsAndTheListStartsAtKeyOne)
     recent.Load(ini);
     EXPECT_TRUE(recent.Entries().empty());
     recent.Add(Gb18030Codec::FromUnicode(QStringLiteral("中国之声")));
-    recent.Save(ini);
+    ProfileBatch batch(ini);
+    recent.Save(batch);
+    batch.Commit();
     EXPECT_EQ(Gb18030Codec::FromUnicode(QStringLiteral("中国之声")), ini.ReadString("lastopen", "1", ""));
 }

@@ -1,13 +1,16 @@
 #include "PlayerFixture.h"
+#include "AtomicReplace.h"
 #include "NodeKind.h"
 #include "StationTreeView.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
 
+#include <QSignalSpy>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -174,15 +177,16 @@ TEST_F(MainForm, ExitAsksAndClosesOnlyOnYes)
     EXPECT_EQ("n", Ini("mainForm", "max"));
 }
 
-TEST_F(MainForm, FailedTreeSaveShowsTheErrorAndKeepsTheWindowOpen)
+TEST_F(MainForm, FailedTreeSaveShowsTheErrorAndNoKeepsTheWindowOpen)
 {
     TMainForm& form = Start();
     form.show();
     // A folder where the tree file should be: it can be neither opened nor replaced.
     std::filesystem::create_directory(AppPath("dttree.dat"));
+    Dialogs.Answer({MsgResult::Ok, MsgResult::No});
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
-    ASSERT_EQ(1u, Dialogs.Asked().size());
+    ASSERT_EQ(2u, Dialogs.Asked().size());
     const AskedMessage& error = Dialogs.Asked().front();
     EXPECT_EQ(QStringLiteral("不能创建文件 ") + QString::fromStdString(AppPath("dttree.dat").string())
                   + QStringLiteral("."),
@@ -190,12 +194,77 @@ TEST_F(MainForm, FailedTreeSaveShowsTheErrorAndKeepsTheWindowOpen)
     EXPECT_EQ(QStringLiteral("云雀星网络收音机"), error.Caption);
     EXPECT_EQ(MsgIcon::Error, error.Icon);
     EXPECT_EQ(MsgButtons::Ok, error.Buttons);
+    const AskedMessage& question = Dialogs.Asked().back();
+    EXPECT_EQ(QStringLiteral("保存失败，仍要退出吗？"), question.Text);
+    EXPECT_EQ(QStringLiteral("提示"), question.Caption);
+    EXPECT_EQ(MsgButtons::YesNoDefaultNo, question.Buttons);
+    EXPECT_EQ(MsgIcon::Question, question.Icon);
     EXPECT_EQ("n", Ini("mainForm", "max")) << "settings written before the failure stay";
 
     // A later close runs the sequence again.
     std::filesystem::remove(AppPath("dttree.dat"));
     EXPECT_TRUE(form.close());
     EXPECT_EQ(QStringLiteral("2/全球电台\r\n"), ReadFile("dttree.dat"));
+}
+
+TEST_F(MainForm, FailedSaveYesEndsTheProgramWritingNothingMore)
+{
+    WriteFile("dttree.dat", Catalogue);
+    TMainForm& form = Start();
+    form.show();
+    form.dtTree->Select(nullptr);
+    form.dtTree->clear(); // would be written as an empty tree after the settings
+    QSignalSpy closed(&form, &TMainForm::Closed);
+    // A folder where the settings file should be: the first write fails, as
+    // every write does in a read-only application folder.
+    std::filesystem::create_directory(AppPath("Ondalo.ini"));
+    Dialogs.Answer({MsgResult::Ok, MsgResult::Yes});
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(1, closed.count());
+    EXPECT_EQ(2u, Dialogs.Asked().size());
+    EXPECT_EQ(Catalogue, ReadFile("dttree.dat")) << "nothing is written after the failure";
+}
+
+TEST_F(MainForm, CloseRequestsWhileTheQuestionIsOpenAskNothingMore)
+{
+    TMainForm& form = Start();
+    form.show();
+    std::filesystem::create_directory(AppPath("dttree.dat"));
+    // While the error box is open another close request arrives, as the
+    // updater sends them: it must not stack a second error box.
+    int nested = 0;
+    Dialogs.OnAsk([&form, &nested] {
+        if (nested++ == 0)
+            form.close();
+    });
+    Dialogs.Answer({MsgResult::Ok, MsgResult::No});
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(2u, Dialogs.Asked().size()) << Dialogs.AskedTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainForm, EndSessionSavesWhatTheUserAddedWithoutAsking)
+{
+    WriteFile("dttree.dat", Catalogue);
+    TMainForm& form = Start();
+    form.show();
+    GroupForm->GroupEdit->setText(QStringLiteral("新组"));
+    GroupForm->OkBtnClick();
+    ASSERT_TRUE(form.EndSession());
+    EXPECT_TRUE(ReadFile("dttree.dat").contains(QStringLiteral("0/新组\r\n")));
+    EXPECT_EQ("新组", Gb18030Codec::ToUnicode(Ini("other", "TreeSelect")).toStdString());
+    EXPECT_TRUE(Dialogs.Asked().empty());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.EndSession()) << "a second end saves nothing more and asks nothing";
+    EXPECT_TRUE(Dialogs.Asked().empty());
+}
+
+TEST_F(MainForm, EndSessionWithAFailedSaveReportsItAndAsksNothing)
+{
+    TMainForm& form = Start();
+    std::filesystem::create_directory(AppPath("dttree.dat"));
+    EXPECT_FALSE(form.EndSession());
+    EXPECT_TRUE(Dialogs.Asked().empty()) << "a logout never waits for a box";
 }
 
 TEST_F(MainForm, UnreadableTreeIsKeptAsideAndStartUpGoesOn)
@@ -214,6 +283,38 @@ TEST_F(MainForm, UnreadableTreeIsKeptAsideAndStartUpGoesOn)
 
     ASSERT_TRUE(form.close());
     EXPECT_EQ(broken, Gb18030Codec::ToUnicode(ReadBytes(AppPath("dttree.dat.bad")))) << "the kept copy survives";
+}
+
+TEST_F(MainForm, TreeCutShortByANulIsKeptAsideNotWrittenBackShorter)
+{
+    const std::string tree = Gb18030Codec::FromUnicode(QStringLiteral("2/全球电台\r\n\t0/中国大陆\r\n"))
+        + std::string("\t\t1/A\0\0", 7)
+        + Gb18030Codec::FromUnicode(QStringLiteral("\r\n\t0/欧洲\r\n\t\t1/B\r\n"));
+    WriteBytes(AppPath("dttree.dat"), tree);
+    TMainForm& form = Start();
+
+    ASSERT_EQ(1u, Dialogs.Asked().size());
+    EXPECT_EQ(QStringLiteral("文件 ") + QString::fromStdString(AppPath("dttree.dat").string())
+                  + QStringLiteral(" 第 3 行含有空字符，其后的电台列表未能读出."),
+              Dialogs.Asked().front().Text);
+    EXPECT_EQ(tree, ReadBytes(AppPath("dttree.dat.bad")));
+    ASSERT_TRUE(form.close());
+    EXPECT_EQ(tree, ReadBytes(AppPath("dttree.dat.bad"))) << "the whole catalogue survives the close";
+}
+
+TEST_F(MainForm, StartRemovesTheTemporaryFilesOfSavesThatWereCutShort)
+{
+    WriteFile("dttree.dat", Catalogue);
+    std::filesystem::create_directory(AppPath("temp"));
+    const std::string marker(SaveFileMarker);
+    WriteBytes(AppPath("dttree.dat" + marker + "Ab12Cd"), "half");
+    WriteBytes(App / "temp" / ("update" + marker + "Ab12Cd"), "half");
+    WriteBytes(AppPath("mine.txt"), "user data");
+    Start();
+    EXPECT_FALSE(std::filesystem::exists(AppPath("dttree.dat" + marker + "Ab12Cd")));
+    EXPECT_FALSE(std::filesystem::exists(App / "temp" / ("update" + marker + "Ab12Cd")));
+    EXPECT_EQ("user data", ReadBytes(AppPath("mine.txt")));
+    EXPECT_EQ(Catalogue, ReadFile("dttree.dat"));
 }
 
 TEST_F(MainForm, MinimisingWithoutANotificationAreaKeepsTheWindow)

@@ -6,10 +6,13 @@ MsgResult ScriptedDialogs::MessageBox(QWidget*, const QString& text, const QStri
                                       MsgIcon icon)
 {
     FAsked.push_back({text, caption, buttons, icon});
+    if (FOnAsk)
+        FOnAsk();
+    const bool question = buttons != MsgButtons::Ok;
     if (FAnswers.empty()) {
-        if (buttons == MsgButtons::YesNo)
+        if (question)
             ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+        return question ? MsgResult::No : MsgResult::Ok;
     }
     const MsgResult answer = FAnswers.front();
     FAnswers.pop_front();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 struct AskedMessage {
@@ -22,6 +23,9 @@ public:
     // fails the test and answers No (or OK).
     void Answer(std::initializer_list<MsgResult> answers) { FAnswers.insert(FAnswers.end(), answers); }
     void AnswerFile(const QString& path) { FFiles.push_back(path); }
+    // Runs while each message box is "open" (before it is answered), as
+    // events that arrive during a modal box do.
+    void OnAsk(std::function<void()> hook) { FOnAsk = std::move(hook); }
 
     MsgResult MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
                          MsgIcon icon) override;
@@ -36,4 +40,5 @@ private:
     std::deque<MsgResult> FAnswers;
     std::deque<QString> FFiles;
     std::vector<AskedMessage> FAsked;
+    std::function<void()> FOnAsk;
 };
