@@ -1,51 +1,37 @@
 #pragma once
-// The station tree (dtTree): groups and stations with their node kinds, and
-// the crossing between the tree file's bytes and the nodes on screen.
+// The station tree on screen: a view of the station catalogue that selects
+// one node at a time, and moves a node by drag and drop within itself.
 
-#include "TreeText.h"
+#include "NodeSelection.h"
+#include "StationTreeModel.h"
 
-#include <QIcon>
-#include <QTreeWidget>
+#include <QTreeView>
 
-#include <string>
-#include <vector>
-
-class StationTreeView : public QTreeWidget {
+class StationTreeView : public QTreeView, public NodeSelection {
     Q_OBJECT
 public:
-    explicit StationTreeView(QWidget* parent = nullptr);
+    StationTreeView(StationTreeModel& model, QWidget* parent = nullptr);
 
-    // Empties the tree and adds the nodes of a tree text, decoding their kinds.
-    void LoadItems(const TreeItems& items);
-    // The nodes as tree-text lines with their kind prefixes.
-    TreeItems SavedItems() const;
+    StationTreeModel& stationModel() const { return m_model; }
+    StationCatalogue& catalogue() const { return m_model.catalogue(); }
 
-    QTreeWidgetItem* NewNode(int kind, const std::string& text);
-    void SetNodeText(QTreeWidgetItem* node, const std::string& text);
+    CatalogueNode* selectedNode() const override;
+    // Selects node (its parents expanded), or nothing for nullptr.
+    void selectNode(CatalogueNode* node) override;
+    // The node under a point of the viewport; nullptr on empty space.
+    CatalogueNode* nodeAt(const QPoint& point) const;
+    QRect nodeRect(const CatalogueNode* node) const;
 
-    static int KindOf(const QTreeWidgetItem* node);
-    static bool IsStation(const QTreeWidgetItem* node);
-    // The node's text as data-file bytes.
-    static std::string TextOf(const QTreeWidgetItem* node);
-
-    // Nodes in tree order: each node, then its subtree.
-    std::vector<QTreeWidgetItem*> NodesInOrder() const;
-    QTreeWidgetItem* NodeAt(int index) const; // nullptr past the end
-    QTreeWidgetItem* FirstNode() const { return topLevelItem(0); }
-    QTreeWidgetItem* Selected() const;
-    void Select(QTreeWidgetItem* node);
-
-    // Moves source as a drop onto target (the first node when there is none
-    // under the drop point): a station goes into a group or before a
-    // station; a group goes into the first node or before any other node.
-    // Nothing moves onto the source itself or into its own subtree. Returns
-    // whether it moved; the selection is kept and no change is signalled.
-    bool DropNode(QTreeWidgetItem* source, QTreeWidgetItem* target);
-    static bool IsInSubtreeOf(const QTreeWidgetItem* node, const QTreeWidgetItem* root);
+    // Moves source as a drop onto target (see StationCatalogue::move). The
+    // moved node stays selected without a selection-change signal, and its
+    // new parent is expanded. Returns whether it moved.
+    bool dropNode(CatalogueNode* source, CatalogueNode* target);
 
 Q_SIGNALS:
+    // The selected node changed, by the user or by a command.
+    void selectedNodeChanged();
     // A node was moved by drag and drop.
-    void NodeDropped();
+    void nodeDropped();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -55,5 +41,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QIcon FIcons[3];
+    StationTreeModel& m_model;
+    bool m_quiet = false; // a move keeps the selection without telling anyone
 };

@@ -3,10 +3,10 @@
 #include "Dialogs.h"
 #include "EnterKey.h"
 #include "Gb18030Codec.h"
-#include "mainFormU.h"
+#include "NodeSelection.h"
 #include "NodeKind.h"
 #include "StationText.h"
-#include "StationTreeView.h"
+#include "StationCatalogue.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -50,8 +50,8 @@ std::string FieldBytes(const QLineEdit* edit, std::size_t capacity)
 
 } // namespace
 
-TEditForm::TEditForm(TMainForm* mainForm)
-    : QDialog(mainForm), FMainForm(mainForm)
+TEditForm::TEditForm(StationCatalogue& catalogue, NodeSelection& selection, IDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), FCatalogue(catalogue), FSelection(selection), FDialogs(dialogs)
 {
     CreateControls();
 }
@@ -61,7 +61,8 @@ TEditForm::~TEditForm() = default;
 void TEditForm::CreateControls()
 {
     setWindowTitle(QStringLiteral("电台列表编辑器"));
-    setFont(FMainForm->font());
+    if (parentWidget())
+        setFont(parentWidget()->font());
     setFixedSize(360, 241);
 
     Label(this, QStringLiteral("电台名"), 10);
@@ -113,7 +114,7 @@ void TEditForm::Execute(const char* mode)
         FormShow();
     } catch (const std::exception& error) {
         FormClose();
-        ShowErrorBox(*FMainForm->Services().Dialogs, FMainForm, QString::fromUtf8(error.what()));
+        ShowErrorBox(FDialogs, parentWidget(), QString::fromUtf8(error.what()));
         return;
     }
     exec();
@@ -121,14 +122,14 @@ void TEditForm::Execute(const char* mode)
 
 void TEditForm::FormShow()
 {
-    const auto path = FMainForm->AppDir() / "dtlb.dat";
+    const auto path = FCatalogue.recordFile();
     RecordStream = std::make_unique<TRadioInfoStream>(
         path, std::filesystem::exists(path) ? TRadioInfoStream::Mode::ReadWrite : TRadioInfoStream::Mode::Create);
     ClearBtnClick();
     if (Mode == QLatin1String(ModifyMode)) {
-        QTreeWidgetItem* node = FMainForm->dtTree->Selected();
-        if (StationTreeView::IsStation(node)) {
-            const std::string name = StationTreeView::TextOf(node);
+        const CatalogueNode* node = FSelection.selectedNode();
+        if (node && node->isStation()) {
+            const std::string name = node->text();
             if (RecordStream->FindByName(name, EditRecord)) {
                 RecordStream->ReadRecord(EditRecord);
                 ShowRecord(EditRecord);
@@ -198,9 +199,8 @@ bool TEditForm::NameIsEmpty()
 {
     if (!FieldBytes(NameEdit, RecordLayout::NameCapacity).empty())
         return false;
-    FMainForm->Services().Dialogs->MessageBox(this, QStringLiteral("电台名不能为空"),
-                                               QApplication::applicationDisplayName(), MsgButtons::Ok,
-                                               MsgIcon::None);
+    FDialogs.MessageBox(this, QStringLiteral("电台名不能为空"), QApplication::applicationDisplayName(), MsgButtons::Ok,
+                        MsgIcon::None);
     NameEdit->setFocus();
     return true;
 }
@@ -210,10 +210,8 @@ void TEditForm::StoreOverCurrent(bool renameSelectedNode)
     EditRecord = RecordFromFields();
     RecordStream->WriteRecord(EditRecord);
     if (renameSelectedNode) {
-        if (QTreeWidgetItem* node = FMainForm->dtTree->Selected()) {
-            FMainForm->dtTree->SetNodeText(node, EditRecord.Name);
-            FMainForm->BuildStationMenu();
-        }
+        if (CatalogueNode* node = FSelection.selectedNode())
+            FCatalogue.setText(node, EditRecord.Name);
     }
     RecordStream->ReadRecord(EditRecord);
     ShowRecord(EditRecord);
@@ -235,7 +233,8 @@ void TEditForm::AppendBtnClick()
     }
     EditRecord = RecordFromFields();
     RecordStream->AppendRecord(EditRecord);
-    InsertStationNode(name);
+    if (CatalogueNode* node = FCatalogue.addStation(name, FSelection.selectedNode()))
+        FSelection.selectNode(node);
     ClearBtnClick();
 }
 
@@ -244,35 +243,4 @@ void TEditForm::UpdateBtnClick()
     if (NameIsEmpty())
         return;
     StoreOverCurrent(true);
-}
-
-void TEditForm::InsertStationNode(const std::string& name)
-{
-    StationTreeView* tree = FMainForm->dtTree;
-    QTreeWidgetItem* selected = tree->Selected();
-    const auto hasChildNamed = [&name](const QTreeWidgetItem* parent) {
-        for (int i = 0; i < parent->childCount(); ++i)
-            if (StationTreeView::TextOf(parent->child(i)) == name)
-                return true;
-        return false;
-    };
-    QTreeWidgetItem* node = nullptr;
-    if (StationTreeView::IsStation(selected)) {
-        QTreeWidgetItem* parent = selected->parent();
-        if (!parent) {
-            node = tree->NewNode(nkStation, name);
-            tree->insertTopLevelItem(tree->indexOfTopLevelItem(selected), node);
-        } else if (!hasChildNamed(parent)) {
-            node = tree->NewNode(nkStation, name);
-            parent->insertChild(parent->indexOfChild(selected), node);
-        }
-    } else {
-        QTreeWidgetItem* parent = selected ? selected : tree->FirstNode();
-        if (parent && !hasChildNamed(parent)) {
-            node = tree->NewNode(nkStation, name);
-            parent->addChild(node);
-        }
-    }
-    if (node)
-        tree->Select(node);
 }

@@ -12,7 +12,10 @@ class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TMainForm;
+class CatalogueNode;
+class IDialogs;
+class NodeSelection;
+class StationCatalogue;
 
 class TEditForm : public QDialog {
     Q_OBJECT
@@ -20,7 +23,7 @@ public:
     static constexpr char AddMode[] = "A";
     static constexpr char ModifyMode[] = "M";
 
-    explicit TEditForm(TMainForm* mainForm);
+    TEditForm(StationCatalogue& catalogue, NodeSelection& selection, IDialogs& dialogs, QWidget* parent);
     ~TEditForm() override;
 
     // Opens the record file and shows the dialog modally in the given mode;
@@ -59,8 +62,9 @@ private:
     // Writes the fields over the record at the file's position and shows
     // what was stored; renames the selected node when asked.
     void StoreOverCurrent(bool renameSelectedNode);
-    void InsertStationNode(const std::string& name);
     bool NameIsEmpty();
 
-    TMainForm* FMainForm;
+    StationCatalogue& FCatalogue;
+    NodeSelection& FSelection;
+    IDialogs& FDialogs;
 };

@@ -3,21 +3,21 @@
 #include "Dialogs.h"
 #include "EnterKey.h"
 #include "Gb18030Codec.h"
-#include "mainFormU.h"
-#include "NodeKind.h"
+#include "NodeSelection.h"
 #include "StationText.h"
-#include "StationTreeView.h"
+#include "StationCatalogue.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-TGroupForm::TGroupForm(TMainForm* mainForm)
-    : QDialog(mainForm), FMainForm(mainForm)
+TGroupForm::TGroupForm(StationCatalogue& catalogue, NodeSelection& selection, IDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), FCatalogue(catalogue), FSelection(selection), FDialogs(dialogs)
 {
     setWindowTitle(QStringLiteral("添加组名"));
-    setFont(mainForm->font());
+    if (parent)
+        setFont(parent->font());
     setFixedSize(249, 103);
     auto* label = new QLabel(QStringLiteral("输入组名"), this);
     label->move(12, 12);
@@ -60,25 +60,11 @@ void TGroupForm::OkBtnClick()
 {
     const std::string name = Gb18030Codec::FromUnicode(GroupEdit->text()); // blanks kept
     if (TrimBlanks(name).empty()) {
-        FMainForm->Services().Dialogs->MessageBox(this, QStringLiteral("组名不能为空"),
-                                                   QApplication::applicationDisplayName(), MsgButtons::Ok,
-                                                   MsgIcon::None);
+        FDialogs.MessageBox(this, QStringLiteral("组名不能为空"), QApplication::applicationDisplayName(), MsgButtons::Ok,
+                            MsgIcon::None);
         return;
     }
-    StationTreeView* tree = FMainForm->dtTree;
-    QTreeWidgetItem* selected = tree->Selected();
-    QTreeWidgetItem* node = tree->NewNode(nkGroup, name);
-    if (!selected || selected == tree->FirstNode()) {
-        if (QTreeWidgetItem* top = tree->FirstNode())
-            top->addChild(node);
-        else
-            tree->addTopLevelItem(node);
-    } else if (QTreeWidgetItem* parent = selected->parent()) {
-        parent->insertChild(parent->indexOfChild(selected), node);
-    } else {
-        tree->insertTopLevelItem(tree->indexOfTopLevelItem(selected), node);
-    }
-    tree->Select(node);
+    FSelection.selectNode(FCatalogue.addGroup(name, FSelection.selectedNode()));
     accept();
 }
 

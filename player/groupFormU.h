@@ -6,12 +6,14 @@
 
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class IDialogs;
+class NodeSelection;
+class StationCatalogue;
 
 class TGroupForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TGroupForm(TMainForm* mainForm);
+    TGroupForm(StationCatalogue& catalogue, NodeSelection& selection, IDialogs& dialogs, QWidget* parent);
 
     void Execute();
     void OkBtnClick();
@@ -26,5 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TMainForm* FMainForm;
+    StationCatalogue& FCatalogue;
+    NodeSelection& FSelection;
+    IDialogs& FDialogs;
 };

@@ -37,8 +37,8 @@ int main(int argc, char* argv[])
     services.Volume = &volume;
 
     TMainForm mainForm(services);
-    TEditForm editForm(&mainForm);
-    TGroupForm groupForm(&mainForm);
+    TEditForm editForm(mainForm.Catalogue(), mainForm.Selection(), dialogs, &mainForm);
+    TGroupForm groupForm(mainForm.Catalogue(), mainForm.Selection(), dialogs, &mainForm);
     mainForm.AttachDialogs(&editForm, &groupForm);
     // The tray and the hidden dialogs would otherwise keep the program alive.
     QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 #include "Gb18030Codec.h"
 #include "RadioInfoU.h"
 #include "Shell.h"
+#include "StationTreeModel.h"
 #include "StationTreeView.h"
 #include "TrayIcon.h"
 #include "editFormU.h"
@@ -15,8 +16,6 @@
 #include <QMenu>
 
 namespace {
-
-const char* const RecordFileName = "dtlb.dat";
 
 // Menus take "&" for an access key; a station's name shows as it is.
 QString MenuCaption(const QString& text)
@@ -27,6 +26,11 @@ QString MenuCaption(const QString& text)
 
 } // namespace
 
+NodeSelection& TMainForm::Selection()
+{
+    return *dtTree;
+}
+
 void TMainForm::AttachDialogs(TEditForm* editForm, TGroupForm* groupForm)
 {
     FEditForm = editForm;
@@ -35,64 +39,54 @@ void TMainForm::AttachDialogs(TEditForm* editForm, TGroupForm* groupForm)
 
 std::string TMainForm::LookupStation(const std::string& name)
 {
-    TRadioInfoStream records(FAppDir / RecordFileName, TRadioInfoStream::Mode::ReadOnly);
-    TRadioInfo found;
-    if (!records.FindByName(name, found))
+    const std::optional<TRadioInfo> found = FCatalogue->findRecord(name);
+    if (!found)
         return std::string();
-    CurrentRecord = found;
+    CurrentRecord = *found;
     return CurrentRecord.PlayUrl;
 }
 
-void TMainForm::BuildStationMenu()
+void TMainForm::FillStationMenu(QMenu* menu, const CatalogueNode* node)
 {
-    TrayTreeMenu->clear();
-    QTreeWidgetItem* top = dtTree->FirstNode();
-    if (!top)
+    // Built anew at every opening: the catalogue may have changed meanwhile.
+    for (QAction* old : menu->actions()) {
+        if (QMenu* submenu = old->menu())
+            submenu->deleteLater();
+    }
+    menu->clear();
+    if (!node)
         return;
     // Groups become submenus; an empty group is a plain item.
-    const auto addChildren = [this](auto& self, QTreeWidgetItem* node, QMenu* menu) -> void {
-        for (int i = 0; i < node->childCount(); ++i) {
-            QTreeWidgetItem* child = node->child(i);
-            const QString caption = MenuCaption(child->text(0));
-            if (child->childCount() > 0) {
-                self(self, child, menu->addMenu(caption));
-                continue;
-            }
-            QAction* item = menu->addAction(caption);
-            if (StationTreeView::IsStation(child)) {
-                const std::string name = StationTreeView::TextOf(child);
-                connect(item, &QAction::triggered, this, [this, name] { PlayMenuStation(name); });
-            }
+    for (int row = 0; row < node->childCount(); ++row) {
+        const CatalogueNode* child = node->child(row);
+        const QString caption = MenuCaption(Gb18030Codec::ToUnicode(child->text()));
+        if (child->childCount() > 0) {
+            QMenu* submenu = menu->addMenu(caption);
+            connect(submenu, &QMenu::aboutToShow, this, [this, submenu, child] { FillStationMenu(submenu, child); });
+            continue;
         }
-    };
-    addChildren(addChildren, top, TrayTreeMenu);
-}
-
-void TMainForm::dtTreeChange()
-{
-    BuildStationMenu();
-}
-
-void TMainForm::dtTreeDragDrop()
-{
-    BuildStationMenu();
+        QAction* item = menu->addAction(caption);
+        if (child->isStation()) {
+            const std::string name = child->text();
+            connect(item, &QAction::triggered, this, [this, name] { PlayMenuStation(name); });
+        }
+    }
 }
 
 void TMainForm::N13Click()
 {
-    QTreeWidgetItem* node = dtTree->Selected();
-    if (!StationTreeView::IsStation(node))
+    const CatalogueNode* node = dtTree->selectedNode();
+    if (!node || !node->isStation())
         return;
-    const std::string name = StationTreeView::TextOf(node);
+    const std::string& name = node->text();
     std::string address;
     if (name == CurrentRecord.Name) {
         address = CurrentRecord.PlayBillUrl;
     } else {
-        TRadioInfoStream records(FAppDir / RecordFileName, TRadioInfoStream::Mode::ReadOnly);
-        TRadioInfo found;
-        if (!records.FindByName(name, found))
+        const std::optional<TRadioInfo> found = FCatalogue->findRecord(name);
+        if (!found)
             return;
-        address = found.PlayBillUrl;
+        address = found->PlayBillUrl;
     }
     if (!address.empty())
         FServices.Shell->OpenWebPage(Gb18030Codec::ToUnicode(address));
@@ -107,7 +101,8 @@ void TMainForm::E2Click()
 
 void TMainForm::N6Click()
 {
-    if (!StationTreeView::IsStation(dtTree->Selected()))
+    const CatalogueNode* node = dtTree->selectedNode();
+    if (!node || !node->isStation())
         return;
     Tray->SetEnabled(false);
     FEditForm->Execute(TEditForm::ModifyMode);
@@ -121,16 +116,16 @@ void TMainForm::E1Click()
 
 void TMainForm::N8Click()
 {
-    QTreeWidgetItem* node = dtTree->Selected();
-    if (!node || node == dtTree->FirstNode())
+    CatalogueNode* node = dtTree->selectedNode();
+    if (!node || node == FCatalogue->firstNode())
         return;
-    const QString question = QStringLiteral("真的要删除（") + node->text(0) + QStringLiteral("）吗？");
+    const QString question
+        = QStringLiteral("真的要删除（") + Gb18030Codec::ToUnicode(node->text()) + QStringLiteral("）吗？");
     if (FServices.Dialogs->MessageBox(this, question, QStringLiteral("提示"), MsgButtons::YesNo, MsgIcon::Question)
         != MsgResult::Yes)
         return;
     // The records of deleted stations stay in the record file.
-    delete node;
-    BuildStationMenu();
+    FCatalogue->remove(node);
 }
 
 void TMainForm::MenuItem7Click()

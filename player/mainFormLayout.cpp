@@ -79,7 +79,8 @@ void TMainForm::CreateControls()
     banner->addWidget(LoweredStrip(ggPanel));
     column->addWidget(ggPanel);
 
-    dtTree = new StationTreeView(client);
+    FTreeModel = std::make_unique<StationTreeModel>(*FCatalogue);
+    dtTree = new StationTreeView(*FTreeModel, client);
     dtTree->setObjectName(QStringLiteral("dtTree"));
     dtTree->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(dtTree, 1);
@@ -133,7 +134,7 @@ void TMainForm::CreateControls()
     connect(mainTrackBar, &QSlider::valueChanged, this, &TMainForm::mainTrackBarChange);
     connect(playBtn, &QToolButton::clicked, this, &TMainForm::playBtnClick);
     connect(stopBtn, &QToolButton::clicked, this, &TMainForm::stopBtnClick);
-    connect(dtTree, &QTreeWidget::itemDoubleClicked, this, &TMainForm::playBtnClick);
+    connect(dtTree, &QAbstractItemView::doubleClicked, this, &TMainForm::playBtnClick);
 
     dtTree->setFocus();
 }
@@ -194,8 +195,6 @@ void TMainForm::CreateMenus()
     connect(N8, &QAction::triggered, this, &TMainForm::N8Click);
     connect(MenuItem7, &QAction::triggered, this, &TMainForm::MenuItem7Click);
     connect(MenuItem8, &QAction::triggered, this, &TMainForm::MenuItem8Click);
-    connect(dtTree, &QTreeWidget::itemSelectionChanged, this, &TMainForm::dtTreeChange);
-    connect(dtTree, &StationTreeView::NodeDropped, this, &TMainForm::dtTreeDragDrop);
     connect(dtTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { dtTreeMenu->popup(dtTree->viewport()->mapToGlobal(at)); });
 
@@ -211,6 +210,8 @@ void TMainForm::CreateMenus()
 
     // The station menu is the tray's left-click menu and the window's own context menu.
     TrayTreeMenu = new QMenu(this);
+    TrayTreeMenu->setObjectName(QStringLiteral("stationMenu"));
+    connect(TrayTreeMenu, &QMenu::aboutToShow, this, [this] { FillStationMenu(TrayTreeMenu, FCatalogue->firstNode()); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { TrayTreeMenu->popup(mapToGlobal(at)); });

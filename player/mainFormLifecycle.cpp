@@ -19,12 +19,6 @@
 #include <QLabel>
 #include <QSlider>
 
-namespace {
-
-const char* const TreeFileName = "dttree.dat";
-
-} // namespace
-
 void TMainForm::FormCreate()
 {
     // Where the data files are.
@@ -58,45 +52,47 @@ void TMainForm::FormCreate()
 
 void TMainForm::LoadStationTree()
 {
-    const auto path = FAppDir / TreeFileName;
+    const auto path = FCatalogue->treeFile();
     if (!std::filesystem::exists(path)) {
-        dtTree->clear();
-        dtTree->addTopLevelItem(dtTree->NewNode(nkTop, Gb18030Codec::FromUnicode(QStringLiteral("全球电台"))));
+        FCatalogue->resetToTopNode();
         return;
     }
     TreeItems items;
     try {
         LoadTreeFile(path, items);
     } catch (const ETreeLevelError& error) {
-        dtTree->LoadItems(items); // the nodes before the bad line stay
+        FCatalogue->load(items); // the nodes before the bad line stay
         throw std::runtime_error(
             ETreeLevelError::Message(error.Level(), Gb18030Codec::ToUnicode(error.ItemText()).toStdString()));
     } catch (const ETreeNulError& error) {
-        dtTree->LoadItems(items);
+        FCatalogue->load(items);
         throw std::runtime_error("文件 " + path.string() + " " + error.what());
     }
-    dtTree->LoadItems(items);
+    FCatalogue->load(items);
 }
 
 void TMainForm::KeepUnreadableTreeAside()
 {
     // The closing sequence writes the tree file; the user's own file must
     // survive it, so it is copied aside first, or, failing that, not replaced.
-    const auto path = FAppDir / TreeFileName;
+    const auto path = FCatalogue->treeFile();
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return;
-    auto kept = FAppDir / (std::string(TreeFileName) + ".bad");
-    for (int n = 1; std::filesystem::exists(kept, error); ++n)
-        kept = FAppDir / (std::string(TreeFileName) + ".bad" + std::to_string(n));
+    auto kept = path;
+    kept += ".bad";
+    for (int n = 1; std::filesystem::exists(kept, error); ++n) {
+        kept = path;
+        kept += ".bad" + std::to_string(n);
+    }
     if (!std::filesystem::copy_file(path, kept, error))
         FTreeFileUnsafe = true;
 }
 
 void TMainForm::SelectSecondNode()
 {
-    if (QTreeWidgetItem* second = dtTree->NodeAt(1))
-        dtTree->Select(second);
+    if (CatalogueNode* second = FCatalogue->nodeAt(1))
+        dtTree->selectNode(second);
 }
 
 void TMainForm::ReadVolume()
@@ -154,12 +150,8 @@ void TMainForm::RestoreTreeSelection()
     const std::string wanted = ProfileFile(FIniPath).ReadString(Settings::Other, Settings::TreeSelect, "");
     if (wanted.empty())
         return;
-    for (QTreeWidgetItem* node : dtTree->NodesInOrder()) {
-        if (StationTreeView::TextOf(node) == wanted) {
-            dtTree->Select(node);
-            return;
-        }
-    }
+    if (CatalogueNode* node = FCatalogue->findByText(wanted))
+        dtTree->selectNode(node);
 }
 
 void TMainForm::InstallWaitingUpdater()
@@ -168,8 +160,8 @@ void TMainForm::InstallWaitingUpdater()
 
 void TMainForm::FormClose()
 {
-    QTreeWidgetItem* selected = dtTree->Selected();
-    const std::string selectedText = selected ? StationTreeView::TextOf(selected) : std::string();
+    const CatalogueNode* selected = dtTree->selectedNode();
+    const std::string selectedText = selected ? selected->text() : std::string();
     // Every key of the closing sequence goes into the settings file at once.
     ProfileBatch ini{ProfileFile(FIniPath)};
     if (isMaximized()) {
@@ -188,7 +180,7 @@ void TMainForm::FormClose()
     ini.Commit();
     // Kind prefixes go only into the file, never into the nodes.
     if (!FTreeFileUnsafe)
-        SaveTreeFile(FAppDir / TreeFileName, dtTree->SavedItems());
+        SaveTreeFile(FCatalogue->treeFile(), FCatalogue->treeItems());
 }
 
 void TMainForm::FormDestroy()

@@ -19,11 +19,11 @@
 
 void TMainForm::playBtnClick()
 {
-    QTreeWidgetItem* node = dtTree->Selected();
-    if (node && !StationTreeView::IsStation(node))
+    const CatalogueNode* node = dtTree->selectedNode();
+    if (node && !node->isStation())
         return;
     if (node) {
-        LastStationName = StationTreeView::TextOf(node);
+        LastStationName = node->text();
         LastStationUrl = LookupStation(LastStationName);
     }
     if (LastStationUrl.empty())

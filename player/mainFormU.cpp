@@ -2,6 +2,7 @@
 
 #include "CloseRequestServer.h"
 #include "PlaybackMonitor.h"
+#include "StationTreeModel.h"
 #include "Dialogs.h"
 #include "TrayIcon.h"
 
@@ -11,7 +12,7 @@
 const char* const ApplicationTitle = "云雀星网络收音机";
 
 TMainForm::TMainForm(const PlayerServices& services, QWidget* parent)
-    : QMainWindow(parent), FServices(services)
+    : QMainWindow(parent), FServices(services), FCatalogue(std::make_unique<StationCatalogue>(services.AppDir))
 {
     CreateControls();
     CreateMenus();

@@ -8,6 +8,7 @@
 #include "ProfileFile.h"
 #include "RadioInfoU.h"
 #include "RecentStations.h"
+#include "StationCatalogue.h"
 
 #include <QMainWindow>
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 class CloseRequestServer;
+class NodeSelection;
 class QAction;
 class QLabel;
 class QMenu;
@@ -23,6 +25,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QWidget;
+class StationTreeModel;
 class StationTreeView;
 class TPlaybackMonitor;
 class TEditForm;
@@ -86,9 +89,8 @@ public:
     // The stream address of the named station; refreshes CurrentRecord when
     // found, empty when not. Throws EFOpenError when the record file is held.
     std::string LookupStation(const std::string& name);
-    void BuildStationMenu();
-    void dtTreeChange();
-    void dtTreeDragDrop();
+    StationCatalogue& Catalogue() { return *FCatalogue; }
+    NodeSelection& Selection();
     void N13Click();
     void E2Click();
     void N6Click();
@@ -151,6 +153,9 @@ private:
     void CreateControls();
     void CreateMenus();
     void CreateTray();
+    // Fills a station menu from a node's children when it opens, so a large
+    // catalogue costs nothing until the menu is used.
+    void FillStationMenu(QMenu* menu, const CatalogueNode* node);
 
     // Start-up and closing (mainFormLifecycle.cpp).
     void FormCreate();
@@ -183,6 +188,9 @@ private:
     TGroupForm* FGroupForm = nullptr;
     std::unique_ptr<TPlaybackMonitor> FPlayback;
     RecentStations FRecent;
+    // The catalogue outlives the model that shows it.
+    std::unique_ptr<StationCatalogue> FCatalogue;
+    std::unique_ptr<StationTreeModel> FTreeModel;
     bool FTreeFileUnsafe = false; // a tree file we could not read and could not keep aside
     bool FClosed = false;
 };

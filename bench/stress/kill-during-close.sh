@@ -43,7 +43,7 @@ start_player() {
     "$work/Ondalo" >/dev/null 2>&1 &
     pid=$!
     for _ in $(seq 600); do
-        compgen -G "$runtime/*$pid*" >/dev/null && return 0
+        compgen -G "$runtime/ondalo/window-*-$pid" >/dev/null && return 0
         kill -0 "$pid" 2>/dev/null || { echo "the player ended during start-up" >&2; exit 1; }
         sleep 0.05
     done

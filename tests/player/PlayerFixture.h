@@ -41,8 +41,8 @@ public:
         GroupForm.reset();
         EditForm.reset();
         Form = std::make_unique<TMainForm>(services);
-        EditForm = std::make_unique<TEditForm>(Form.get());
-        GroupForm = std::make_unique<TGroupForm>(Form.get());
+        EditForm = std::make_unique<TEditForm>(Form->Catalogue(), Form->Selection(), Dialogs, Form.get());
+        GroupForm = std::make_unique<TGroupForm>(Form->Catalogue(), Form->Selection(), Dialogs, Form.get());
         Form->AttachDialogs(EditForm.get(), GroupForm.get());
         return *Form;
     }

@@ -1,4 +1,3 @@
-#include "NodeKind.h"
 #include "StationTreeView.h"
 #include "TreeShape.h"
 
@@ -8,68 +7,67 @@
 
 namespace {
 
-// Top[G[s1 s2 H[s3]] g2 s4], with kinds from the names: s.. stations, others groups.
-void Fill(StationTreeView& tree)
-{
-    tree.LoadItems({{0, "2/Top"},
-                    {1, "0/G"},
-                    {2, "1/s1"},
-                    {2, "1/s2"},
-                    {2, "0/H"},
-                    {3, "1/s3"},
-                    {1, "0/g2"},
-                    {1, "1/s4"}});
-}
+// Top[G[s1 s2 H[s3]] g2 s4]; the drop rules themselves are the catalogue's.
+class StationTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalogue.load({{0, "2/Top"}, {1, "0/G"}, {2, "1/s1"}, {2, "1/s2"},
+                        {2, "0/H"},   {3, "1/s3"}, {1, "0/g2"}, {1, "1/s4"}});
+    }
+    CatalogueNode* node(const char* text) const { return catalogue.findByText(text); }
+
+    StationCatalogue catalogue;
+    StationTreeModel model{catalogue};
+    StationTreeView tree{model};
+};
 
 } // namespace
 
-TEST(StationTreeView, DropRules)
+TEST_F(StationTree, DroppedNodeStaysSelectedQuietlyUnderAnExpandedParent)
 {
     struct Case {
         const char* source;
-        const char* target; // nullptr: empty space below the nodes
+        const char* target;
         bool moved;
-        const char* shape;
-    } cases[] = {
-        {"s1", "g2", true, "Top[G[s2 H[s3]] g2[s1] s4]"},        // station onto a group: its last child
-        {"s1", "Top", true, "Top[G[s2 H[s3]] g2 s4 s1]"},        // station onto the top node
-        {"s3", "s1", true, "Top[G[s3 s1 s2 H] g2 s4]"},          // station onto a station: just before it
-        {"s4", "s3", true, "Top[G[s1 s2 H[s4 s3]] g2]"},
-        {"s1", nullptr, true, "Top[G[s2 H[s3]] g2 s4 s1]"},      // empty space: the first node
-        {"g2", "Top", true, "Top[G[s1 s2 H[s3]] s4 g2]"},        // group onto the first node: its last child
-        {"g2", "s1", true, "Top[G[g2 s1 s2 H[s3]] s4]"},         // group onto a station: before it
-        {"H", "g2", true, "Top[G[s1 s2] H[s3] g2 s4]"},          // group onto a group: before it
-        {"s1", "s2", true, "Top[G[s1 s2 H[s3]] g2 s4]"},         // onto the next sibling: unchanged
-        {"s1", "s1", false, "Top[G[s1 s2 H[s3]] g2 s4]"},        // onto itself
-        {"G", "s3", false, "Top[G[s1 s2 H[s3]] g2 s4]"},         // into its own subtree
-        {"G", "H", false, "Top[G[s1 s2 H[s3]] g2 s4]"},
-        {"H", nullptr, true, "Top[G[s1 s2] g2 s4 H[s3]]"},       // group onto empty space: into the first node
-    };
+    } cases[] = {{"s1", "g2", true}, {"s4", "s3", true}, {"G", "s3", false}, {"s1", "s1", false}};
     for (const Case& c : cases) {
-        StationTreeView tree;
-        Fill(tree);
-        QTreeWidgetItem* source = FindNode(tree, QString::fromUtf8(c.source));
-        tree.Select(source);
-        QSignalSpy selectionChanges(&tree, &QTreeWidget::itemSelectionChanged);
-        QTreeWidgetItem* target = c.target ? FindNode(tree, QString::fromUtf8(c.target)) : nullptr;
-        EXPECT_EQ(c.moved, tree.DropNode(source, target)) << c.source << " onto " << (c.target ? c.target : "nothing");
-        EXPECT_EQ(QString::fromUtf8(c.shape), TreeShape(tree)) << c.source << " onto " << (c.target ? c.target : "nothing");
-        EXPECT_EQ(source, tree.Selected()) << "the moved node stays selected";
-        EXPECT_EQ(0, selectionChanges.count()) << "a move signals no selection change";
-        if (c.moved && source->parent()) {
-            EXPECT_TRUE(source->parent()->isExpanded());
+        SetUp();
+        CatalogueNode* source = node(c.source);
+        tree.selectNode(source);
+        QSignalSpy selectionChanges(&tree, &StationTreeView::selectedNodeChanged);
+        EXPECT_EQ(c.moved, tree.dropNode(source, node(c.target))) << c.source << " onto " << c.target;
+        EXPECT_EQ(source, tree.selectedNode()) << c.source << ": the moved node stays selected";
+        EXPECT_EQ(0, selectionChanges.count()) << c.source << ": a move signals no selection change";
+        if (c.moved) {
+            EXPECT_TRUE(tree.isExpanded(model.indexOf(source->parent()))) << c.source;
         }
     }
 }
 
-TEST(StationTreeView, SavesKindsInTheFileTextOnly)
+TEST_F(StationTree, ShowsDecodedTextsAndFollowsTheCatalogue)
 {
-    StationTreeView tree;
-    Fill(tree);
-    EXPECT_EQ(QStringLiteral("s1"), FindNode(tree, QStringLiteral("s1"))->text(0));
-    const TreeItems saved = tree.SavedItems();
-    ASSERT_EQ(8u, saved.size());
-    EXPECT_EQ((TreeItem{2, "0/H"}), saved[4]);
-    EXPECT_EQ((TreeItem{3, "1/s3"}), saved[5]);
-    EXPECT_EQ(saved, tree.SavedItems()) << "saving twice prefixes once";
+    catalogue.load({{0, "2/\xC8\xAB\xC7\xF2\xB5\xE7\xCC\xA8"}, {1, "1/\xD6\xD0"}});
+    const QModelIndex top = model.index(0, 0);
+    EXPECT_EQ(QStringLiteral("全球电台"), model.data(top).toString());
+    EXPECT_EQ(1, model.rowCount(top));
+    EXPECT_EQ(top, model.parent(model.index(0, 0, top)));
+
+    CatalogueNode* added = catalogue.addGroup("new", catalogue.firstNode()->child(0));
+    EXPECT_EQ(2, model.rowCount(top));
+    EXPECT_EQ(QStringLiteral("new"), model.data(model.index(0, 0, top)).toString());
+    catalogue.setText(added, "renamed");
+    EXPECT_EQ(QStringLiteral("renamed"), model.data(model.indexOf(added)).toString());
+    catalogue.remove(added);
+    EXPECT_EQ(1, model.rowCount(top));
+}
+
+TEST_F(StationTree, SelectingANodeExpandsItsParents)
+{
+    tree.selectNode(node("s3"));
+    EXPECT_TRUE(tree.isExpanded(model.indexOf(node("H"))));
+    EXPECT_TRUE(tree.isExpanded(model.indexOf(node("G"))));
+    EXPECT_EQ(node("s3"), tree.selectedNode());
+    tree.selectNode(nullptr);
+    EXPECT_EQ(nullptr, tree.selectedNode());
 }

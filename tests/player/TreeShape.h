@@ -1,35 +1,48 @@
 #pragma once
-// A tree written as text for compact expectations: "Top[G[s1 s2] H]".
+// The station catalogue written as text for compact expectations:
+// "Top[G[s1 s2] H]", and nodes found by their decoded text.
 
 #include "Gb18030Codec.h"
-#include "StationTreeView.h"
+#include "StationCatalogue.h"
 
 #include <QString>
+#include <QStringList>
 
-inline QString NodeShape(const QTreeWidgetItem* node)
+#include <vector>
+
+inline QString NodeText(const CatalogueNode* node)
 {
-    QString text = node->text(0);
+    return node ? Gb18030Codec::ToUnicode(node->text()) : QStringLiteral("<none>");
+}
+
+inline QString NodeShape(const CatalogueNode* node)
+{
+    const QString text = NodeText(node);
     if (node->childCount() == 0)
         return text;
     QStringList children;
-    for (int i = 0; i < node->childCount(); ++i)
-        children << NodeShape(node->child(i));
+    for (int row = 0; row < node->childCount(); ++row)
+        children << NodeShape(node->child(row));
     return text + QLatin1Char('[') + children.join(QLatin1Char(' ')) + QLatin1Char(']');
 }
 
-inline QString TreeShape(const StationTreeView& tree)
+inline QString TreeShape(const StationCatalogue& catalogue)
 {
     QStringList top;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i)
-        top << NodeShape(tree.topLevelItem(i));
+    for (int row = 0; row < catalogue.topLevelCount(); ++row)
+        top << NodeShape(catalogue.topLevel(row));
     return top.join(QLatin1Char(' '));
 }
 
 // The first node in tree order with that text.
-inline QTreeWidgetItem* FindNode(const StationTreeView& tree, const QString& text)
+inline CatalogueNode* FindNode(const StationCatalogue& catalogue, const QString& text)
 {
-    for (QTreeWidgetItem* node : tree.NodesInOrder())
-        if (node->text(0) == text)
-            return node;
-    return nullptr;
+    return catalogue.findByText(Gb18030Codec::FromUnicode(text));
+}
+
+inline std::vector<CatalogueNode*> NodesInOrder(const StationCatalogue& catalogue)
+{
+    std::vector<CatalogueNode*> nodes;
+    catalogue.forEachNode([&nodes](CatalogueNode* node) { nodes.push_back(node); });
+    return nodes;
 }

@@ -1,6 +1,7 @@
 #include "FileErrors.h"
 #include "NodeKind.h"
 #include "PlayerFixture.h"
+#include "StationTreeView.h"
 #include "TreeShape.h"
 
 #include <QAction>
@@ -50,8 +51,14 @@ protected:
         return all;
     }
 
-    void SelectNode(const QString& text) { Form->dtTree->Select(FindNode(*Form->dtTree, text)); }
-    QString Shape() const { return TreeShape(*Form->dtTree); }
+    // A station menu's items as the user sees them when it opens.
+    static QList<QAction*> OpenMenu(QMenu* menu)
+    {
+        Q_EMIT menu->aboutToShow();
+        return menu->actions();
+    }
+    void SelectNode(const QString& text) { Form->dtTree->selectNode(FindNode(Form->Catalogue(), text)); }
+    QString Shape() const { return TreeShape(Form->Catalogue()); }
 
     // The editor as the user sees it after opening it in a mode.
     TEditForm& OpenEditor(const char* mode)
@@ -87,12 +94,12 @@ TEST_F(Catalogue, LookupRefreshesTheCurrentRecordOnlyWhenFound)
 TEST_F(Catalogue, StationMenuMirrorsOnlyTheFirstNodesSubtree)
 {
     TMainForm& form = Start();
-    const auto top = form.TrayTreeMenu->actions();
+    const auto top = OpenMenu(form.TrayTreeMenu);
     ASSERT_EQ(2, top.size());
     EXPECT_EQ(QStringLiteral("新闻"), top[0]->text());
     ASSERT_TRUE(top[0]->menu());
     EXPECT_EQ(QStringLiteral("音乐"), top[1]->text());
-    const auto music = top[1]->menu()->actions();
+    const auto music = OpenMenu(top[1]->menu());
     ASSERT_EQ(2, music.size());
     EXPECT_EQ(QStringLiteral("R&&B"), music[0]->text()) << "an ampersand shows as itself";
 
@@ -104,17 +111,15 @@ TEST_F(Catalogue, StationMenuFollowsSelectionChangesAndMoves)
 {
     TMainForm& form = Start();
     SelectNode(QStringLiteral("Jazz"));
-    ASSERT_TRUE(form.dtTree->DropNode(form.dtTree->Selected(), FindNode(*form.dtTree, QStringLiteral("新闻"))));
-    form.dtTreeDragDrop();
-    const auto news = form.TrayTreeMenu->actions().at(0)->menu()->actions();
+    ASSERT_TRUE(form.dtTree->dropNode(form.dtTree->selectedNode(), FindNode(form.Catalogue(), QStringLiteral("新闻"))));
+    const auto news = OpenMenu(OpenMenu(form.TrayTreeMenu).at(0)->menu());
     ASSERT_EQ(3, news.size());
     EXPECT_EQ(QStringLiteral("Jazz"), news[2]->text());
 
     // An empty group is a plain item.
     SelectNode(QStringLiteral("R&B"));
-    form.dtTree->DropNode(form.dtTree->Selected(), FindNode(*form.dtTree, QStringLiteral("新闻")));
-    form.dtTreeDragDrop();
-    const auto top = form.TrayTreeMenu->actions();
+    form.dtTree->dropNode(form.dtTree->selectedNode(), FindNode(form.Catalogue(), QStringLiteral("新闻")));
+    const auto top = OpenMenu(form.TrayTreeMenu);
     EXPECT_EQ(QStringLiteral("音乐"), top[1]->text());
     EXPECT_FALSE(top[1]->menu());
 }
@@ -124,13 +129,13 @@ TEST_F(Catalogue, RightClickSelectsTheNodeUnderThePointerOrNothing)
     TMainForm& form = Start();
     form.show();
     form.dtTree->expandAll();
-    QTreeWidgetItem* jazz = FindNode(*form.dtTree, QStringLiteral("Jazz"));
-    const QPoint onJazz = form.dtTree->visualItemRect(jazz).center();
+    CatalogueNode* jazz = FindNode(form.Catalogue(), QStringLiteral("Jazz"));
+    const QPoint onJazz = form.dtTree->nodeRect(jazz).center();
     QTest::mouseClick(form.dtTree->viewport(), Qt::RightButton, Qt::NoModifier, onJazz);
-    EXPECT_EQ(jazz, form.dtTree->Selected());
+    EXPECT_EQ(jazz, form.dtTree->selectedNode());
     QTest::mouseClick(form.dtTree->viewport(), Qt::RightButton, Qt::NoModifier,
                       QPoint(5, form.dtTree->viewport()->height() - 5));
-    EXPECT_EQ(nullptr, form.dtTree->Selected());
+    EXPECT_EQ(nullptr, form.dtTree->selectedNode());
 }
 
 TEST_F(Catalogue, DeleteAsksAndKeepsTheRecords)
@@ -141,20 +146,20 @@ TEST_F(Catalogue, DeleteAsksAndKeepsTheRecords)
     form.N8Click();
     EXPECT_EQ(QStringLiteral("真的要删除（音乐）吗？"), Dialogs.Asked().at(0).Text);
     EXPECT_EQ(QStringLiteral("提示"), Dialogs.Asked().at(0).Caption);
-    EXPECT_TRUE(FindNode(*form.dtTree, QStringLiteral("Jazz")));
+    EXPECT_TRUE(FindNode(form.Catalogue(), QStringLiteral("Jazz")));
     form.N8Click();
     EXPECT_EQ(QStringLiteral("全球电台[新闻[中国之声 无记录台]] 孤立组[外面]"), Shape());
     EXPECT_EQ(3u, Records().size());
 
     // A station added again with the same name finds its record.
-    form.dtTree->FirstNode()->addChild(form.dtTree->NewNode(nkStation, "Jazz"));
+    form.Catalogue().addStation("Jazz", nullptr);
     EXPECT_EQ("http://jazz/a.pls", form.LookupStation("Jazz"));
 
     // The first node and no selection are never deleted, nor asked about.
     Dialogs.ClearAsked();
-    form.dtTree->Select(form.dtTree->FirstNode());
+    form.dtTree->selectNode(form.Catalogue().firstNode());
     form.N8Click();
-    form.dtTree->Select(nullptr);
+    form.dtTree->selectNode(nullptr);
     form.N8Click();
     EXPECT_TRUE(Dialogs.Asked().empty());
 }
@@ -178,7 +183,7 @@ TEST_F(Catalogue, ProgrammeGuideLooksUpOtherStationsAndIgnoresGroups)
     form.N13Click();
     SelectNode(QStringLiteral("音乐"));     // a group: nothing
     form.N13Click();
-    form.dtTree->Select(nullptr);
+    form.dtTree->selectNode(nullptr);
     form.N13Click();
     EXPECT_EQ(QStringList{QStringLiteral("http://jazz/list")}, Shell.WebPages);
     EXPECT_EQ("", form.CurrentRecord.Name) << "the guide does not change the current record";
@@ -188,11 +193,14 @@ TEST_F(Catalogue, ExpandAndCollapseEverything)
 {
     TMainForm& form = Start();
     form.MenuItem7Click();
-    for (QTreeWidgetItem* node : form.dtTree->NodesInOrder())
-        EXPECT_TRUE(node->childCount() == 0 || node->isExpanded());
+    const auto expanded = [&form](const CatalogueNode* node) {
+        return form.dtTree->isExpanded(form.dtTree->stationModel().indexOf(node));
+    };
+    for (CatalogueNode* node : NodesInOrder(form.Catalogue()))
+        EXPECT_TRUE(node->childCount() == 0 || expanded(node));
     form.MenuItem8Click();
-    for (QTreeWidgetItem* node : form.dtTree->NodesInOrder())
-        EXPECT_FALSE(node->isExpanded());
+    for (CatalogueNode* node : NodesInOrder(form.Catalogue()))
+        EXPECT_FALSE(expanded(node));
 }
 
 TEST_F(Catalogue, AddInsertsTheStationWhereTheSelectionSays)
@@ -218,7 +226,7 @@ TEST_F(Catalogue, AddInsertsTheStationWhereTheSelectionSays)
         SetUp();
         TMainForm& form = Start();
         if (c.selected.isEmpty())
-            form.dtTree->Select(nullptr);
+            form.dtTree->selectNode(nullptr);
         else
             SelectNode(c.selected);
         TEditForm& editor = OpenEditor(TEditForm::AddMode);
@@ -230,7 +238,7 @@ TEST_F(Catalogue, AddInsertsTheStationWhereTheSelectionSays)
         const auto records = Records();
         ASSERT_EQ(4u, records.size()) << c.what;
         EXPECT_EQ((TRadioInfo{Bytes(c.name.trimmed()), "http://new/live", 2, "http://new/"}), records.back()) << c.what;
-        EXPECT_EQ(c.name.trimmed(), form.dtTree->Selected()->text(0).trimmed()) << c.what;
+        EXPECT_EQ(c.name.trimmed(), NodeText(form.dtTree->selectedNode()).trimmed()) << c.what;
         EXPECT_TRUE(editor.NameEdit->text().isEmpty()) << "fields are cleared after Add";
         EXPECT_EQ("http://new/live", form.LookupStation(Bytes(c.name.trimmed()))) << "the new node plays";
     }
@@ -246,7 +254,7 @@ TEST_F(Catalogue, AddOfAnExistingNameOverwritesItsRecordAndAddsNoNode)
     editor.AppendBtnClick();
     editor.FormClose();
     EXPECT_EQ(before, Shape());
-    EXPECT_EQ(QStringLiteral("新闻"), form.dtTree->Selected()->text(0)) << "the selected group keeps its name";
+    EXPECT_EQ(QStringLiteral("新闻"), NodeText(form.dtTree->selectedNode())) << "the selected group keeps its name";
     const auto records = Records();
     ASSERT_EQ(3u, records.size());
     EXPECT_EQ((TRadioInfo{"Jazz", "http://jazz/new.mp3", 0, ""}), records[2]);
@@ -269,9 +277,9 @@ TEST_F(Catalogue, ModifyOverwritesInPlaceAndRenamesTheNode)
     const auto records = Records();
     ASSERT_EQ(3u, records.size());
     EXPECT_EQ((TRadioInfo{"Soul", "http://rnb/stream.mp3", 2, "http://rnb/"}), records[1]);
-    EXPECT_EQ(QStringLiteral("Soul"), form.dtTree->Selected()->text(0));
+    EXPECT_EQ(QStringLiteral("Soul"), NodeText(form.dtTree->selectedNode()));
     EXPECT_EQ("", form.LookupStation("R&B"));
-    EXPECT_EQ(QStringLiteral("Soul"), form.TrayTreeMenu->actions().at(1)->menu()->actions().at(0)->text());
+    EXPECT_EQ(QStringLiteral("Soul"), OpenMenu(OpenMenu(form.TrayTreeMenu).at(1)->menu()).at(0)->text());
 }
 
 TEST_F(Catalogue, ModifyToAnotherRecordsNameGivesTwoRecordsFoundInFileOrder)
@@ -332,7 +340,7 @@ TEST_F(Catalogue, NameThatWouldNotFitIsCutToWholeCharacters)
     editor.FormClose();
     const TRadioInfo stored = Records().back();
     EXPECT_EQ(39u, stored.Name.size());
-    EXPECT_EQ(stored.Name, StationTreeView::TextOf(form.dtTree->Selected())) << "node and record carry the same name";
+    EXPECT_EQ(stored.Name, form.dtTree->selectedNode()->text()) << "node and record carry the same name";
     form.LookupStation(stored.Name);
     EXPECT_EQ(stored.Name, form.CurrentRecord.Name);
 }
@@ -403,14 +411,14 @@ TEST_F(Catalogue, GroupDialogInsertsWhereTheSelectionSays)
     for (const Case& c : cases) {
         TMainForm& form = Start();
         if (c.selected.isEmpty())
-            form.dtTree->Select(nullptr);
+            form.dtTree->selectNode(nullptr);
         else
             SelectNode(c.selected);
         GroupForm->GroupEdit->setText(c.name);
         GroupForm->OkBtnClick();
         EXPECT_EQ(c.shape, Shape()) << c.what;
-        EXPECT_EQ(c.name, form.dtTree->Selected()->text(0)) << c.what;
-        EXPECT_EQ(nkGroup, StationTreeView::KindOf(form.dtTree->Selected())) << c.what;
+        EXPECT_EQ(c.name, NodeText(form.dtTree->selectedNode())) << c.what;
+        EXPECT_EQ(nkGroup, form.dtTree->selectedNode()->kind()) << c.what;
     }
     EXPECT_TRUE(Dialogs.Asked().empty());
 }
@@ -428,7 +436,7 @@ TEST_F(Catalogue, GroupDialogRefusesBlankNamesAndKeepsItsText)
     GroupForm->GroupEdit->setText(QStringLiteral("古典"));
     QTest::keyClick(GroupForm->GroupEdit, Qt::Key_Return); // Enter presses OK
     EXPECT_FALSE(GroupForm->isVisible());
-    EXPECT_TRUE(FindNode(*Form->dtTree, QStringLiteral("古典")));
+    EXPECT_TRUE(FindNode(Form->Catalogue(), QStringLiteral("古典")));
     GroupForm->show();
     EXPECT_EQ(QStringLiteral("古典"), GroupForm->GroupEdit->text()) << "the last name stays";
     GroupForm->CancelBtnClick();

@@ -4,6 +4,7 @@
 
 #include "PlayerFixture.h"
 #include "StationTreeView.h"
+#include "StationTreeView.h"
 #include "TreeShape.h"
 #include "WaitFor.h"
 
@@ -24,13 +25,13 @@ TEST(MainFormDrag, DroppedStationMovesAndStaysInTheTree)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.dtTree->expandAll();
-    QTreeWidgetItem* source = FindNode(*form.dtTree, QStringLiteral("经济之声"));
-    QTreeWidgetItem* target = FindNode(*form.dtTree, QStringLiteral("北美"));
-    form.dtTree->Select(source);
+    CatalogueNode* source = FindNode(form.Catalogue(), QStringLiteral("经济之声"));
+    CatalogueNode* target = FindNode(form.Catalogue(), QStringLiteral("北美"));
+    form.dtTree->selectNode(source);
     QCoreApplication::processEvents();
 
-    const auto centre = [&form](QTreeWidgetItem* node) {
-        return form.dtTree->viewport()->mapToGlobal(form.dtTree->visualItemRect(node).center());
+    const auto centre = [&form](CatalogueNode* node) {
+        return form.dtTree->viewport()->mapToGlobal(form.dtTree->nodeRect(node).center());
     };
     const QPoint from = centre(source), to = centre(target);
     QStringList script{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
@@ -46,10 +47,10 @@ TEST(MainFormDrag, DroppedStationMovesAndStaysInTheTree)
     ASSERT_TRUE(pointer.waitForStarted());
     ASSERT_TRUE(WaitFor([&pointer] { return pointer.state() == QProcess::NotRunning; }, 20000));
     EXPECT_TRUE(WaitFor([&form] {
-        QTreeWidgetItem* moved = FindNode(*form.dtTree, QStringLiteral("经济之声"));
-        return moved && moved->parent() && moved->parent()->text(0) == QStringLiteral("北美");
+        CatalogueNode* moved = FindNode(form.Catalogue(), QStringLiteral("经济之声"));
+        return moved && moved->parent() && NodeText(moved->parent()) == QStringLiteral("北美");
     }));
-    EXPECT_EQ(QStringLiteral("全球电台[中国大陆[中国之声] 北美[KEXP 经济之声]]"), TreeShape(*form.dtTree))
+    EXPECT_EQ(QStringLiteral("全球电台[中国大陆[中国之声] 北美[KEXP 经济之声]]"), TreeShape(form.Catalogue()))
         << "the dropped node must stay in the tree";
     form.close();
 }

@@ -2,6 +2,7 @@
 #include "PlaybackMonitor.h"
 #include "PlayerFixture.h"
 #include "TrayIcon.h"
+#include "StationTreeView.h"
 #include "TreeShape.h"
 
 #include <QAction>
@@ -25,7 +26,12 @@ protected:
         records.AppendRecord({"Jazz", "http://jazz/live", 2, ""}); // no dot after the last "/": Real, unless typed 2
     }
 
-    void SelectNode(const QString& text) { Form->dtTree->Select(FindNode(*Form->dtTree, text)); }
+    static QList<QAction*> OpenMenu(QMenu* menu)
+    {
+        Q_EMIT menu->aboutToShow();
+        return menu->actions();
+    }
+    void SelectNode(const QString& text) { Form->dtTree->selectNode(FindNode(Form->Catalogue(), text)); }
     QStringList RecentCaptions() const
     {
         QStringList captions;
@@ -72,7 +78,7 @@ TEST_F(Playback, PlayWithNothingSelectedReplaysTheLastStation)
     SelectNode(QStringLiteral("R&B"));
     form.playBtnClick();
     form.stopBtnClick();
-    form.dtTree->Select(nullptr);
+    form.dtTree->selectNode(nullptr);
     form.playBtnClick();
     EXPECT_EQ(2, Players.mediaEngine->calls.filter(QStringLiteral("open http://rnb/stream.mp3")).size());
 }
@@ -119,13 +125,13 @@ TEST_F(Playback, MissingComponentIsReportedWhenAStreamNeedsIt)
 TEST_F(Playback, StationMenuAndRecentItemsPlayWithoutTouchingThePlayButton)
 {
     TMainForm& form = Start();
-    QAction* jazz = form.TrayTreeMenu->actions().at(0)->menu()->actions().at(1);
+    QAction* jazz = OpenMenu(OpenMenu(form.TrayTreeMenu).at(0)->menu()).at(1);
     ASSERT_EQ(QStringLiteral("Jazz"), jazz->text());
     jazz->trigger();
     EXPECT_TRUE(form.playBtn->isEnabled());
     EXPECT_TRUE(form.LastStationName.empty());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【Jazz】"), form.Tray->Hint());
-    form.TrayTreeMenu->actions().at(0)->menu()->actions().at(0)->trigger(); // R&B
+    OpenMenu(OpenMenu(form.TrayTreeMenu).at(0)->menu()).at(0)->trigger(); // R&B
     EXPECT_EQ((QStringList{QStringLiteral("&1  R&&B"), QStringLiteral("&2  Jazz")}), RecentCaptions());
 
     form.RecentItems().at(1)->trigger(); // Jazz again, from the File menu

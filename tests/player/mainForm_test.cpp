@@ -2,6 +2,7 @@
 #include "AtomicReplace.h"
 #include "NodeKind.h"
 #include "StationTreeView.h"
+#include "TreeShape.h"
 
 #include <QApplication>
 #include <QTest>
@@ -11,7 +12,6 @@
 #include <QToolButton>
 
 #include <QSignalSpy>
-#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,7 @@ class MainForm : public ::testing::Test, public PlayerFixture {
 protected:
     QString SelectedText() const
     {
-        QTreeWidgetItem* node = Form->dtTree->Selected();
-        return node ? node->text(0) : QStringLiteral("<none>");
+        return NodeText(Form->dtTree->selectedNode());
     }
     std::string Ini(const char* section, const char* key) const
     {
@@ -44,9 +43,9 @@ TEST_F(MainForm, StartsWithTheBuiltInTreeWhenThereIsNoFile)
 {
     TMainForm& form = Start();
     EXPECT_EQ(QStringLiteral("云雀星网络收音机"), form.windowTitle());
-    ASSERT_EQ(1, form.dtTree->topLevelItemCount());
-    EXPECT_EQ(QStringLiteral("全球电台"), form.dtTree->FirstNode()->text(0));
-    EXPECT_EQ(nkTop, StationTreeView::KindOf(form.dtTree->FirstNode()));
+    ASSERT_EQ(1, form.Catalogue().topLevelCount());
+    EXPECT_EQ(QStringLiteral("全球电台"), NodeText(form.Catalogue().firstNode()));
+    EXPECT_EQ(nkTop, form.Catalogue().firstNode()->kind());
     EXPECT_EQ(QStringLiteral("<none>"), SelectedText());
     EXPECT_EQ(QRect(251, 84, 263, 464), QRect(form.pos(), form.size()));
     EXPECT_TRUE(form.playBtn->isEnabled());
@@ -85,7 +84,7 @@ TEST_F(MainForm, SelectionAtStartFollowsTreeSelect)
             WriteFile("Ondalo.ini", QStringLiteral("[other]\r\nTreeSelect=") + c.treeSelect + QStringLiteral("\r\n"));
         TMainForm& form = Start();
         EXPECT_EQ(c.selected, SelectedText()) << c.what;
-        EXPECT_EQ(form.dtTree->NodeAt(c.selectedIndex), form.dtTree->Selected()) << c.what;
+        EXPECT_EQ(form.Catalogue().nodeAt(c.selectedIndex), form.dtTree->selectedNode()) << c.what;
     }
 }
 
@@ -93,14 +92,14 @@ TEST_F(MainForm, LoadsNodeKindsFromTheirPrefixes)
 {
     WriteFile("dttree.dat", QStringLiteral("2/全球电台\r\n\tx/abc\r\n\t\t1/S\r\n\tPlain\r\n"));
     TMainForm& form = Start();
-    const auto nodes = form.dtTree->NodesInOrder();
+    const auto nodes = NodesInOrder(form.Catalogue());
     ASSERT_EQ(4u, nodes.size());
     const std::pair<QString, int> expected[] = {
         {QStringLiteral("全球电台"), nkTop}, {QStringLiteral("abc"), nkGroup}, {QStringLiteral("S"), nkStation},
         {QStringLiteral("Plain"), nkGroup}};
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        EXPECT_EQ(expected[i].first, nodes[i]->text(0));
-        EXPECT_EQ(expected[i].second, StationTreeView::KindOf(nodes[i]));
+        EXPECT_EQ(expected[i].first, NodeText(nodes[i]));
+        EXPECT_EQ(expected[i].second, nodes[i]->kind());
     }
 }
 
@@ -136,7 +135,7 @@ TEST_F(MainForm, ClosingWritesTheTreeWithSinglePrefixesEveryTime)
 {
     WriteFile("dttree.dat", Catalogue);
     TMainForm& form = Start();
-    form.dtTree->Select(form.dtTree->NodeAt(3)); // A/B
+    form.dtTree->selectNode(form.Catalogue().nodeAt(3)); // A/B
     const QString expectedTree = Catalogue;
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(form.CloseMainWindow());
@@ -150,7 +149,7 @@ TEST_F(MainForm, ClosingWithNothingSelectedStoresAnEmptySelection)
 {
     WriteFile("dttree.dat", Catalogue);
     TMainForm& form = Start();
-    form.dtTree->Select(nullptr);
+    form.dtTree->selectNode(nullptr);
     ASSERT_TRUE(form.close());
     EXPECT_EQ("", Ini("other", "TreeSelect"));
 }
@@ -212,8 +211,7 @@ TEST_F(MainForm, FailedSaveYesEndsTheProgramWritingNothingMore)
     WriteFile("dttree.dat", Catalogue);
     TMainForm& form = Start();
     form.show();
-    form.dtTree->Select(nullptr);
-    form.dtTree->clear(); // would be written as an empty tree after the settings
+    form.Catalogue().load({}); // would be written as an empty tree after the settings
     QSignalSpy closed(&form, &TMainForm::Closed);
     // A folder where the settings file should be: the first write fails, as
     // every write does in a read-only application folder.
@@ -276,7 +274,7 @@ TEST_F(MainForm, UnreadableTreeIsKeptAsideAndStartUpGoesOn)
 
     ASSERT_EQ(1u, Dialogs.Asked().size());
     EXPECT_EQ(QStringLiteral("Invalid level (3) for item \"1/深\""), Dialogs.Asked().front().Text);
-    EXPECT_EQ(2u, form.dtTree->NodesInOrder().size()) << "the nodes before the bad line stay";
+    EXPECT_EQ(2u, NodesInOrder(form.Catalogue()).size()) << "the nodes before the bad line stay";
     EXPECT_EQ(broken, Gb18030Codec::ToUnicode(ReadBytes(AppPath("dttree.dat.bad"))));
     EXPECT_EQ(QPoint(10, 20), form.pos()) << "later start-up steps still ran";
     EXPECT_EQ(QStringLiteral("全球电台"), SelectedText());
