@@ -9,11 +9,17 @@
 #include <QScopedPointer>
 #include <QUrl>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
-QNetworkRequest MakeRequest(const QUrl& url)
+QNetworkRequest MakeRequest(const QUrl& url, std::chrono::milliseconds transferTimeout)
 {
     QNetworkRequest request(url);
+    // No byte for this long, from the request on, ends the transfer; 0 would mean never.
+    const auto timeout = std::clamp<std::chrono::milliseconds::rep>(transferTimeout.count(), 1, INT_MAX);
+    request.setTransferTimeout(static_cast<int>(timeout));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -40,6 +46,12 @@ qint64 AnnouncedLength(const QNetworkReply* reply)
     return ok && length > 0 ? length : 0;
 }
 
+std::string TimeoutText(std::chrono::milliseconds timeout)
+{
+    return "no data received for " + QString::number(static_cast<double>(timeout.count()) / 1000.0).toStdString()
+        + " s: the transfer timed out";
+}
+
 std::string FailureText(const QNetworkReply* reply)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -64,7 +76,8 @@ QByteArray HttpClient::Get(const QUrl& url)
     if (!IsHttpUrl(url))
         throw EHttpError("not an http or https address: " + url.toString().toStdString());
 
-    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(FManager.get(MakeRequest(url)));
+    const std::chrono::milliseconds transferTimeout = FTransferTimeout;
+    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(FManager.get(MakeRequest(url, transferTimeout)));
     FActive.append(reply.data());
 
     bool begun = false;
@@ -85,13 +98,18 @@ QByteArray HttpClient::Get(const QUrl& url)
         loop.exec();
 
     FActive.removeOne(reply.data());
+    const bool disconnected = FDisconnected.removeAll(reply.data()) > 0;
     // The loop also ends when the application quits; the transfer ends with it.
-    if (!reply->isFinished())
+    const bool cutShort = !reply->isFinished();
+    if (cutShort)
         reply->abort();
     reply->disconnect(&loop);
     if (begun)
         Q_EMIT WorkEnd();
 
+    // Qt ends a transfer whose timeout passed as if it had been aborted.
+    if (reply->error() == QNetworkReply::OperationCanceledError && !disconnected && !cutShort)
+        throw EHttpError(TimeoutText(transferTimeout));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         throw EHttpError(FailureText(reply.data()));
@@ -102,6 +120,7 @@ void HttpClient::Disconnect()
 {
     // abort() finishes the reply at once, which removes it from FActive.
     const QList<QNetworkReply*> active = FActive;
+    FDisconnected += active;
     for (QNetworkReply* reply : active)
         reply->abort();
 }

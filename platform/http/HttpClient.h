@@ -3,11 +3,15 @@
 // so the windows keep repainting and answering clicks during a transfer, and a
 // click handler may call Disconnect() to end it. Only http and https; https
 // checks certificates. Redirects are not followed: only a 2xx reply succeeds.
+// A transfer that receives nothing for the transfer timeout fails, so a
+// server that accepts and then stays silent cannot hold it for ever.
 
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
+
+#include <chrono>
 
 class QNetworkReply;
 class QUrl;
@@ -15,7 +19,14 @@ class QUrl;
 class HttpClient : public QObject {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds DefaultTransferTimeout{30000};
+
     explicit HttpClient(QObject* parent = nullptr);
+
+    // How long a transfer may go without receiving a byte, from the request
+    // on; for the transfers started afterwards.
+    void SetTransferTimeout(std::chrono::milliseconds timeout) { FTransferTimeout = timeout; }
+    std::chrono::milliseconds TransferTimeout() const { return FTransferTimeout; }
 
     // The whole body of a 2xx reply; throws EHttpError otherwise.
     QByteArray Get(const QUrl& url);
@@ -34,4 +45,6 @@ Q_SIGNALS:
 private:
     QNetworkAccessManager FManager;
     QList<QNetworkReply*> FActive;
+    QList<QNetworkReply*> FDisconnected; // of FActive, ended by Disconnect()
+    std::chrono::milliseconds FTransferTimeout = DefaultTransferTimeout;
 };

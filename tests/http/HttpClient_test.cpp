@@ -86,12 +86,16 @@ TEST(HttpClient, FailsWithoutAUsableReply)
     }
     HttpReply dropped = HttpReply::Ok(QByteArray(8000, 'd'));
     dropped.How = HttpReply::Delivery::Dropped;
+    HttpReply truncated = dropped;
+    truncated.How = HttpReply::Delivery::Truncated;
     LoopbackHttpServer server;
     server.Route("/dropped", dropped);
+    server.Route("/truncated", truncated);
 
     const QString urls[] = {
         QStringLiteral("http://127.0.0.1:%1/refused").arg(closedPort),
         server.Url(QStringLiteral("/dropped")),
+        server.Url(QStringLiteral("/truncated")),
         QString(),
         QStringLiteral("http://"),
         QStringLiteral("file:///etc/hostname"),
@@ -145,9 +149,64 @@ TEST(HttpClient, DisconnectEndsTheTransferAndTheNextOneWorks)
         }
     });
 
-    EXPECT_THROW(Get(http, server.Url(QStringLiteral("/slow"))), EHttpError);
+    try {
+        Get(http, server.Url(QStringLiteral("/slow")));
+        ADD_FAILURE() << "no error";
+    } catch (const EHttpError& error) {
+        EXPECT_EQ(std::string::npos, std::string(error.what()).find("timed out")) << error.what();
+    }
     EXPECT_EQ(1, ends);
     EXPECT_EQ("small", Get(http, server.Url(QStringLiteral("/small"))));
+}
+
+TEST(HttpClient, ATransferThatReceivesNothingForTheTimeoutFails)
+{
+    struct Case {
+        const char* what;
+        HttpReply::Delivery how;
+    } cases[] = {
+        {"accepts and never answers", HttpReply::Delivery::Silent},
+        {"sends part of the body, then nothing", HttpReply::Delivery::Stalled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpReply stalled = HttpReply::Ok(QByteArray(4000, 'p'));
+        stalled.How = c.how;
+        LoopbackHttpServer server;
+        server.Route("/stalled", stalled);
+        server.Route("/small", HttpReply::Ok("small"));
+        HttpClient http;
+        http.SetTransferTimeout(std::chrono::milliseconds(300));
+        int begins = 0, ends = 0;
+        QObject::connect(&http, &HttpClient::WorkBegin, [&] { ++begins; });
+        QObject::connect(&http, &HttpClient::WorkEnd, [&] { ++ends; });
+        try {
+            Get(http, server.Url(QStringLiteral("/stalled")));
+            ADD_FAILURE() << "no error";
+        } catch (const EHttpError& error) {
+            EXPECT_STREQ("no data received for 0.3 s: the transfer timed out", error.what());
+        }
+        EXPECT_EQ(begins, ends) << "the progress display is cleared";
+        EXPECT_EQ("small", Get(http, server.Url(QStringLiteral("/small"))));
+    }
+}
+
+TEST(HttpClient, ATransferThatKeepsReceivingOutlastsTheTimeout)
+{
+    // 64 pieces, one every 20 ms: the whole takes longer than the timeout,
+    // no pause does.
+    HttpReply slow = HttpReply::Ok(QByteArray(64 * 1024, 's'));
+    slow.How = HttpReply::Delivery::Slow;
+    LoopbackHttpServer server;
+    server.Route("/slow", slow);
+    HttpClient http;
+    http.SetTransferTimeout(std::chrono::milliseconds(300));
+    EXPECT_EQ(slow.Body, Get(http, server.Url(QStringLiteral("/slow"))));
+}
+
+TEST(HttpClient, TransfersTimeOutAfterThirtySecondsUnlessTold)
+{
+    EXPECT_EQ(std::chrono::milliseconds(30000), HttpClient().TransferTimeout());
 }
 
 TEST(HttpClient, HttpsChecksTheServerCertificate)

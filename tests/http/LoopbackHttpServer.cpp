@@ -127,6 +127,8 @@ void LoopbackHttpServer::Answer(QTcpSocket* socket, const QByteArray& path)
 {
     const auto route = FRoutes.find(path);
     const HttpReply reply = route != FRoutes.end() ? route->second : HttpReply::WithStatus(404, "Not Found", "no such file");
+    if (reply.How == HttpReply::Delivery::Silent)
+        return;
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.Status) + ' ' + reply.Reason + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
@@ -145,6 +147,16 @@ void LoopbackHttpServer::Answer(QTcpSocket* socket, const QByteArray& path)
         socket->write(reply.Body.left(reply.Body.size() / 2));
         socket->flush();
         socket->abort();
+        break;
+    case HttpReply::Delivery::Truncated:
+        socket->write(reply.Body.left(reply.Body.size() / 2));
+        socket->disconnectFromHost();
+        break;
+    case HttpReply::Delivery::Stalled:
+        socket->write(reply.Body.left(reply.Body.size() / 2));
+        socket->flush();
+        break;
+    case HttpReply::Delivery::Silent:
         break;
     case HttpReply::Delivery::Slow:
         SendSlowly(socket, reply.Body, reply.SlowPiece, reply.SlowInterval);

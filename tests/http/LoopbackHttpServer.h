@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests: each path answers with a
-// fixed reply, delivered whole, slowly in small pieces, or cut off half way.
+// fixed reply, delivered whole, slowly in small pieces, cut off or closed
+// half way, or stalled half way or before it starts.
 // Unknown paths get 404. Every request is recorded. With a certificate and
 // key it speaks https.
 
@@ -20,9 +21,12 @@ class QTcpSocket;
 
 struct HttpReply {
     enum class Delivery {
-        Whole,   // headers and body at once
-        Slow,    // the body in SlowPiece-byte pieces, one per SlowInterval ms
-        Dropped, // the announced length, half the body, then the connection is cut
+        Whole,     // headers and body at once
+        Slow,      // the body in SlowPiece-byte pieces, one per SlowInterval ms
+        Dropped,   // the announced length, half the body, then the connection is cut
+        Truncated, // the announced length, half the body, then the connection is closed
+        Stalled,   // the announced length, half the body, then silence on an open connection
+        Silent,    // no answer at all, on an open connection
     };
 
     int Status = 200;
