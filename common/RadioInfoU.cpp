@@ -121,6 +121,37 @@ int TRadioInfoStream::FindByName(std::string_view name, TRadioInfo& rec)
     return 0;
 }
 
+std::string TRadioInfoStream::NameField(std::string_view name)
+{
+    if (name.size() > static_cast<std::size_t>(RecordLayout::NameCapacity))
+        return {};
+    return static_cast<char>(name.size()) + EncodeText(name);
+}
+
+std::vector<std::string> TRadioInfoStream::ReadNameFields(std::int64_t first, std::int64_t count)
+{
+    const std::int64_t remembered = Position();
+    std::vector<std::string> fields;
+    const std::int64_t step = RecordSize();
+    constexpr std::int64_t BlockRecords = 512;
+    std::vector<char> block(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, BlockRecords) * step));
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t records = std::min(BlockRecords, count - done);
+        Seek((first + done) * step);
+        const auto read = static_cast<std::int64_t>(FFile.Read(block.data(), static_cast<std::size_t>(records * step)));
+        for (std::int64_t i = 0; i < read / step; ++i) {
+            const char* field = block.data() + i * step;
+            const auto length = static_cast<unsigned char>(field[0]);
+            fields.emplace_back(length <= RecordLayout::NameCapacity ? std::string(field, length + 1u) : std::string());
+        }
+        if (read < records * step)
+            break; // the end of the file, or part of a record before it
+        done += records;
+    }
+    Seek(remembered);
+    return fields;
+}
+
 std::int64_t TRadioInfoStream::RecordCount() const
 {
     return Size() / RecordSize();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One station record with plain texts. Texts are bytes in the data code page.
 struct TRadioInfo {
@@ -53,6 +54,16 @@ public:
     // RecordSize() when found (positioned at the record), 0 when not
     // (position restored). Exact bytes; the first match in file order wins.
     int FindByName(std::string_view name, TRadioInfo& rec);
+
+    // What FindByName compares, for an index of names. NameField(name) is
+    // the stored name field it looks for: the length byte and the scrambled
+    // bytes; empty for a name too long for the field, which never matches.
+    // ReadNameFields gives the stored name field of up to count whole records
+    // from the 0-based record number first, each cut after the bytes its
+    // length byte counts; empty for a record whose length byte exceeds the
+    // field, which no name matches. The position is unchanged.
+    static std::string NameField(std::string_view name);
+    std::vector<std::string> ReadNameFields(std::int64_t first, std::int64_t count);
 
     std::int64_t RecordCount() const;
     std::int64_t RecNo() const;

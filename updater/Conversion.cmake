@@ -3,6 +3,7 @@
 # Included by updater/CMakeLists.txt and by the fuzz build.
 add_library(ondalo_conversion STATIC
   ${CMAKE_CURRENT_LIST_DIR}/StationConversion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordNameIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TreeMerge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TreePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextLines.cpp)

@@ -1,8 +1,11 @@
 #include "StationConversion.h"
 
 #include "NodeKind.h"
+#include "RecordNameIndex.h"
 #include "StationText.h"
 #include "TreeText.h"
+
+#include <optional>
 
 // "全球电台" in GB18030.
 const std::string TopNodeName = "\xC8\xAB\xC7\xF2\xB5\xE7\xCC\xA8";
@@ -45,9 +48,17 @@ TreeItems ReadLines(const std::vector<std::string>& lines)
 
 TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records)
 {
+    RecordNameIndex names(records);
+    return StoreStationLine(line, records, names);
+}
+
+TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records, RecordNameIndex& names)
+{
     TRadioInfo rec = ParseStationLine(line);
-    TRadioInfo found;
-    if (records.FindByName(rec.Name, found)) {
+    if (const std::optional<std::int64_t> number = names.Find(rec.Name)) {
+        records.Seek(*number * records.RecordSize());
+        TRadioInfo found;
+        records.ReadRecord(found);
         if (rec.PlayUrl.empty())
             rec.PlayUrl = found.PlayUrl;
         if (rec.PlayBillUrl.empty())
@@ -55,6 +66,7 @@ TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records)
         CheckWritten(records.WriteRecord(rec), records);
     } else {
         CheckWritten(records.AppendRecord(rec), records);
+        names.Appended(rec);
     }
     return rec;
 }
@@ -76,6 +88,7 @@ void ConvertStationText(const std::filesystem::path& appDir, const std::vector<s
         TRadioInfoStream records(recordPath, std::filesystem::exists(recordPath, ignored)
                                                  ? TRadioInfoStream::Mode::ReadWrite
                                                  : TRadioInfoStream::Mode::Keep);
+        RecordNameIndex names(records);
         Report(progress, 0, lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
@@ -86,7 +99,7 @@ void ConvertStationText(const std::filesystem::path& appDir, const std::vector<s
             } else {
                 // The node carries the name as stored, so the station is found
                 // by it even when the line's name was too long for the record.
-                const TRadioInfo rec = StoreStationLine(line, records);
+                const TRadioInfo rec = StoreStationLine(line, records, names);
                 entries.push_back(Indentation(line) + EncodeNodeKind(nkStation, rec.Name));
             }
             Report(progress, i, lines.size());

@@ -6,6 +6,7 @@
 // which writes dttree.dat when it closes.
 
 #include "RadioInfoU.h"
+#include "RecordNameIndex.h"
 #include "TreeMerge.h"
 
 #include <filesystem>
@@ -29,15 +30,19 @@ public:
 // count), then (i, line count) after each line i that is not blank, then the
 // merge's own numbers. Throws EFOpenError, EFCreateError or ERecordWriteError
 // for the record file, and the merge's errors; records stored before an
-// error stay stored, and dttree.dat is then as it was.
+// error stay stored, and dttree.dat is then as it was. An error that progress
+// throws ends the conversion in the same way: so a window stops it. Each
+// station is looked up in an index of the record file's names, read once.
 void ConvertStationText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                         const ProgressFn& progress = {});
 
 // Parses a station line and inserts its record into records, or, when a
 // record of that name is there, overwrites the first such record: addresses
 // the line leaves empty keep the stored ones, the play type is the line's.
-// Returns the record as stored. Throws ERecordWriteError.
+// Returns the record as stored. Throws ERecordWriteError. names is an index
+// of records, kept up to date; the first form reads one for this line alone.
 TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records);
+TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records, RecordNameIndex& names);
 
 // The tree entry of a station text line that holds no comma (a group, or the
 // top node when the line is exactly its name): the kind prefix after the
