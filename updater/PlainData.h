@@ -1,8 +1,9 @@
 #pragma once
-// Tells a data text from the HTML page a web server sends instead of a
-// missing file: any "html", "head" or "body" in any letter case, anywhere,
-// makes it a page. The words are looked for as plain substrings, so a
-// station named "Headline FM" is taken for a page too. An empty text is data.
+// Tells a downloaded text (station data, an index, a list) from the HTML page
+// a web server sends instead of a missing file. Only markup counts: an html,
+// head or body tag, opening or closing, or a <!doctype declaration, letter
+// case aside. Words alone do not, since station names hold them ("Radiohead
+// FM", "Somebody"). An empty text is data.
 
 #include <string_view>
 
