@@ -1,5 +1,7 @@
 #include "DataVersions.h"
 
+#include <algorithm>
+
 const char* const DefaultDataVersion = "2001-03-01";
 
 DataFilePlan PlanDataFiles(const std::vector<std::string>& index, const std::string& installed)
@@ -13,4 +15,15 @@ DataFilePlan PlanDataFiles(const std::vector<std::string>& index, const std::str
             plan.Newest = line;
     }
     return plan;
+}
+
+std::string VersionReached(const std::string& installed, const std::vector<std::string>& versions,
+                           const std::vector<std::string>& failed)
+{
+    const auto firstFailed = std::min_element(failed.begin(), failed.end());
+    std::string reached = installed;
+    for (const std::string& version : versions)
+        if ((firstFailed == failed.end() || version < *firstFailed) && reached < version)
+            reached = version;
+    return reached;
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTimer>
 
 const char* const PlayerTitle = "云雀星网络收音机";
@@ -20,7 +21,7 @@ bool PlayerLink::Running() const
     return CloseRequestClient(QString::fromUtf8(PlayerTitle)).AnyRunning();
 }
 
-void PlayerLink::Close(const std::function<bool()>& aborted) const
+bool PlayerLink::Close(const std::function<bool()>& aborted) const
 {
     CloseRequestClient client(QString::fromUtf8(PlayerTitle));
     // The client waits in an event loop; an abort clicked meanwhile must end
@@ -31,11 +32,22 @@ void PlayerLink::Close(const std::function<bool()>& aborted) const
             client.Abort();
     });
     watch.start(20);
-    while (client.AnyRunning()) {
+    QStringList asked;
+    for (;;) {
         QCoreApplication::processEvents();
         if (aborted())
-            return;
+            return false;
+        const QStringList running = client.RunningWindows();
+        if (running.isEmpty())
+            return true;
+        // A player has handled the request by the time the client returns:
+        // one that still answers stays, and asking again would only bring
+        // its question back.
+        for (const QString& socket : running)
+            if (asked.contains(socket))
+                return false;
         client.RequestCloseAll();
+        asked += running;
     }
 }
 

@@ -17,10 +17,13 @@ public:
 
     bool Running() const;
 
-    // Asks every running player to close, again and again until none is
-    // left; no time limit. Events are processed meanwhile; it returns at once
-    // when aborted() holds, before a request or while one is waiting.
-    void Close(const std::function<bool()>& aborted) const;
+    // Asks every running player to close and waits, with no time limit,
+    // until each has handled the request; events are processed meanwhile.
+    // True when no player runs any more. False at once when aborted() holds,
+    // before a request or while one is waiting; false too when a player
+    // handled its request and still runs: it refused (its user chose to keep
+    // it when its save failed), and it is not asked again.
+    bool Close(const std::function<bool()>& aborted) const;
 
     // Starts the player of the application folder with no arguments, unless
     // one runs already or there is no such program. True when started.

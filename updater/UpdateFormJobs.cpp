@@ -13,15 +13,24 @@
 #include "StationText.h"
 #include "TextLines.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
+
+// Ends a job from inside a long step once the user has aborted it.
+class EJobAborted : public std::runtime_error {
+public:
+    EJobAborted() : std::runtime_error("aborted") {}
+};
 
 std::string ReadTextFile(const std::filesystem::path& path)
 {
@@ -62,63 +71,88 @@ void TupdateForm::OnlineDataUpdate()
         return;
     }
 
-    // An abort ends the job as a failed download does: nothing converted,
-    // the installed version left as it is.
-    const char* const dataFailed = "获取数据出错，更新数据失败！";
-    std::vector<std::string> collected;
-    DataFilePlan plan;
-    if (!index.empty()) {
-        ProfileFile settings(FAppDir / Settings::FileName);
-        plan = PlanDataFiles(index, settings.ReadString(Settings::Ver, Settings::DataVersion,
-                                                        DefaultDataVersion));
-        nameLbl->setText(QStringLiteral("正在下载数据......"));
-        for (const std::string& version : plan.Versions) {
-            try {
-                for (std::string& line : SplitLines(FetchText(FBaseUrl + version + ".txt")))
-                    collected.push_back(std::move(line));
-            } catch (const std::exception&) {
-                // A file that cannot be fetched is left out; its version still counts.
-            }
-            if (FAborted) {
-                EndJobWith(dataFailed);
-                return;
-            }
-        }
+    const std::string installed = ProfileFile(FAppDir / Settings::FileName)
+                                      .ReadString(Settings::Ver, Settings::DataVersion, DefaultDataVersion);
+    const DataFilePlan plan = PlanDataFiles(index, installed);
+    if (plan.Versions.empty()) {
+        EndJobWith("您现在用的已经是最新的啦，不用升级了！");
+        return;
     }
-    posLbl->clear();
-    for (const std::string& line : collected) {
-        if (!IsPlainData(line)) {
+
+    // A file that fails is left out and the files after it are still
+    // fetched; the installed version stops before it, so the next update
+    // fetches it again. An abort ends the job as a failed download does:
+    // nothing converted, the installed version left as it is.
+    const char* const dataFailed = "获取数据出错，更新数据失败！";
+    nameLbl->setText(QStringLiteral("正在下载数据......"));
+    std::vector<std::string> collected;
+    std::vector<std::string> failed;
+    for (const std::string& version : plan.Versions) {
+        std::optional<std::vector<std::string>> lines = FetchDataFile(version);
+        if (FAborted) {
             EndJobWith(dataFailed);
             return;
         }
+        if (!lines) {
+            failed.push_back(version);
+            continue;
+        }
+        collected.insert(collected.end(), std::make_move_iterator(lines->begin()),
+                         std::make_move_iterator(lines->end()));
     }
+    posLbl->clear();
     if (collected.empty()) {
-        EndJobWith("您现在用的已经是最新的啦，不用升级了！");
+        EndJobWith(dataFailed);
         return;
     }
 
     nameLbl->setText(QStringLiteral("正在更新数据......"));
     nameLbl->repaint();
-    ClosePlayer();
-    // After an abort the player may still run, and it writes its tree when it closes.
-    if (FAborted) {
+    // After an abort, or when a player refused to close, a player may still
+    // run, and it writes its tree when it closes.
+    if (!ClosePlayer() || FAborted) {
         EndJobWith("更新数据出错！");
         return;
     }
     try {
         ConvertStationText(collected);
-        ProfileFile(FAppDir / Settings::FileName)
-            .WriteString(Settings::Ver, Settings::DataVersion, plan.Newest);
-        nameLbl->setText(QStringLiteral("更新完成！"));
-        ShowMessage("恭喜您，更新电台数据成功！");
-        StartPlayer();
+        const std::string reached = VersionReached(installed, plan.Versions, failed);
+        if (reached != installed)
+            ProfileFile(FAppDir / Settings::FileName).WriteString(Settings::Ver, Settings::DataVersion, reached);
     } catch (const std::exception&) {
         EndJobWith("更新数据出错！");
         return;
     }
+    if (!failed.empty()) {
+        // What was fetched is installed; the player was closed for it.
+        StartPlayer();
+        EndJobWith(dataFailed);
+        return;
+    }
+    nameLbl->setText(QStringLiteral("更新完成！"));
+    ShowMessage("恭喜您，更新电台数据成功！");
+    if (!FAborted)
+        StartPlayer();
     startBtn->setEnabled(true);
     cancelBtn->setEnabled(false);
     close();
+}
+
+std::optional<std::vector<std::string>> TupdateForm::FetchDataFile(const std::string& version)
+{
+    std::string text;
+    try {
+        text = FetchText(FBaseUrl + version + ".txt");
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::vector<std::string> lines = SplitLines(text);
+    // An error page, or a file with no station text: nothing of it to install.
+    const bool hasText = std::any_of(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return !TrimBlanks(line).empty(); });
+    if (!IsPlainData(text) || !hasText)
+        return std::nullopt;
+    return lines;
 }
 
 void TupdateForm::ImportDataFile()
@@ -137,16 +171,17 @@ void TupdateForm::ImportDataFile()
             ShowMessage("您选择的文件的数据格式不正确");
             return;
         }
-        ClosePlayer();
-        // Closing the window aborts the wait; the player may still run then.
-        if (FAborted) {
+        // Closing the window aborts the wait; the player may still run then,
+        // as it does when it refused to close.
+        if (!ClosePlayer() || FAborted) {
             EndJobWith("更新出错");
             return;
         }
         ConvertStationText(lines);
         nameLbl->setText(QStringLiteral("更新完毕"));
         ShowMessage("更新成功！");
-        StartPlayer();
+        if (!FAborted)
+            StartPlayer();
     } catch (const std::exception&) {
         EndJobWith("更新出错");
         return;
@@ -157,9 +192,20 @@ void TupdateForm::ImportDataFile()
 
 void TupdateForm::ConvertStationText(const std::vector<std::string>& lines)
 {
-    ::ConvertStationText(FAppDir, lines, [this](int position, int maximum) {
+    // Each pass reports every line or node: the window repaints and takes
+    // clicks at each thousandth of a pass, however long the text, and an
+    // abort clicked then ends the conversion before the tree is written.
+    int shownStep = -1;
+    ::ConvertStationText(FAppDir, lines, [this, &shownStep](int position, int maximum) {
         ProgressBar1->setMaximum(maximum);
         ProgressBar1->setValue(position);
+        const int step = maximum > 0 ? static_cast<int>(static_cast<qint64>(position) * 1000 / maximum) : 0;
+        if (step != shownStep) {
+            shownStep = step;
+            QCoreApplication::processEvents();
+        }
+        if (FAborted)
+            throw EJobAborted();
     });
 }
 

@@ -9,7 +9,9 @@
 #include "SettingsKeys.h"
 #include "SizeText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -174,11 +176,28 @@ void TupdateForm::cancelBtnClick()
                             MsgButtons::YesNo, MsgIcon::Question)
         != MsgResult::Yes)
         return;
+    AbortJob();
+}
+
+void TupdateForm::AbortJob()
+{
     FHttp.Disconnect();
     FAborted = true;
     startBtn->setEnabled(true);
     cancelBtn->setEnabled(false);
     nameLbl->setText(QStringLiteral("用户中止"));
+}
+
+void TupdateForm::Terminate()
+{
+    if (!startBtn->isEnabled())
+        AbortJob();
+    // A dialog's own event loop would keep the job, and so the program, from
+    // ending; rejected, it answers as if cancelled.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            dialog->reject();
+    close();
 }
 
 std::string TupdateForm::FetchText(const std::string& url)
@@ -209,9 +228,9 @@ void TupdateForm::HTTPWorkEnd()
     posLbl->clear();
 }
 
-void TupdateForm::ClosePlayer()
+bool TupdateForm::ClosePlayer()
 {
-    FPlayer.Close([this] { return FAborted; });
+    return FPlayer.Close([this] { return FAborted; });
 }
 
 void TupdateForm::StartPlayer()

@@ -2,7 +2,8 @@
 // The updater's one window: the server list, the status and progress panel,
 // and the start and abort buttons. The first argument picks the job that the
 // start button runs. A job runs inside the click; its downloads wait in
-// nested event loops, so the window keeps answering meanwhile.
+// nested event loops, and its conversion lets events through, so the window
+// keeps answering meanwhile.
 
 #include "HttpClient.h"
 #include "PlayerLink.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,11 +66,18 @@ public:
     std::string FetchText(const std::string& url);
     void FetchToFile(const std::string& url, const std::filesystem::path& path);
 
-    void ClosePlayer();
+    // True when no player runs any more; false after an abort, or when a
+    // player refused to close.
+    bool ClosePlayer();
     void StartPlayer();
 
     void ListViewClick();
     void cancelBtnClick();
+
+    // For a logout or a kill: ends the running job as an abort the user
+    // confirmed does, without asking, rejects any open dialog, and closes
+    // the window. Finished follows once no job runs.
+    void Terminate();
 
 Q_SIGNALS:
     // The window is closed and no job runs any more: the program may end.
@@ -93,7 +102,10 @@ private:
     void OnlineDataUpdate();
     void ImportDataFile();
 
+    void AbortJob();
+
     // Helpers of the station data jobs.
+    std::optional<std::vector<std::string>> FetchDataFile(const std::string& version);
     void ConvertStationText(const std::vector<std::string>& lines);
     void EndJobWith(const char* status);
     void ShowMessage(const char* text);

@@ -3,6 +3,7 @@
 #include "ChineseQtTexts.h"
 #include "ErrorBoxApplication.h"
 #include "QtDialogs.h"
+#include "TerminationSignals.h"
 #include "UpdateFormU.h"
 
 int main(int argc, char* argv[])
@@ -15,13 +16,26 @@ int main(int argc, char* argv[])
     // when the window says it has finished.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A logout or a kill ends the job as an abort does, so that no file is
+    // left half-written, and then the program, as the signal would have.
+    // Taken over first: a signal that comes while the window is made waits
+    // for the event loop instead of ending the program there and then.
+    TerminationSignals termination;
+
     ChineseQtTexts qtTexts;
     QtDialogs dialogs;
     app.SetDialogs(&dialogs);
     TupdateForm updateForm(QCoreApplication::applicationDirPath().toStdString(),
                            QCoreApplication::arguments().mid(1), dialogs);
     QObject::connect(&updateForm, &TupdateForm::Finished, &app, &QCoreApplication::quit);
+    int exitStatus = 0;
+    QObject::connect(&termination, &TerminationSignals::TerminationRequested, &updateForm,
+                     [&updateForm, &exitStatus](int signalNumber) {
+                         exitStatus = TerminationSignals::ExitStatusFor(signalNumber);
+                         updateForm.Terminate();
+                     });
+
     updateForm.show();
     app.exec();
-    return 0;
+    return exitStatus;
 }

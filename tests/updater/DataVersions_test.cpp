@@ -34,3 +34,33 @@ TEST(DataVersions, NewerLinesInIndexOrderAndTheGreatest)
     }
     EXPECT_STREQ("2001-03-01", DefaultDataVersion);
 }
+
+TEST(DataVersions, TheVersionStopsBeforeTheFirstFailedFile)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        Lines versions;
+        Lines failed;
+        std::string reached;
+    } cases[] = {
+        {"every file installed", {"2002-06-01", "2002-07-01", "2002-08-01"}, {}, "2002-08-01"},
+        {"the last one failed", {"2002-06-01", "2002-07-01", "2002-08-01"}, {"2002-08-01"}, "2002-07-01"},
+        {"a middle one failed, a later one installed", {"2002-06-01", "2002-07-01", "2002-08-01"}, {"2002-07-01"},
+         "2002-06-01"},
+        {"the first one failed", {"2002-06-01", "2002-07-01"}, {"2002-06-01"}, "2002-05-01"},
+        {"every one failed", {"2002-06-01", "2002-07-01"}, {"2002-07-01", "2002-06-01"}, "2002-05-01"},
+        {"nothing newer", {}, {}, "2002-05-01"},
+        // Version order, not index order, decides what lies before a failure.
+        {"index out of order, the older failed", {"2002-08-01", "2002-06-01", "2002-07-01"}, {"2002-06-01"},
+         "2002-05-01"},
+        {"index out of order, the newest failed", {"2002-08-01", "2002-06-01", "2002-07-01"}, {"2002-08-01"},
+         "2002-07-01"},
+        {"a line listed twice that failed once", {"2002-06-01", "2002-07-01", "2002-06-01"}, {"2002-06-01"},
+         "2002-05-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.reached, VersionReached("2002-05-01", c.versions, c.failed));
+    }
+}

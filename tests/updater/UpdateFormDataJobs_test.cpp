@@ -1,122 +1,21 @@
 // The station data jobs in the window: online update from a loopback
 // server, and import of a file picked in the file-open dialog.
 
-#include "UpdateFormFixture.h"
+#include "DataJobFixture.h"
 
 #include "CloseRequestServer.h"
-#include "LoopbackHttpServer.h"
 #include "PlayerLink.h"
 #include "ProfileFile.h"
-#include "RadioInfoU.h"
-#include "TreeText.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-// A station text as a data file holds it: CR LF line ends, data code page.
-QByteArray StationText(std::initializer_list<const char*> utf8Lines)
-{
-    std::string text;
-    for (const char* line : utf8Lines)
-        text += Gb(line) + "\r\n";
-    return QByteArray::fromStdString(text);
-}
-
-HttpReply SlowBody(int bytes)
-{
-    HttpReply reply = HttpReply::Ok(QByteArray(bytes, 'u'));
-    reply.How = HttpReply::Delivery::Slow;
-    return reply;
-}
-
-// Once a transfer has passed bytes, do what a user would do then: from the
-// event loop, as a click is handled.
-void OnceTransferPasses(TupdateForm& form, qint64 bytes, std::function<void()> action)
-{
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(&form.HTTP(), &HttpClient::Work, &form, [&form, connection, bytes, action](qint64 count) {
-        if (count > bytes) {
-            QObject::disconnect(*connection);
-            QTimer::singleShot(0, &form, action);
-        }
-    });
-}
-
-class DataJobTest : public UpdateFormTest {
-protected:
-    // The online window with the loopback server's folder /d/ as its one server.
-    TupdateForm& ShowOnline()
-    {
-        WriteServerList(Gb("本地,") + Server->Url(QStringLiteral("/d/")).toStdString() + "\r\n");
-        return Show({QStringLiteral("online")});
-    }
-    void Serve(const QByteArray& name, HttpReply reply) { Server->Route("/d/" + name, std::move(reply)); }
-    // The names asked for in the server's folder, in order.
-    QList<QByteArray> Requested() const
-    {
-        QList<QByteArray> names;
-        for (const QByteArray& path : Server->RequestedPaths())
-            names << path.mid(3);
-        return names;
-    }
-
-    std::string InstalledVersion() const
-    {
-        return ProfileFile(App / "Ondalo.ini").ReadString("Ver", "dtlb.dat", "<absent>");
-    }
-    void SetInstalledVersion(const char* version) { ProfileFile(App / "Ondalo.ini").WriteString("Ver", "dtlb.dat", version); }
-
-    std::vector<std::string> TreeLines() const
-    {
-        TreeItems items;
-        LoadTreeFile(App / "dttree.dat", items);
-        std::vector<std::string> lines;
-        for (const TreeItem& item : items)
-            lines.push_back(std::string(static_cast<std::size_t>(item.Level), '\t') + item.Text);
-        return lines;
-    }
-    std::vector<std::string> RecordNames() const
-    {
-        std::vector<std::string> names;
-        TRadioInfoStream records(App / "dtlb.dat", TRadioInfoStream::Mode::ReadOnly);
-        for (bool more = records.RecordCount() > 0; more; more = records.Next()) {
-            TRadioInfo rec;
-            records.ReadRecord(rec);
-            names.push_back(rec.Name);
-        }
-        return names;
-    }
-
-    // The window is idle again, with status on show and no station file written.
-    void ExpectFailedWith(const TupdateForm& form, const char* status)
-    {
-        EXPECT_EQ(Text(status), form.nameLbl->text());
-        EXPECT_TRUE(form.startBtn->isEnabled());
-        EXPECT_FALSE(form.cancelBtn->isEnabled());
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_FALSE(fs::exists(App / "dtlb.dat"));
-        EXPECT_FALSE(fs::exists(App / "dttree.dat"));
-    }
-
-    std::unique_ptr<LoopbackHttpServer> Server = std::make_unique<LoopbackHttpServer>();
-};
-
-} // namespace
 
 TEST_F(DataJobTest, OnlineUpdateFetchesTheNewerFilesAndInstallsTheGreatestVersion)
 {
@@ -153,7 +52,7 @@ TEST_F(DataJobTest, OnlineUpdateFetchesTheNewerFilesAndInstallsTheGreatestVersio
     EXPECT_EQ(steps, conversionSteps);
 }
 
-TEST_F(DataJobTest, OnlineFileThatFailsIsSkippedAndItsVersionStillCounts)
+TEST_F(DataJobTest, AFailedFileIsFetchedAgainByTheNextUpdate)
 {
     // No installed version: every line after 2001-03-01 is newer, a trailing blank included.
     Serve("newdata.inf", HttpReply::Ok("2001-02-01\n2001-03-01\n2001-03-02 \n2002-01-01\n"));
@@ -163,8 +62,92 @@ TEST_F(DataJobTest, OnlineFileThatFailsIsSkippedAndItsVersionStillCounts)
     QTest::mouseClick(form.startBtn, Qt::LeftButton);
 
     EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2001-03-02%20.txt", "2002-01-01.txt"}), Requested());
-    EXPECT_EQ("2002-01-01", InstalledVersion());
+    // The settings file keeps no trailing blank.
+    EXPECT_EQ("2001-03-02", InstalledVersion());
     EXPECT_EQ((std::vector<std::string>{Gb("2/全球电台"), "\t0/G", "\t\t1/S"}), TreeLines());
+    EXPECT_EQ(Text("获取数据出错，更新数据失败！"), form.nameLbl->text());
+    EXPECT_TRUE(form.startBtn->isEnabled());
+    EXPECT_FALSE(form.cancelBtn->isEnabled());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(Dialogs.Asked().empty());
+
+    Serve("2002-01-01.txt", HttpReply::Ok(StationText({"全球电台", "\tG", "\t\tT,g,s"})));
+    QTest::mouseClick(form.startBtn, Qt::LeftButton);
+
+    EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2001-03-02%20.txt", "2002-01-01.txt", "newdata.inf",
+                                 "2001-03-02%20.txt", "2002-01-01.txt"}),
+              Requested());
+    EXPECT_EQ("2002-01-01", InstalledVersion());
+    EXPECT_EQ((std::vector<std::string>{Gb("2/全球电台"), "\t0/G", "\t\t1/S", "\t\t1/T"}), TreeLines());
+    EXPECT_EQ(QStringList{Text("恭喜您，更新电台数据成功！")}, Dialogs.AskedTexts());
+}
+
+TEST_F(DataJobTest, FilesAfterAFailedOneAreInstalledAndTheVersionStopsBeforeIt)
+{
+    HttpReply cut = HttpReply::Ok(StationText({"全球电台", "\tG", "\t\tCut,g,s"}));
+    cut.How = HttpReply::Delivery::Truncated;
+    const auto file = [](const char* station) {
+        return HttpReply::Ok(StationText({"全球电台", "\tG", (std::string("\t\t") + station + ",g,s").c_str()}));
+    };
+    struct Case {
+        const char* what;
+        HttpReply failing;
+        const char* failingName;
+        std::string version;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"a middle file answers 500", HttpReply::WithStatus(500, "Internal Server Error"), "2002-07-01.txt", "2002-06-01",
+         {"A", "C"}},
+        {"the first file is redirected", HttpReply::Status302("/d/2002-07-01.txt"), "2002-06-01.txt", "2002-05-01",
+         {"C", "B"}},
+        {"the last file is a page", HttpReply::Ok("<html><body>Not Found</body></html>"), "2002-08-01.txt",
+         "2002-07-01", {"A", "B"}},
+        {"a middle file is shorter than announced", cut, "2002-07-01.txt", "2002-06-01", {"A", "C"}},
+        {"a middle file is empty", HttpReply::Ok("\r\n"), "2002-07-01.txt", "2002-06-01", {"A", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Server = std::make_unique<LoopbackHttpServer>();
+        Dialogs.ClearAsked();
+        fs::remove(App / "dtlb.dat");
+        WriteBytes(App / "dttree.dat", Gb("2/全球电台\r\n\t0/G\r\n"));
+        SetInstalledVersion("2002-05-01");
+        // Out of date order: the order of the index is the order of conversion.
+        Serve("newdata.inf", HttpReply::Ok("2002-06-01\r\n2002-08-01\r\n2002-07-01\r\n"));
+        Serve("2002-06-01.txt", file("A"));
+        Serve("2002-08-01.txt", file("C"));
+        Serve("2002-07-01.txt", file("B"));
+        Serve(c.failingName, c.failing);
+        TupdateForm& form = ShowOnline();
+
+        QTest::mouseClick(form.startBtn, Qt::LeftButton);
+
+        EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2002-06-01.txt", "2002-08-01.txt", "2002-07-01.txt"}), Requested());
+        EXPECT_EQ(c.version, InstalledVersion());
+        EXPECT_EQ(c.records, RecordNames());
+        std::vector<std::string> tree{Gb("2/全球电台"), "\t0/G"};
+        for (const std::string& name : c.records)
+            tree.push_back("\t\t1/" + name);
+        EXPECT_EQ(tree, TreeLines());
+        EXPECT_EQ(Text("获取数据出错，更新数据失败！"), form.nameLbl->text());
+        EXPECT_TRUE(form.startBtn->isEnabled());
+        EXPECT_FALSE(form.cancelBtn->isEnabled());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(Dialogs.Asked().empty());
+    }
+}
+
+TEST_F(DataJobTest, StationNamesHoldingHtmlWordsAreData)
+{
+    SetInstalledVersion("2002-05-01");
+    Serve("newdata.inf", HttpReply::Ok("2002-06-01"));
+    Serve("2002-06-01.txt", HttpReply::Ok(StationText({"全球电台", "\tHTML", "\t\tRadiohead FM,g,s", "\t\tSomebody,g,s"})));
+    TupdateForm& form = ShowOnline();
+
+    QTest::mouseClick(form.startBtn, Qt::LeftButton);
+
+    EXPECT_EQ("2002-06-01", InstalledVersion());
+    EXPECT_EQ((std::vector<std::string>{"Radiohead FM", "Somebody"}), RecordNames());
     EXPECT_EQ(QStringList{Text("恭喜您，更新电台数据成功！")}, Dialogs.AskedTexts());
 }
 
@@ -172,6 +155,10 @@ TEST_F(DataJobTest, OnlineUpdateThatEndsWithoutConverting)
 {
     const HttpReply page = HttpReply::Ok("<HTML><Body>Not Found</Body></HTML>");
     const HttpReply data = HttpReply::Ok(StationText({"全球电台", "\tG", "\t\tS,g,s"}));
+    HttpReply reset = data;
+    reset.How = HttpReply::Delivery::Dropped;
+    HttpReply cut = data;
+    cut.How = HttpReply::Delivery::Truncated;
     struct Case {
         const char* what;
         HttpReply index;
@@ -181,16 +168,22 @@ TEST_F(DataJobTest, OnlineUpdateThatEndsWithoutConverting)
     } cases[] = {
         {"index missing", HttpReply::WithStatus(404, "Not Found"), {}, "获取信息出错，更新数据失败！", {"newdata.inf"}},
         {"index is a page", page, {}, "获取信息出错，更新数据失败！", {"newdata.inf"}},
-        {"a data file is a page", HttpReply::Ok("2002-06-01\r\n2002-07-01"),
-         {{"2002-06-01.txt", data}, {"2002-07-01.txt", page}}, "获取数据出错，更新数据失败！",
+        {"every newer file is missing", HttpReply::Ok("2002-06-01\r\n2002-07-01"), {}, "获取数据出错，更新数据失败！",
          {"newdata.inf", "2002-06-01.txt", "2002-07-01.txt"}},
-        {"every newer file fails", HttpReply::Ok("2002-06-01\r\n2002-07-01"), {}, "您现在用的已经是最新的啦，不用升级了！",
-         {"newdata.inf", "2002-06-01.txt", "2002-07-01.txt"}},
+        {"every newer file fails in its own way", HttpReply::Ok("2002-06-01\r\n2002-07-01\r\n2002-08-01\r\n2002-09-01\r\n2002-10-01"),
+         {{"2002-06-01.txt", HttpReply::Status302("/d/2002-05-01.txt")},
+          {"2002-07-01.txt", HttpReply::WithStatus(500, "Internal Server Error")},
+          {"2002-08-01.txt", cut},
+          {"2002-09-01.txt", reset},
+          {"2002-10-01.txt", page},
+          {"2002-05-01.txt", data}},
+         "获取数据出错，更新数据失败！",
+         {"newdata.inf", "2002-06-01.txt", "2002-07-01.txt", "2002-08-01.txt", "2002-09-01.txt", "2002-10-01.txt"}},
         {"nothing newer", HttpReply::Ok("2002-05-01\r\n2001-12-31"), {{"2002-05-01.txt", data}},
          "您现在用的已经是最新的啦，不用升级了！", {"newdata.inf"}},
         {"empty index", HttpReply::Ok(""), {}, "您现在用的已经是最新的啦，不用升级了！", {"newdata.inf"}},
         {"newer file without lines", HttpReply::Ok("2002-06-01"), {{"2002-06-01.txt", HttpReply::Ok("")}},
-         "您现在用的已经是最新的啦，不用升级了！", {"newdata.inf", "2002-06-01.txt"}},
+         "获取数据出错，更新数据失败！", {"newdata.inf", "2002-06-01.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,7 +343,7 @@ TEST_F(DataJobTest, ImportConvertsTheFileAndLeavesTheVersionAlone)
     EXPECT_EQ("<absent>", InstalledVersion());
 }
 
-TEST_F(DataJobTest, AbortWhileThePlayerWillNotCloseWritesNothing)
+TEST_F(DataJobTest, AbortWhileThePlayerIsAskedToCloseWritesNothing)
 {
     struct Case {
         const char* what;
@@ -371,22 +364,21 @@ TEST_F(DataJobTest, AbortWhileThePlayerWillNotCloseWritesNothing)
         TupdateForm& form = c.online ? ShowOnline() : Show({QStringLiteral("import")});
         Dialogs.AnswerFile(QString::fromStdString(file.string()));
         Dialogs.Answer({MsgResult::Yes});
-        // A player that takes the requests but stays: after the second, the user gives up.
+        // While the player handles the request (its user is asked something),
+        // the updater's user gives up.
         int requests = 0;
         CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] {
-            if (++requests == 2)
-                QTimer::singleShot(0, &form, [&] {
-                    if (c.online)
-                        QTest::mouseClick(form.cancelBtn, Qt::LeftButton);
-                    else
-                        form.close();
-                });
+            ++requests;
+            if (c.online)
+                QTest::mouseClick(form.cancelBtn, Qt::LeftButton);
+            else
+                form.close();
         });
         ASSERT_TRUE(player.Listen());
 
         QTest::mouseClick(form.startBtn, Qt::LeftButton);
 
-        EXPECT_GE(requests, 2);
+        EXPECT_EQ(1, requests);
         EXPECT_EQ(QStringList{Text("升级未完成，真的要中止吗？")}, Dialogs.AskedTexts());
         EXPECT_EQ(Text(c.status), form.nameLbl->text());
         EXPECT_TRUE(form.startBtn->isEnabled());
@@ -395,4 +387,88 @@ TEST_F(DataJobTest, AbortWhileThePlayerWillNotCloseWritesNothing)
         EXPECT_FALSE(fs::exists(App / "dttree.dat"));
         EXPECT_EQ("<absent>", InstalledVersion());
     }
+}
+
+TEST_F(DataJobTest, APlayerThatRefusesToCloseIsAskedOnceAndTheJobWritesNothing)
+{
+    struct Case {
+        const char* what;
+        bool online;
+        const char* status;
+    } cases[] = {
+        {"online", true, "更新数据出错！"},
+        {"import", false, "更新出错"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Server = std::make_unique<LoopbackHttpServer>();
+        Dialogs.ClearAsked();
+        Serve("newdata.inf", HttpReply::Ok("2002-06-01"));
+        Serve("2002-06-01.txt", HttpReply::Ok(StationText({"全球电台", "\tG", "\t\tS,g,s"})));
+        const fs::path file = App / "picked.txt";
+        WriteBytes(file, Gb("全球电台\r\n\tG\r\n\t\tS,g,s\r\n"));
+        TupdateForm& form = c.online ? ShowOnline() : Show({QStringLiteral("import")});
+        Dialogs.AnswerFile(QString::fromStdString(file.string()));
+        // It handles each request and stays: its user answered that it should.
+        int requests = 0;
+        CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] { ++requests; });
+        ASSERT_TRUE(player.Listen());
+
+        QTest::mouseClick(form.startBtn, Qt::LeftButton);
+
+        EXPECT_EQ(1, requests);
+        EXPECT_TRUE(Dialogs.Asked().empty());
+        EXPECT_EQ(Text(c.status), form.nameLbl->text());
+        EXPECT_TRUE(form.startBtn->isEnabled());
+        EXPECT_FALSE(form.cancelBtn->isEnabled());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.JobRunning());
+        EXPECT_FALSE(fs::exists(App / "dtlb.dat"));
+        EXPECT_FALSE(fs::exists(App / "dttree.dat"));
+        EXPECT_EQ("<absent>", InstalledVersion());
+    }
+}
+
+TEST_F(UpdateFormTest, PlayerLinkCloseTellsAClosedPlayerFromARefusingOne)
+{
+    for (const bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses ? "refuses" : "closes");
+        int requests = 0;
+        CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] {
+            ++requests;
+            if (!refuses)
+                player.StopListening();
+        });
+        ASSERT_TRUE(player.Listen());
+
+        EXPECT_EQ(!refuses, PlayerLink(App.Path()).Close([] { return false; }));
+        EXPECT_EQ(1, requests);
+        EXPECT_EQ(refuses, player.IsListening());
+    }
+    EXPECT_TRUE(PlayerLink(App.Path()).Close([] { return false; })) << "none running";
+}
+
+TEST_F(DataJobTest, AbortDuringTheConversionLeavesTheTreeAndTheVersion)
+{
+    SetInstalledVersion("2002-05-01");
+    const std::string tree = Gb("2/全球电台\r\n\t0/G\r\n\t\t1/Mine\r\n");
+    WriteBytes(App / "dttree.dat", tree);
+    Serve("newdata.inf", HttpReply::Ok("2002-06-01"));
+    Serve("2002-06-01.txt", HttpReply::Ok(ManyStations(3000)));
+    TupdateForm& form = ShowOnline();
+    Dialogs.Answer({MsgResult::Yes});
+    // Delivered only if the conversion lets events through.
+    OnceConversionPasses(form, 1000, [&] { QTest::mouseClick(form.cancelBtn, Qt::LeftButton); });
+
+    QTest::mouseClick(form.startBtn, Qt::LeftButton);
+
+    EXPECT_EQ(QStringList{Text("升级未完成，真的要中止吗？")}, Dialogs.AskedTexts());
+    EXPECT_EQ(Text("更新数据出错！"), form.nameLbl->text());
+    EXPECT_TRUE(form.startBtn->isEnabled());
+    EXPECT_FALSE(form.cancelBtn->isEnabled());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(tree, ReadBytes(App / "dttree.dat"));
+    EXPECT_EQ("2002-05-01", InstalledVersion());
+    // Stored records may stay: the next update merges them again.
+    EXPECT_LT(RecordNames().size(), 3000u) << "stopped before the end";
 }
