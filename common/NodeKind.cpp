@@ -4,7 +4,7 @@
 
 namespace {
 
-int DecimalOrZero(std::string_view digits)
+int decimalOrZero(std::string_view digits)
 {
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
@@ -17,15 +17,15 @@ int DecimalOrZero(std::string_view digits)
 
 } // namespace
 
-DecodedNode DecodeNodeKind(std::string_view line)
+DecodedNode decodeNodeKind(std::string_view line)
 {
     const auto slash = line.find('/');
     if (slash == std::string_view::npos)
-        return {nkGroup, std::string(line)};
-    return {DecimalOrZero(line.substr(0, slash)), std::string(line.substr(slash + 1))};
+        return {GroupKind, std::string(line)};
+    return {decimalOrZero(line.substr(0, slash)), std::string(line.substr(slash + 1))};
 }
 
-std::string EncodeNodeKind(int kind, std::string_view text)
+std::string encodeNodeKind(int kind, std::string_view text)
 {
     return std::to_string(kind) + "/" + std::string(text);
 }

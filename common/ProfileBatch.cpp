@@ -4,7 +4,7 @@
 
 namespace {
 
-bool SameAsciiName(std::string_view a, std::string_view b)
+bool sameAsciiName(std::string_view a, std::string_view b)
 {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size()
@@ -14,33 +14,33 @@ bool SameAsciiName(std::string_view a, std::string_view b)
 } // namespace
 
 ProfileBatch::ProfileBatch(ProfileFile file)
-    : FFile(std::move(file))
+    : m_file(std::move(file))
 {
 }
 
-std::string ProfileBatch::ReadString(std::string_view section, std::string_view key,
+std::string ProfileBatch::readString(std::string_view section, std::string_view key,
                                      std::string_view defaultValue) const
 {
-    const auto pending = std::find_if(FChanges.rbegin(), FChanges.rend(), [&](const ProfileChange& change) {
-        return SameAsciiName(change.Section, section) && SameAsciiName(change.Key, key);
+    const auto pending = std::find_if(m_changes.rbegin(), m_changes.rend(), [&](const ProfileChange& change) {
+        return sameAsciiName(change.Section, section) && sameAsciiName(change.Key, key);
     });
-    if (pending == FChanges.rend())
-        return FFile.ReadString(section, key, defaultValue);
-    return pending->Value.substr(0, ProfileFile::MaxValueBytes);
+    if (pending == m_changes.rend())
+        return m_file.readString(section, key, defaultValue);
+    return pending->value.substr(0, ProfileFile::MaxValueBytes);
 }
 
-void ProfileBatch::WriteString(std::string_view section, std::string_view key, std::string_view value)
+void ProfileBatch::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    FChanges.push_back({std::string(section), std::string(key), std::string(value)});
+    m_changes.push_back({std::string(section), std::string(key), std::string(value)});
 }
 
-void ProfileBatch::WriteInteger(std::string_view section, std::string_view key, int value)
+void ProfileBatch::writeInteger(std::string_view section, std::string_view key, int value)
 {
-    WriteString(section, key, std::to_string(value));
+    writeString(section, key, std::to_string(value));
 }
 
-void ProfileBatch::Commit()
+void ProfileBatch::commit()
 {
-    FFile.WriteStrings(FChanges);
-    FChanges.clear();
+    m_file.writeStrings(m_changes);
+    m_changes.clear();
 }

@@ -16,16 +16,16 @@ public:
 
     // The pending value of section/key, or the file's (names compared as the
     // file compares them, without regard to ASCII case).
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
-    void WriteInteger(std::string_view section, std::string_view key, int value);
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int value);
 
     // Writes every pending change in one atomic replace; nothing when there
-    // is none. Throws EIniWriteError, leaving the file as it was.
-    void Commit();
+    // is none. Throws SettingsWriteError, leaving the file as it was.
+    void commit();
 
 private:
-    ProfileFile FFile;
-    std::vector<ProfileChange> FChanges;
+    ProfileFile m_file;
+    std::vector<ProfileChange> m_changes;
 };

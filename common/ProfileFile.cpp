@@ -11,42 +11,42 @@
 
 namespace {
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view s)
+std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && isBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
+    while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
 
-char LowerAscii(char c)
+char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(std::string_view a, std::string_view b)
+bool sameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
             return false;
     return true;
 }
 
 // One line of the file with its own line end, kept as found.
 struct Line {
-    std::string_view Body;
-    std::string_view End;
+    std::string_view body;
+    std::string_view end;
 };
 
-std::vector<Line> SplitLines(std::string_view content)
+std::vector<Line> splitLines(std::string_view content)
 {
     std::vector<Line> lines;
     std::size_t pos = 0;
@@ -66,25 +66,25 @@ std::vector<Line> SplitLines(std::string_view content)
 }
 
 // "[name]" gives name; anything else is no section line.
-std::optional<std::string_view> SectionName(std::string_view body)
+std::optional<std::string_view> sectionName(std::string_view body)
 {
-    body = Trim(body);
+    body = trim(body);
     if (body.empty() || body.front() != '[')
         return std::nullopt;
     const auto close = body.find(']');
-    return Trim(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    return trim(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 // "key=value" gives key; a line without "=" is no key line.
-std::optional<std::string_view> KeyName(std::string_view body)
+std::optional<std::string_view> keyName(std::string_view body)
 {
     const auto equals = body.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    return Trim(body.substr(0, equals));
+    return trim(body.substr(0, equals));
 }
 
-std::optional<int> ParseInteger(std::string_view text)
+std::optional<int> parseInteger(std::string_view text)
 {
     int base = 10;
     bool negative = false;
@@ -118,11 +118,11 @@ std::optional<int> ParseInteger(std::string_view text)
     return static_cast<int>(value);
 }
 
-std::optional<std::string> ReadContent(const std::filesystem::path& path)
+std::optional<std::string> readContent(const std::filesystem::path& path)
 {
     try {
         ExclusiveFile file(path, ExclusiveFile::Mode::ReadOnly, ExclusiveFile::Wait::Yes);
-        return file.ReadAll();
+        return file.readAll();
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -132,46 +132,46 @@ std::optional<std::string> ReadContent(const std::filesystem::path& path)
 
 namespace ProfileText {
 
-bool Find(std::string_view content, std::string_view section, std::string_view key, std::string& value)
+bool find(std::string_view content, std::string_view section, std::string_view key, std::string& value)
 {
     bool inSection = false;
-    for (const Line& line : SplitLines(content)) {
-        if (const auto name = SectionName(line.Body)) {
+    for (const Line& line : splitLines(content)) {
+        if (const auto name = sectionName(line.body)) {
             // The first section of that name is the one that counts.
             if (inSection)
                 return false;
-            inSection = SameName(*name, section);
+            inSection = sameName(*name, section);
             continue;
         }
         if (!inSection)
             continue;
-        if (const auto name = KeyName(line.Body); name && SameName(*name, key)) {
-            value = std::string(Trim(line.Body.substr(line.Body.find('=') + 1)));
+        if (const auto name = keyName(line.body); name && sameName(*name, key)) {
+            value = std::string(trim(line.body.substr(line.body.find('=') + 1)));
             return true;
         }
     }
     return false;
 }
 
-std::string Set(std::string_view content, std::string_view section, std::string_view key, std::string_view value)
+std::string set(std::string_view content, std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::vector<Line> lines = SplitLines(content);
+    const std::vector<Line> lines = splitLines(content);
     const std::string keyLine = std::string(key) + "=" + std::string(value);
 
     // Where the section starts, where its last key line is, and whether the key exists.
     std::optional<std::size_t> sectionLine, lastKeyLine, keyAt;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto name = SectionName(lines[i].Body)) {
+        if (const auto name = sectionName(lines[i].body)) {
             if (sectionLine)
                 break;
-            if (SameName(*name, section))
+            if (sameName(*name, section))
                 sectionLine = i;
             continue;
         }
-        if (!sectionLine || Trim(lines[i].Body).empty())
+        if (!sectionLine || trim(lines[i].body).empty())
             continue;
         lastKeyLine = i;
-        if (const auto name = KeyName(lines[i].Body); name && SameName(*name, key)) {
+        if (const auto name = keyName(lines[i].body); name && sameName(*name, key)) {
             keyAt = i;
             break;
         }
@@ -181,8 +181,8 @@ std::string Set(std::string_view content, std::string_view section, std::string_
     result.reserve(content.size() + keyLine.size() + section.size() + 8);
     // A last line without a line end keeps it so unless something follows.
     auto append = [&result](const Line& line) {
-        result.append(line.Body);
-        result.append(line.End);
+        result.append(line.body);
+        result.append(line.end);
     };
     auto startLine = [&result]() {
         if (!result.empty() && result.back() != '\n' && result.back() != '\r')
@@ -198,7 +198,7 @@ std::string Set(std::string_view content, std::string_view section, std::string_
     const std::size_t insertAfter = lastKeyLine.value_or(*sectionLine);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (keyAt && i == *keyAt) {
-            append({keyLine, lines[i].End});
+            append({keyLine, lines[i].end});
             continue;
         }
         append(lines[i]);
@@ -213,38 +213,38 @@ std::string Set(std::string_view content, std::string_view section, std::string_
 } // namespace ProfileText
 
 ProfileFile::ProfileFile(std::filesystem::path path)
-    : FPath(std::move(path))
+    : m_path(std::move(path))
 {
 }
 
-bool ProfileFile::Exists() const
+bool ProfileFile::exists() const
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(FPath, error);
+    return std::filesystem::is_regular_file(m_path, error);
 }
 
-std::string ProfileFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const
+std::string ProfileFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
     std::string value;
-    const auto content = ReadContent(FPath);
-    if (!content || !ProfileText::Find(*content, section, key, value))
+    const auto content = readContent(m_path);
+    if (!content || !ProfileText::find(*content, section, key, value))
         value = defaultValue;
     if (value.size() > MaxValueBytes)
         value.resize(MaxValueBytes);
     return value;
 }
 
-int ProfileFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
+int ProfileFile::readInteger(std::string_view section, std::string_view key, int defaultValue) const
 {
-    return ParseInteger(ReadString(section, key, "")).value_or(defaultValue);
+    return parseInteger(readString(section, key, "")).value_or(defaultValue);
 }
 
-void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+void ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    WriteStrings({{std::string(section), std::string(key), std::string(value)}});
+    writeStrings({{std::string(section), std::string(key), std::string(value)}});
 }
 
-void ProfileFile::WriteStrings(const std::vector<ProfileChange>& changes)
+void ProfileFile::writeStrings(const std::vector<ProfileChange>& changes)
 {
     if (changes.empty())
         return;
@@ -252,22 +252,22 @@ void ProfileFile::WriteStrings(const std::vector<ProfileChange>& changes)
         // Hold the file while it is read, changed and replaced, so that two
         // writers never lose each other's keys.
         std::error_code ignored;
-        const bool existed = std::filesystem::exists(FPath, ignored);
-        ExclusiveFile held(FPath, ExclusiveFile::Mode::Keep, ExclusiveFile::Wait::Yes);
-        std::string updated = held.ReadAll();
+        const bool existed = std::filesystem::exists(m_path, ignored);
+        ExclusiveFile held(m_path, ExclusiveFile::Mode::Keep, ExclusiveFile::Wait::Yes);
+        std::string updated = held.readAll();
         for (const ProfileChange& change : changes)
-            updated = ProfileText::Set(updated, change.Section, change.Key, change.Value);
-        if (!ReplaceFileAtomically(FPath, updated)) {
+            updated = ProfileText::set(updated, change.Section, change.Key, change.value);
+        if (!replaceFileAtomically(m_path, updated)) {
             if (!existed)
-                std::filesystem::remove(FPath, ignored); // the hold's empty file
-            throw EIniWriteError(FPath);
+                std::filesystem::remove(m_path, ignored); // the hold's empty file
+            throw SettingsWriteError(m_path);
         }
-    } catch (const EFCreateError&) {
-        throw EIniWriteError(FPath);
+    } catch (const FileCreateError&) {
+        throw SettingsWriteError(m_path);
     }
 }
 
-void ProfileFile::WriteInteger(std::string_view section, std::string_view key, int value)
+void ProfileFile::writeInteger(std::string_view section, std::string_view key, int value)
 {
-    WriteString(section, key, std::to_string(value));
+    writeString(section, key, std::to_string(value));
 }

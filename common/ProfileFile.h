@@ -11,9 +11,9 @@
 #include <vector>
 
 // A refused write: "写 <path> 失败".
-class EIniWriteError : public std::runtime_error {
+class SettingsWriteError : public std::runtime_error {
 public:
-    explicit EIniWriteError(const std::filesystem::path& path)
+    explicit SettingsWriteError(const std::filesystem::path& path)
         : std::runtime_error("写 " + path.string() + " 失败") {}
 };
 
@@ -21,7 +21,7 @@ public:
 struct ProfileChange {
     std::string Section;
     std::string Key;
-    std::string Value;
+    std::string value;
 };
 
 class ProfileFile {
@@ -30,30 +30,30 @@ public:
 
     explicit ProfileFile(std::filesystem::path path);
 
-    const std::filesystem::path& Path() const { return FPath; }
-    bool Exists() const;
+    const std::filesystem::path& path() const { return m_path; }
+    bool exists() const;
 
     // Never fails: an absent or unreadable file gives the default.
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     // Decimal, or hexadecimal after "0x" or "$"; the default otherwise.
-    int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
+    int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
     // Changes one key and keeps every other line byte for byte; the file is
-    // created by the first write and replaced atomically. Throws EIniWriteError.
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
-    void WriteInteger(std::string_view section, std::string_view key, int value);
+    // created by the first write and replaced atomically. Throws SettingsWriteError.
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int value);
     // Makes every change, in order, in one atomic replace: a kill during the
     // write leaves the old file or the new one, never a part of the changes.
-    void WriteStrings(const std::vector<ProfileChange>& changes);
+    void writeStrings(const std::vector<ProfileChange>& changes);
 
 private:
-    std::filesystem::path FPath;
+    std::filesystem::path m_path;
 };
 
 // The pure text operations behind the class, for tests and fuzzing.
 namespace ProfileText {
 // Returns true and sets value when section/key is present in content.
-bool Find(std::string_view content, std::string_view section, std::string_view key, std::string& value);
+bool find(std::string_view content, std::string_view section, std::string_view key, std::string& value);
 // content with section/key set to value.
-std::string Set(std::string_view content, std::string_view section, std::string_view key, std::string_view value);
+std::string set(std::string_view content, std::string_view section, std::string_view key, std::string_view value);
 } // namespace ProfileText

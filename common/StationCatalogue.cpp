@@ -22,12 +22,12 @@ public:
 
 NoListener g_noListener; // stateless
 
-bool VisitSubtree(CatalogueNode* node, const std::function<bool(CatalogueNode*)>& visit)
+bool visitSubtree(CatalogueNode* node, const std::function<bool(CatalogueNode*)>& visit)
 {
     if (!visit(node))
         return false;
     for (int row = 0; row < node->childCount(); ++row)
-        if (!VisitSubtree(node->child(row), visit))
+        if (!visitSubtree(node->child(row), visit))
             return false;
     return true;
 }
@@ -38,7 +38,7 @@ const std::string StationCatalogue::TopNodeText = "\xC8\xAB\xC7\xF2\xB5\xE7\xCC\
 
 bool CatalogueNode::isStation() const
 {
-    return m_kind == nkStation;
+    return m_kind == StationKind;
 }
 
 bool CatalogueNode::isInSubtreeOf(const CatalogueNode* root) const
@@ -54,11 +54,11 @@ StationCatalogue::StationCatalogue(std::filesystem::path folder)
 {
 }
 
-std::optional<TRadioInfo> StationCatalogue::findRecord(std::string_view name) const
+std::optional<StationRecord> StationCatalogue::findRecord(std::string_view name) const
 {
-    TRadioInfoStream records(recordFile(), TRadioInfoStream::Mode::ReadOnly);
-    TRadioInfo found;
-    if (!records.FindByName(name, found))
+    StationRecordFile records(recordFile(), StationRecordFile::Mode::ReadOnly);
+    StationRecord found;
+    if (!records.findByName(name, found))
         return std::nullopt;
     return found;
 }
@@ -76,9 +76,9 @@ void StationCatalogue::load(const TreeItems& items)
     m_topLevel.clear();
     std::vector<CatalogueNode*> lastAtLevel; // the node last placed at each depth
     for (const TreeItem& item : items) {
-        DecodedNode decoded = DecodeNodeKind(item.Text);
-        std::unique_ptr<CatalogueNode> node(new CatalogueNode(decoded.Kind, std::move(decoded.Text)));
-        const auto level = static_cast<std::size_t>(item.Level);
+        DecodedNode decoded = decodeNodeKind(item.text);
+        std::unique_ptr<CatalogueNode> node(new CatalogueNode(decoded.Kind, std::move(decoded.text)));
+        const auto level = static_cast<std::size_t>(item.level);
         CatalogueNode* parent = level == 0 ? nullptr : lastAtLevel[level - 1];
         Children& siblings = childrenOf(parent);
         node->m_parent = parent;
@@ -92,14 +92,14 @@ void StationCatalogue::load(const TreeItems& items)
 
 void StationCatalogue::resetToTopNode()
 {
-    load({{0, EncodeNodeKind(nkTop, TopNodeText)}});
+    load({{0, encodeNodeKind(TopKind, TopNodeText)}});
 }
 
 TreeItems StationCatalogue::treeItems() const
 {
     TreeItems items;
     const auto append = [&items](const auto& self, const CatalogueNode* node, int level) -> void {
-        items.push_back({level, EncodeNodeKind(node->kind(), node->text())});
+        items.push_back({level, encodeNodeKind(node->kind(), node->text())});
         for (int row = 0; row < node->childCount(); ++row)
             self(self, node->child(row), level + 1);
     };
@@ -111,7 +111,7 @@ TreeItems StationCatalogue::treeItems() const
 void StationCatalogue::forEachNode(const std::function<void(CatalogueNode*)>& visit) const
 {
     for (const auto& top : m_topLevel)
-        VisitSubtree(top.get(), [&visit](CatalogueNode* node) {
+        visitSubtree(top.get(), [&visit](CatalogueNode* node) {
             visit(node);
             return true;
         });
@@ -129,7 +129,7 @@ CatalogueNode* StationCatalogue::nodeAt(int index) const
     CatalogueNode* found = nullptr;
     int position = 0;
     for (const auto& top : m_topLevel) {
-        const bool goOn = VisitSubtree(top.get(), [&](CatalogueNode* node) {
+        const bool goOn = visitSubtree(top.get(), [&](CatalogueNode* node) {
             if (position++ != index)
                 return true;
             found = node;
@@ -145,7 +145,7 @@ CatalogueNode* StationCatalogue::findByText(std::string_view text) const
 {
     CatalogueNode* found = nullptr;
     for (const auto& top : m_topLevel) {
-        const bool goOn = VisitSubtree(top.get(), [&](CatalogueNode* node) {
+        const bool goOn = visitSubtree(top.get(), [&](CatalogueNode* node) {
             if (node->text() != text)
                 return true;
             found = node;
@@ -182,7 +182,7 @@ CatalogueNode* StationCatalogue::addStation(const std::string& name, CatalogueNo
         parent = selected->parent();
         row = selected->row();
         if (!parent) // a station at the top level: no name check there
-            return insert(nullptr, row, std::unique_ptr<CatalogueNode>(new CatalogueNode(nkStation, name)));
+            return insert(nullptr, row, std::unique_ptr<CatalogueNode>(new CatalogueNode(StationKind, name)));
     } else {
         parent = selected ? selected : firstNode();
         if (!parent)
@@ -194,12 +194,12 @@ CatalogueNode* StationCatalogue::addStation(const std::string& name, CatalogueNo
                                    [&name](const auto& sibling) { return sibling->text() == name; });
     if (taken)
         return nullptr;
-    return insert(parent, row, std::unique_ptr<CatalogueNode>(new CatalogueNode(nkStation, name)));
+    return insert(parent, row, std::unique_ptr<CatalogueNode>(new CatalogueNode(StationKind, name)));
 }
 
 CatalogueNode* StationCatalogue::addGroup(const std::string& name, CatalogueNode* selected)
 {
-    std::unique_ptr<CatalogueNode> node(new CatalogueNode(nkGroup, name));
+    std::unique_ptr<CatalogueNode> node(new CatalogueNode(GroupKind, name));
     if (!selected || selected == firstNode()) {
         CatalogueNode* top = firstNode();
         return insert(top, top ? top->childCount() : 0, std::move(node));

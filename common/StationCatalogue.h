@@ -6,7 +6,7 @@
 // are bytes of the data code page. A listener hears of every change before
 // and after it is made, as an item model must.
 
-#include "RadioInfoU.h"
+#include "StationRecordFile.h"
 #include "TreeText.h"
 
 #include <filesystem>
@@ -79,8 +79,8 @@ public:
     std::filesystem::path recordFile() const { return m_folder / RecordFileName; }
     // The record of the named station (first match, exact bytes), read from
     // the record file opened read-only for this lookup; nothing when no
-    // record has the name. Throws EFOpenError when the file is missing or held.
-    std::optional<TRadioInfo> findRecord(std::string_view name) const;
+    // record has the name. Throws FileOpenError when the file is missing or held.
+    std::optional<StationRecord> findRecord(std::string_view name) const;
 
     // Replaces every node with those of a tree text (kind prefixes decoded).
     void load(const TreeItems& items);

@@ -4,25 +4,25 @@
 
 namespace {
 
-bool IsBlankOrControl(char c)
+bool isBlankOrControl(char c)
 {
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
-std::string Field(std::string_view text, std::size_t capacity)
+std::string field(std::string_view text, std::size_t capacity)
 {
-    text = TrimBlanks(text);
+    text = trimBlanks(text);
     return std::string(text.substr(0, capacity));
 }
 
-bool InRange(unsigned char c, unsigned char low, unsigned char high)
+bool inRange(unsigned char c, unsigned char low, unsigned char high)
 {
     return c >= low && c <= high;
 }
 
-int PlayTypeOf(std::string_view text)
+int playTypeOf(std::string_view text)
 {
-    text = TrimBlanks(text);
+    text = trimBlanks(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     int value = 0;
@@ -34,23 +34,23 @@ int PlayTypeOf(std::string_view text)
 
 } // namespace
 
-std::string_view TrimBlanks(std::string_view text)
+std::string_view trimBlanks(std::string_view text)
 {
-    while (!text.empty() && IsBlankOrControl(text.front()))
+    while (!text.empty() && isBlankOrControl(text.front()))
         text.remove_prefix(1);
-    return TrimTrailingBlanks(text);
+    return trimTrailingBlanks(text);
 }
 
-std::string_view TrimTrailingBlanks(std::string_view text)
+std::string_view trimTrailingBlanks(std::string_view text)
 {
-    while (!text.empty() && IsBlankOrControl(text.back()))
+    while (!text.empty() && isBlankOrControl(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-TRadioInfo ParseStationLine(std::string_view line)
+StationRecord parseStationLine(std::string_view line)
 {
-    line = TrimBlanks(line);
+    line = trimBlanks(line);
     std::string_view fields[3];
     std::string_view rest = line;
     bool haveRest = true;
@@ -62,15 +62,15 @@ TRadioInfo ParseStationLine(std::string_view line)
         haveRest = comma != std::string_view::npos;
         rest = haveRest ? rest.substr(comma + 1) : std::string_view();
     }
-    TRadioInfo rec;
-    rec.Name = std::string(CutToCharacters(TrimBlanks(fields[0]), RecordLayout::NameCapacity));
-    rec.PlayBillUrl = Field(fields[1], RecordLayout::PlayBillUrlCapacity);
-    rec.PlayUrl = Field(fields[2], RecordLayout::PlayUrlCapacity);
-    rec.PlayType = haveRest ? PlayTypeOf(rest) : 0;
+    StationRecord rec;
+    rec.name = std::string(cutToCharacters(trimBlanks(fields[0]), RecordLayout::NameCapacity));
+    rec.playBillUrl = field(fields[1], RecordLayout::PlayBillUrlCapacity);
+    rec.playUrl = field(fields[2], RecordLayout::PlayUrlCapacity);
+    rec.playType = haveRest ? playTypeOf(rest) : 0;
     return rec;
 }
 
-int CountLeadingTabs(std::string_view text)
+int countLeadingTabs(std::string_view text)
 {
     int count = 0;
     while (static_cast<std::size_t>(count) < text.size() && text[static_cast<std::size_t>(count)] == '\t')
@@ -78,25 +78,25 @@ int CountLeadingTabs(std::string_view text)
     return count;
 }
 
-std::size_t LeadingCharacterSize(std::string_view text)
+std::size_t leadingCharacterSize(std::string_view text)
 {
     if (text.empty())
         return 0;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (!InRange(byte(0), 0x81, 0xFE) || text.size() < 2)
+    if (!inRange(byte(0), 0x81, 0xFE) || text.size() < 2)
         return 1;
-    if (InRange(byte(1), 0x40, 0x7E) || InRange(byte(1), 0x80, 0xFE))
+    if (inRange(byte(1), 0x40, 0x7E) || inRange(byte(1), 0x80, 0xFE))
         return 2;
-    if (InRange(byte(1), 0x30, 0x39) && text.size() >= 4 && InRange(byte(2), 0x81, 0xFE) && InRange(byte(3), 0x30, 0x39))
+    if (inRange(byte(1), 0x30, 0x39) && text.size() >= 4 && inRange(byte(2), 0x81, 0xFE) && inRange(byte(3), 0x30, 0x39))
         return 4;
     return 1;
 }
 
-std::string_view CutToCharacters(std::string_view text, std::size_t maxBytes)
+std::string_view cutToCharacters(std::string_view text, std::size_t maxBytes)
 {
     std::size_t end = 0;
     while (end < text.size()) {
-        const std::size_t size = LeadingCharacterSize(text.substr(end));
+        const std::size_t size = leadingCharacterSize(text.substr(end));
         if (end + size > maxBytes)
             break;
         end += size;

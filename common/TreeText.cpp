@@ -10,10 +10,10 @@
 
 namespace {
 
-// About how many nodes ReadTreeText will find in text: the lines that end in
+// About how many nodes readTreeText will find in text: the lines that end in
 // LF or CR LF, as written, and a last line without an end. Lines ended by a
 // lone CR are not counted; for them the item list just grows as it goes.
-std::size_t EstimateLineCount(std::string_view text)
+std::size_t estimateLineCount(std::string_view text)
 {
     if (text.empty())
         return 0;
@@ -25,8 +25,8 @@ std::size_t EstimateLineCount(std::string_view text)
 }
 
 // The 1-based number of the line that holds offset, counting the lines that
-// ReadTreeText sees (ended by CR LF, a lone CR or a lone LF).
-int LineNumberAt(std::string_view text, std::size_t offset)
+// readTreeText sees (ended by CR LF, a lone CR or a lone LF).
+int lineNumberAt(std::string_view text, std::size_t offset)
 {
     int line = 1;
     for (std::size_t i = 0; i < offset; ++i) {
@@ -38,22 +38,22 @@ int LineNumberAt(std::string_view text, std::size_t offset)
 
 } // namespace
 
-ETreeLevelError::ETreeLevelError(int level, std::string itemText)
-    : ETreeTextError(Message(level, itemText)), FLevel(level), FItemText(std::move(itemText))
+TreeLevelError::TreeLevelError(int level, std::string itemText)
+    : TreeTextError(message(level, itemText)), m_level(level), m_itemText(std::move(itemText))
 {
 }
 
-std::string ETreeLevelError::Message(int level, std::string_view displayText)
+std::string TreeLevelError::message(int level, std::string_view displayText)
 {
     return "Invalid level (" + std::to_string(level) + ") for item \"" + std::string(displayText) + "\"";
 }
 
-ETreeNulError::ETreeNulError(int line)
-    : ETreeTextError("第 " + std::to_string(line) + " 行含有空字符，其后的电台列表未能读出"), FLine(line)
+TreeNulError::TreeNulError(int line)
+    : TreeTextError("第 " + std::to_string(line) + " 行含有空字符，其后的电台列表未能读出"), m_line(line)
 {
 }
 
-void ReadTreeText(std::string_view text, TreeItems& items)
+void readTreeText(std::string_view text, TreeItems& items)
 {
     // A NUL byte ends the text. Padding after it (NULs, blanks, line ends)
     // is harmless; anything else is a cut-short tree that must not be taken
@@ -61,13 +61,13 @@ void ReadTreeText(std::string_view text, TreeItems& items)
     std::optional<int> nulLine;
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
         if (text.find_first_not_of(std::string_view("\0 \t\r\n", 5), nul) != std::string_view::npos)
-            nulLine = LineNumberAt(text, nul);
+            nulLine = lineNumberAt(text, nul);
         text = text.substr(0, nul);
     }
 
     // Growing items node by node moves a large tree a dozen times over, each
     // time into fresh memory; sizing it once makes loading several times faster.
-    const std::size_t needed = items.size() + EstimateLineCount(text);
+    const std::size_t needed = items.size() + estimateLineCount(text);
     if (needed > items.capacity())
         items.reserve(std::max(needed, 2 * items.capacity()));
 
@@ -92,57 +92,57 @@ void ReadTreeText(std::string_view text, TreeItems& items)
         if (previousLevel < 0)
             level = 0; // the first line is a top-level node whatever its indentation
         else if (level > previousLevel + 1)
-            throw ETreeLevelError(level, std::move(nodeText));
+            throw TreeLevelError(level, std::move(nodeText));
         items.push_back({level, std::move(nodeText)});
         previousLevel = level;
     }
     if (nulLine)
-        throw ETreeNulError(*nulLine);
+        throw TreeNulError(*nulLine);
 }
 
-std::string WriteTreeText(const TreeItems& items)
+std::string writeTreeText(const TreeItems& items)
 {
     std::size_t size = 0;
     for (const auto& item : items) {
         // A negative level has no TABs to write: refused with the same
         // std::length_error that appending that many TABs always gave.
-        if (item.Level < 0)
+        if (item.level < 0)
             throw std::length_error("WriteTreeText: negative level");
-        size += static_cast<std::size_t>(item.Level) + item.Text.size() + 2;
+        size += static_cast<std::size_t>(item.level) + item.text.size() + 2;
     }
     // Filled through a pointer: three appends per node, each checking the
     // capacity, took twice as long for a large tree.
     std::string text(size, '\0');
     char* out = text.data();
     for (const auto& item : items) {
-        out = std::fill_n(out, item.Level, '\t');
-        out = std::copy(item.Text.begin(), item.Text.end(), out);
+        out = std::fill_n(out, item.level, '\t');
+        out = std::copy(item.text.begin(), item.text.end(), out);
         *out++ = '\r';
         *out++ = '\n';
     }
     return text;
 }
 
-void LoadTreeFile(const std::filesystem::path& path, TreeItems& items)
+void loadTreeFile(const std::filesystem::path& path, TreeItems& items)
 {
     std::string content;
     {
         ExclusiveFile file(path, ExclusiveFile::Mode::ReadOnly);
-        content = file.ReadAll();
+        content = file.readAll();
     }
-    ReadTreeText(content, items);
+    readTreeText(content, items);
 }
 
-void SaveTreeFile(const std::filesystem::path& path, const TreeItems& items)
+void saveTreeFile(const std::filesystem::path& path, const TreeItems& items)
 {
     // Hold the old file without sharing while it is replaced; the hold makes
     // an empty file where there was none, which a failure must not leave.
     std::error_code ignored;
     const bool existed = std::filesystem::exists(path, ignored);
     ExclusiveFile held(path, ExclusiveFile::Mode::Keep);
-    if (!ReplaceFileAtomically(path, WriteTreeText(items))) {
+    if (!replaceFileAtomically(path, writeTreeText(items))) {
         if (!existed)
             std::filesystem::remove(path, ignored);
-        throw EFCreateError(path);
+        throw FileCreateError(path);
     }
 }

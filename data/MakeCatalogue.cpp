@@ -19,15 +19,15 @@ namespace {
 
 // The updater converts downloaded station text the same way, into whatever
 // catalogue the user has; here there is none yet.
-void Build(const std::filesystem::path& source, const std::filesystem::path& appDir)
+void build(const std::filesystem::path& source, const std::filesystem::path& appDir)
 {
     std::ifstream in(source, std::ios::binary);
     if (!in)
-        throw EFOpenError(source);
+        throw FileOpenError(source);
     std::stringstream utf8;
     utf8 << in.rdbuf();
-    const std::string text = Gb18030Codec::FromUnicode(QString::fromStdString(utf8.str()));
-    ConvertStationText(appDir, SplitLines(text));
+    const std::string text = Gb18030Codec::fromUnicode(QString::fromStdString(utf8.str()));
+    convertStationText(appDir, splitLines(text));
 }
 
 } // namespace
@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     if (std::filesystem::exists(appDir / "dtlb.dat") || std::filesystem::exists(appDir / "dttree.dat"))
         return 0;
     try {
-        Build(argv[1], appDir);
+        build(argv[1], appDir);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         std::filesystem::remove(appDir / "dtlb.dat");

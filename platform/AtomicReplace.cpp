@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t RandomPartLength = 6;
 
-bool WriteAll(int handle, std::string_view content)
+bool writeAll(int handle, std::string_view content)
 {
     while (!content.empty()) {
         const ssize_t n = ::write(handle, content.data(), content.size());
@@ -25,7 +25,7 @@ bool WriteAll(int handle, std::string_view content)
     return true;
 }
 
-bool LockExclusively(int handle, bool wait)
+bool lockExclusively(int handle, bool wait)
 {
     int result;
     do
@@ -37,7 +37,7 @@ bool LockExclusively(int handle, bool wait)
 // A new temporary file beside path, created and locked, or -1. Another
 // program's clean-up may remove the file between its creation and the lock;
 // then a fresh one is made.
-int CreateLockedTempFile(const std::filesystem::path& path, std::string& name)
+int createLockedTempFile(const std::filesystem::path& path, std::string& name)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         name = path.string() + std::string(SaveFileMarker) + std::string(RandomPartLength, 'X');
@@ -45,14 +45,14 @@ int CreateLockedTempFile(const std::filesystem::path& path, std::string& name)
         if (handle < 0)
             return -1;
         struct stat status {};
-        if (LockExclusively(handle, true) && ::fstat(handle, &status) == 0 && status.st_nlink > 0)
+        if (lockExclusively(handle, true) && ::fstat(handle, &status) == 0 && status.st_nlink > 0)
             return handle;
         ::close(handle);
     }
     return -1;
 }
 
-bool IsSaveFileName(const std::string& name)
+bool isSaveFileName(const std::string& name)
 {
     const auto marker = name.rfind(SaveFileMarker);
     return marker != std::string::npos && marker > 0
@@ -61,16 +61,16 @@ bool IsSaveFileName(const std::string& name)
 
 } // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content)
+bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content)
 {
     std::string temp;
-    const int handle = CreateLockedTempFile(path, temp);
+    const int handle = createLockedTempFile(path, temp);
     if (handle < 0)
         return false;
     // Keep the permissions of the file we replace; a new one gets the usual 0644.
     struct stat old {};
     ::fchmod(handle, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    const bool written = WriteAll(handle, content) && ::fsync(handle) == 0;
+    const bool written = writeAll(handle, content) && ::fsync(handle) == 0;
     const bool renamed = written && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!renamed)
         ::unlink(temp.c_str());
@@ -80,20 +80,20 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view c
     return renamed;
 }
 
-int RemoveStaleSaveFiles(const std::filesystem::path& folder)
+int removeStaleSaveFiles(const std::filesystem::path& folder)
 {
     int removed = 0;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::filesystem::path& path = it->path();
-        if (!IsSaveFileName(path.filename().string()))
+        if (!isSaveFileName(path.filename().string()))
             continue;
         const int handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (handle < 0)
             continue;
         struct stat status {};
         // A file still being written is locked by its writer: left alone.
-        if (::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && LockExclusively(handle, false)
+        if (::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && lockExclusively(handle, false)
             && ::unlink(path.c_str()) == 0)
             ++removed;
         ::close(handle);

@@ -9,11 +9,11 @@
 // renames it over path. Returns false (path untouched) when any step fails.
 // The temporary file is named path + SaveFileMarker + six random characters
 // and stays locked while it is written.
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
 
 inline constexpr std::string_view SaveFileMarker = ".ondalo-save-";
 
 // Removes what replacements cut short by a kill or a crash left in folder:
 // regular files named as above that no running program holds. Returns how
 // many were removed; never throws.
-int RemoveStaleSaveFiles(const std::filesystem::path& folder);
+int removeStaleSaveFiles(const std::filesystem::path& folder);

@@ -6,12 +6,12 @@
 ChineseQtTexts::ChineseQtTexts()
 {
     // Without the translations package Qt's texts simply stay in English.
-    if (FTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        FInstalled = QCoreApplication::installTranslator(&FTranslator);
+    if (m_translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        m_installed = QCoreApplication::installTranslator(&m_translator);
 }
 
 ChineseQtTexts::~ChineseQtTexts()
 {
-    if (FInstalled)
-        QCoreApplication::removeTranslator(&FTranslator);
+    if (m_installed)
+        QCoreApplication::removeTranslator(&m_translator);
 }

@@ -12,6 +12,6 @@ public:
     ChineseQtTexts& operator=(const ChineseQtTexts&) = delete;
 
 private:
-    QTranslator FTranslator;
-    bool FInstalled = false;
+    QTranslator m_translator;
+    bool m_installed = false;
 };

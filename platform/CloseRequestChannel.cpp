@@ -10,7 +10,7 @@
 
 namespace CloseRequestChannel {
 
-QString SocketFolder()
+QString socketFolder()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
@@ -21,15 +21,15 @@ QString SocketFolder()
     return folder;
 }
 
-QString SocketStem(const QString& title)
+QString socketStem(const QString& title)
 {
     const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("window-") + QString::fromLatin1(hash) + QLatin1Char('-');
 }
 
-QString SocketPath(const QString& title, qint64 pid)
+QString socketPath(const QString& title, qint64 pid)
 {
-    return SocketFolder() + QLatin1Char('/') + SocketStem(title) + QString::number(pid);
+    return socketFolder() + QLatin1Char('/') + socketStem(title) + QString::number(pid);
 }
 
 } // namespace CloseRequestChannel

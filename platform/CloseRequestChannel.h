@@ -6,11 +6,11 @@
 
 namespace CloseRequestChannel {
 // The user's private socket folder, created 0700 when missing.
-QString SocketFolder();
+QString socketFolder();
 // The stem every socket of windows with that title starts with.
-QString SocketStem(const QString& title);
+QString socketStem(const QString& title);
 // This process's socket for that title.
-QString SocketPath(const QString& title, qint64 pid);
+QString socketPath(const QString& title, qint64 pid);
 // The request and its answer on the wire.
 constexpr char Request[] = "CLOSE\n";
 constexpr char Answer[] = "DONE\n";

@@ -9,15 +9,15 @@
 #include <QTimer>
 
 CloseRequestClient::CloseRequestClient(QString title)
-    : FTitle(std::move(title))
+    : m_title(std::move(title))
 {
 }
 
-QStringList CloseRequestClient::RunningWindows() const
+QStringList CloseRequestClient::runningWindows() const
 {
     QStringList running;
-    const QDir folder(CloseRequestChannel::SocketFolder());
-    const QString stem = CloseRequestChannel::SocketStem(FTitle);
+    const QDir folder(CloseRequestChannel::socketFolder());
+    const QString stem = CloseRequestChannel::socketStem(m_title);
     for (const QString& name : folder.entryList({stem + QLatin1Char('*')}, QDir::System | QDir::Files)) {
         const QString path = folder.filePath(name);
         QLocalSocket probe;
@@ -32,16 +32,16 @@ QStringList CloseRequestClient::RunningWindows() const
     return running;
 }
 
-void CloseRequestClient::RequestCloseAll()
+void CloseRequestClient::requestCloseAll()
 {
-    for (const QString& path : RunningWindows()) {
-        if (FAborted)
+    for (const QString& path : runningWindows()) {
+        if (m_aborted)
             return;
-        RequestClose(path);
+        requestClose(path);
     }
 }
 
-void CloseRequestClient::RequestClose(const QString& socketPath)
+void CloseRequestClient::requestClose(const QString& socketPath)
 {
     QLocalSocket socket;
     QEventLoop loop;
@@ -51,7 +51,7 @@ void CloseRequestClient::RequestClose(const QString& socketPath)
     // Looks at the abort flag now and then: the user may abort while we wait.
     QTimer abortCheck;
     QObject::connect(&abortCheck, &QTimer::timeout, &loop, [this, &loop] {
-        if (FAborted)
+        if (m_aborted)
             loop.quit();
     });
     abortCheck.start(50);
@@ -61,6 +61,6 @@ void CloseRequestClient::RequestClose(const QString& socketPath)
         return;
     socket.write(CloseRequestChannel::Request);
     socket.flush();
-    while (!FAborted && socket.state() == QLocalSocket::ConnectedState && !socket.canReadLine())
+    while (!m_aborted && socket.state() == QLocalSocket::ConnectedState && !socket.canReadLine())
         loop.exec();
 }

@@ -11,18 +11,18 @@ public:
     explicit CloseRequestClient(QString title);
 
     // Sockets of windows with the title that answer now; stale ones are removed.
-    QStringList RunningWindows() const;
-    bool AnyRunning() const { return !RunningWindows().isEmpty(); }
+    QStringList runningWindows() const;
+    bool anyRunning() const { return !runningWindows().isEmpty(); }
 
     // Sends one close request to every running window and waits for each to
     // be handled (or to go away). Returns early once Abort() was called.
-    void RequestCloseAll();
-    void Abort() { FAborted = true; }
-    bool Aborted() const { return FAborted; }
+    void requestCloseAll();
+    void abort() { m_aborted = true; }
+    bool aborted() const { return m_aborted; }
 
 private:
-    void RequestClose(const QString& socketPath);
+    void requestClose(const QString& socketPath);
 
-    QString FTitle;
-    bool FAborted = false;
+    QString m_title;
+    bool m_aborted = false;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 // Only the user who runs the player may close it.
-bool PeerIsSameUser(const QLocalSocket* socket)
+bool peerIsSameUser(const QLocalSocket* socket)
 {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
@@ -24,48 +24,48 @@ bool PeerIsSameUser(const QLocalSocket* socket)
 } // namespace
 
 CloseRequestServer::CloseRequestServer(const QString& title, std::function<void()> handler, QObject* parent)
-    : QObject(parent), FTitle(title), FHandler(std::move(handler)), FServer(new QLocalServer(this))
+    : QObject(parent), m_title(title), m_handler(std::move(handler)), m_server(new QLocalServer(this))
 {
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(FServer, &QLocalServer::newConnection, this, &CloseRequestServer::AcceptConnections);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &CloseRequestServer::acceptConnections);
 }
 
 CloseRequestServer::~CloseRequestServer()
 {
-    StopListening();
+    stopListening();
 }
 
-bool CloseRequestServer::Listen()
+bool CloseRequestServer::listen()
 {
-    const QString path = CloseRequestChannel::SocketPath(FTitle, QCoreApplication::applicationPid());
+    const QString path = CloseRequestChannel::socketPath(m_title, QCoreApplication::applicationPid());
     QLocalServer::removeServer(path); // a leftover of a process that had our pid
-    return FServer->listen(path);
+    return m_server->listen(path);
 }
 
-void CloseRequestServer::StopListening()
+void CloseRequestServer::stopListening()
 {
-    if (FServer->isListening())
-        FServer->close(); // removes the socket file
+    if (m_server->isListening())
+        m_server->close(); // removes the socket file
 }
 
-bool CloseRequestServer::IsListening() const
+bool CloseRequestServer::isListening() const
 {
-    return FServer->isListening();
+    return m_server->isListening();
 }
 
-void CloseRequestServer::AcceptConnections()
+void CloseRequestServer::acceptConnections()
 {
-    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsSameUser(socket)) {
+        if (!peerIsSameUser(socket)) {
             socket->abort();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
     }
 }
 
-void CloseRequestServer::ReadRequest(QLocalSocket* socket)
+void CloseRequestServer::readRequest(QLocalSocket* socket)
 {
     if (!socket->canReadLine())
         return;
@@ -74,7 +74,7 @@ void CloseRequestServer::ReadRequest(QLocalSocket* socket)
         socket->abort();
         return;
     }
-    FHandler();
+    m_handler();
     if (socket->state() == QLocalSocket::ConnectedState) {
         socket->write(CloseRequestChannel::Answer);
         socket->flush();

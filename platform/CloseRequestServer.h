@@ -18,16 +18,16 @@ public:
     CloseRequestServer(const QString& title, std::function<void()> handler, QObject* parent = nullptr);
     ~CloseRequestServer() override;
 
-    bool Listen();
+    bool listen();
     // No further requests are taken: the window is gone.
-    void StopListening();
-    bool IsListening() const;
+    void stopListening();
+    bool isListening() const;
 
 private:
-    void AcceptConnections();
-    void ReadRequest(QLocalSocket* socket);
+    void acceptConnections();
+    void readRequest(QLocalSocket* socket);
 
-    QString FTitle;
-    std::function<void()> FHandler;
-    QLocalServer* FServer;
+    QString m_title;
+    std::function<void()> m_handler;
+    QLocalServer* m_server;
 };

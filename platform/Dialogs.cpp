@@ -2,15 +2,15 @@
 
 #include <QApplication>
 
-QString ErrorBoxText(const QString& message)
+QString errorBoxText(const QString& message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
 }
 
-void ShowErrorBox(IDialogs& dialogs, QWidget* parent, const QString& message)
+void showErrorBox(Dialogs& dialogs, QWidget* parent, const QString& message)
 {
-    dialogs.MessageBox(parent, ErrorBoxText(message), QApplication::applicationDisplayName(), MsgButtons::Ok,
-                       MsgIcon::Error);
+    dialogs.messageBox(parent, errorBoxText(message), QApplication::applicationDisplayName(), MessageButtons::Ok,
+                       MessageIcon::Error);
 }

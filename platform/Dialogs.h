@@ -7,24 +7,24 @@
 class QWidget;
 
 // YesNoDefaultNo: Enter and Escape both answer No (a question whose Yes loses data).
-enum class MsgButtons { Ok, YesNo, YesNoDefaultNo };
-enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgResult { Ok, Yes, No };
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageResult { Ok, Yes, No };
 
-class IDialogs {
+class Dialogs {
 public:
-    virtual ~IDialogs() = default;
+    virtual ~Dialogs() = default;
     // Modal for the whole task.
-    virtual MsgResult MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
-                                 MsgIcon icon) = 0;
+    virtual MessageResult messageBox(QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons,
+                                 MessageIcon icon) = 0;
     // An empty text when the user cancels.
-    virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
 };
 
 // The application error box's text: a full stop is added when the message's
 // last character sorts after ".".
-QString ErrorBoxText(const QString& message);
+QString errorBoxText(const QString& message);
 
 // The application error box: caption the application title, error icon, OK.
-void ShowErrorBox(IDialogs& dialogs, QWidget* parent, const QString& message);
+void showErrorBox(Dialogs& dialogs, QWidget* parent, const QString& message);

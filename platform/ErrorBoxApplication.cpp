@@ -16,8 +16,8 @@ bool ErrorBoxApplication::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
-        if (FDialogs)
-            ShowErrorBox(*FDialogs, activeWindow(), message);
+        if (m_dialogs)
+            showErrorBox(*m_dialogs, activeWindow(), message);
         else
             std::fprintf(stderr, "%s\n", error.what());
     }

@@ -4,14 +4,14 @@
 
 #include <QApplication>
 
-class IDialogs;
+class Dialogs;
 
 class ErrorBoxApplication : public QApplication {
 public:
     ErrorBoxApplication(int& argc, char** argv);
-    void SetDialogs(IDialogs* dialogs) { FDialogs = dialogs; }
+    void setDialogs(Dialogs* dialogs) { m_dialogs = dialogs; }
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    IDialogs* FDialogs = nullptr;
+    Dialogs* m_dialogs = nullptr;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-int OpenFlags(ExclusiveFile::Mode mode)
+int openFlags(ExclusiveFile::Mode mode)
 {
     switch (mode) {
     case ExclusiveFile::Mode::ReadOnly: return O_RDONLY;
@@ -22,16 +22,16 @@ int OpenFlags(ExclusiveFile::Mode mode)
     return O_RDONLY;
 }
 
-[[noreturn]] void Fail(const std::filesystem::path& path, ExclusiveFile::Mode mode)
+[[noreturn]] void fail(const std::filesystem::path& path, ExclusiveFile::Mode mode)
 {
     if (mode == ExclusiveFile::Mode::Create || mode == ExclusiveFile::Mode::Keep)
-        throw EFCreateError(path);
-    throw EFOpenError(path);
+        throw FileCreateError(path);
+    throw FileOpenError(path);
 }
 
 // The lock belongs to the inode we opened; a writer that replaced the file
 // by rename meanwhile leaves us holding a lock on a name that is gone.
-bool StillNamedBy(int handle, const std::filesystem::path& path)
+bool stillNamedBy(int handle, const std::filesystem::path& path)
 {
     struct stat opened {}, named {};
     if (fstat(handle, &opened) != 0 || stat(path.c_str(), &named) != 0)
@@ -42,12 +42,12 @@ bool StillNamedBy(int handle, const std::filesystem::path& path)
 } // namespace
 
 ExclusiveFile::ExclusiveFile(const std::filesystem::path& path, Mode mode, Wait wait)
-    : FPath(path)
+    : m_path(path)
 {
     for (;;) {
-        FHandle = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644);
+        FHandle = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0644);
         if (FHandle < 0)
-            Fail(path, mode);
+            fail(path, mode);
         const int lockFlags = LOCK_EX | (wait == Wait::Yes ? 0 : LOCK_NB);
         int locked;
         do {
@@ -56,9 +56,9 @@ ExclusiveFile::ExclusiveFile(const std::filesystem::path& path, Mode mode, Wait 
         if (locked != 0) {
             ::close(FHandle);
             FHandle = -1;
-            Fail(path, mode);
+            fail(path, mode);
         }
-        if (StillNamedBy(FHandle, path))
+        if (stillNamedBy(FHandle, path))
             break;
         ::close(FHandle);
         FHandle = -1;
@@ -67,7 +67,7 @@ ExclusiveFile::ExclusiveFile(const std::filesystem::path& path, Mode mode, Wait 
     if (mode == Mode::Create && ::ftruncate(FHandle, 0) != 0) {
         ::close(FHandle);
         FHandle = -1;
-        Fail(path, mode);
+        fail(path, mode);
     }
 }
 
@@ -78,44 +78,44 @@ ExclusiveFile::~ExclusiveFile()
 }
 
 ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
-    : FPath(std::move(other.FPath)), FHandle(other.FHandle), FPosition(other.FPosition)
+    : m_path(std::move(other.m_path)), FHandle(other.FHandle), m_position(other.m_position)
 {
     other.FHandle = -1;
 }
 
-std::size_t ExclusiveFile::Read(void* buffer, std::size_t count)
+std::size_t ExclusiveFile::read(void* buffer, std::size_t count)
 {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::pread(FHandle, static_cast<char*>(buffer) + done, count - done,
-                                  static_cast<off_t>(FPosition + static_cast<std::int64_t>(done)));
+                                  static_cast<off_t>(m_position + static_cast<std::int64_t>(done)));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += static_cast<std::size_t>(n);
     }
-    FPosition += static_cast<std::int64_t>(done);
+    m_position += static_cast<std::int64_t>(done);
     return done;
 }
 
-std::size_t ExclusiveFile::Write(const void* buffer, std::size_t count)
+std::size_t ExclusiveFile::write(const void* buffer, std::size_t count)
 {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::pwrite(FHandle, static_cast<const char*>(buffer) + done, count - done,
-                                   static_cast<off_t>(FPosition + static_cast<std::int64_t>(done)));
+                                   static_cast<off_t>(m_position + static_cast<std::int64_t>(done)));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += static_cast<std::size_t>(n);
     }
-    FPosition += static_cast<std::int64_t>(done);
+    m_position += static_cast<std::int64_t>(done);
     return done;
 }
 
-std::int64_t ExclusiveFile::Size() const
+std::int64_t ExclusiveFile::size() const
 {
     struct stat info {};
     if (fstat(FHandle, &info) != 0)
@@ -123,10 +123,10 @@ std::int64_t ExclusiveFile::Size() const
     return static_cast<std::int64_t>(info.st_size);
 }
 
-std::string ExclusiveFile::ReadAll()
+std::string ExclusiveFile::readAll()
 {
-    std::string content(static_cast<std::size_t>(Size()), '\0');
-    Seek(0);
-    content.resize(Read(content.data(), content.size()));
+    std::string content(static_cast<std::size_t>(size()), '\0');
+    seek(0);
+    content.resize(read(content.data(), content.size()));
     return content;
 }

@@ -16,7 +16,7 @@ public:
     };
     enum class Wait { No, Yes };
 
-    // Throws EFOpenError (ReadOnly, ReadWrite) or EFCreateError (Create).
+    // Throws FileOpenError (ReadOnly, ReadWrite) or FileCreateError (Create).
     // Wait::Yes blocks until the holder lets go instead of failing.
     ExclusiveFile(const std::filesystem::path& path, Mode mode, Wait wait = Wait::No);
     ~ExclusiveFile();
@@ -27,17 +27,17 @@ public:
 
     // Read and Write work at the current position and move it by what was
     // transferred; they return the byte count (short at the end of the file).
-    std::size_t Read(void* buffer, std::size_t count);
-    std::size_t Write(const void* buffer, std::size_t count);
-    std::int64_t Position() const { return FPosition; }
-    void Seek(std::int64_t position) { FPosition = position; }
-    std::int64_t Size() const;
+    std::size_t read(void* buffer, std::size_t count);
+    std::size_t write(const void* buffer, std::size_t count);
+    std::int64_t position() const { return m_position; }
+    void seek(std::int64_t position) { m_position = position; }
+    std::int64_t size() const;
     // The whole content from the start.
-    std::string ReadAll();
-    const std::filesystem::path& Path() const { return FPath; }
+    std::string readAll();
+    const std::filesystem::path& path() const { return m_path; }
 
 private:
-    std::filesystem::path FPath;
+    std::filesystem::path m_path;
     int FHandle = -1;
-    std::int64_t FPosition = 0;
+    std::int64_t m_position = 0;
 };

@@ -6,15 +6,15 @@
 #include <string>
 
 // A file that cannot be opened (missing, or held by another program of ours).
-class EFOpenError : public std::runtime_error {
+class FileOpenError : public std::runtime_error {
 public:
-    explicit EFOpenError(const std::filesystem::path& path)
+    explicit FileOpenError(const std::filesystem::path& path)
         : std::runtime_error("不能打开文件 " + path.string()) {}
 };
 
 // A file that cannot be created or replaced.
-class EFCreateError : public std::runtime_error {
+class FileCreateError : public std::runtime_error {
 public:
-    explicit EFCreateError(const std::filesystem::path& path)
+    explicit FileCreateError(const std::filesystem::path& path)
         : std::runtime_error("不能创建文件 " + path.string()) {}
 };

@@ -22,7 +22,7 @@ public:
 
     // Converts as much of input as it can; advances input past what it took.
     // Returns false when it stopped at bytes it cannot convert.
-    bool Convert(std::string_view& input, std::string& output)
+    bool convert(std::string_view& input, std::string& output)
     {
         char buffer[4096];
         while (!input.empty()) {
@@ -47,12 +47,12 @@ private:
 
 } // namespace
 
-QString Gb18030Codec::ToUnicode(std::string_view bytes)
+QString Gb18030Codec::toUnicode(std::string_view bytes)
 {
     IconvHandle decoder("UTF-8", "GB18030");
     std::string utf8;
     utf8.reserve(bytes.size() * 3 / 2);
-    while (!decoder.Convert(bytes, utf8)) {
+    while (!decoder.convert(bytes, utf8)) {
         // An invalid or cut-off sequence: take one byte and go on.
         utf8 += static_cast<unsigned char>(bytes.front()) == 0x80 ? "\u20AC" : "\uFFFD";
         bytes.remove_prefix(1);
@@ -60,28 +60,28 @@ QString Gb18030Codec::ToUnicode(std::string_view bytes)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string Gb18030Codec::FromUnicode(const QString& text)
+std::string Gb18030Codec::fromUnicode(const QString& text)
 {
     IconvHandle encoder("GB18030", "UTF-8");
     const QByteArray utf8 = text.toUtf8();
     std::string_view input(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     std::string bytes;
     bytes.reserve(input.size());
-    while (!encoder.Convert(input, bytes)) {
+    while (!encoder.convert(input, bytes)) {
         bytes += '?';
         input.remove_prefix(1);
     }
     return bytes;
 }
 
-QString Gb18030Codec::FitBytes(const QString& text, std::size_t maxBytes)
+QString Gb18030Codec::fitBytes(const QString& text, std::size_t maxBytes)
 {
     std::size_t used = 0;
     qsizetype end = 0;
     while (end < text.size()) {
         // A surrogate pair is one character and is never split.
         const qsizetype length = (text.at(end).isHighSurrogate() && end + 1 < text.size()) ? 2 : 1;
-        used += FromUnicode(text.mid(end, length)).size();
+        used += fromUnicode(text.mid(end, length)).size();
         if (used > maxBytes)
             break;
         end += length;

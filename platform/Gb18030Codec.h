@@ -11,9 +11,9 @@ class Gb18030Codec {
 public:
     // Undecodable bytes become U+FFFD; the lone byte 0x80 reads as the euro
     // sign, as the Chinese Windows code page has it.
-    static QString ToUnicode(std::string_view bytes);
+    static QString toUnicode(std::string_view bytes);
     // GB18030 spells every Unicode character, so nothing is lost.
-    static std::string FromUnicode(const QString& text);
+    static std::string fromUnicode(const QString& text);
     // The longest start of text, in whole characters, whose bytes fit in maxBytes.
-    static QString FitBytes(const QString& text, std::size_t maxBytes);
+    static QString fitBytes(const QString& text, std::size_t maxBytes);
 };

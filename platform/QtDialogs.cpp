@@ -6,40 +6,40 @@
 
 namespace {
 
-QMessageBox::Icon ToQt(MsgIcon icon)
+QMessageBox::Icon toQt(MessageIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-MsgResult QtDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
-                                MsgIcon icon)
+MessageResult QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons,
+                                MessageIcon icon)
 {
-    QMessageBox box(ToQt(icon), caption, text, QMessageBox::NoButton, parent);
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, parent);
     box.setWindowModality(Qt::ApplicationModal);
-    if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo) {
+    if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo) {
         box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
         box.setEscapeButton(no);
-        if (buttons == MsgButtons::YesNoDefaultNo)
+        if (buttons == MessageButtons::YesNoDefaultNo)
             box.setDefaultButton(no);
         box.exec();
-        return box.buttonRole(box.clickedButton()) == QMessageBox::YesRole ? MsgResult::Yes : MsgResult::No;
+        return box.buttonRole(box.clickedButton()) == QMessageBox::YesRole ? MessageResult::Yes : MessageResult::No;
     }
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
-    return MsgResult::Ok;
+    return MessageResult::Ok;
 }
 
-QString QtDialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }

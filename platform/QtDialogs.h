@@ -3,10 +3,10 @@
 
 #include "Dialogs.h"
 
-class QtDialogs : public IDialogs {
+class QtDialogs : public Dialogs {
 public:
-    MsgResult MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
-                         MsgIcon icon) override;
-    QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+    MessageResult messageBox(QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons,
+                         MessageIcon icon) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
 };

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QUrl>
 
-bool IsWebAddress(const QString& url)
+bool isWebAddress(const QString& url)
 {
     const QUrl parsed(url.trimmed(), QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
@@ -12,21 +12,21 @@ bool IsWebAddress(const QString& url)
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"));
 }
 
-bool QtShell::OpenWebPage(const QString& url)
+bool QtShell::openWebPage(const QString& url)
 {
     // Addresses come from data files: only web pages go out, never a local
     // file or another scheme whose handler might run something.
-    if (!IsWebAddress(url))
+    if (!isWebAddress(url))
         return false;
     return QDesktopServices::openUrl(QUrl(url.trimmed(), QUrl::StrictMode));
 }
 
-bool QtShell::OpenDocument(const QString& path)
+bool QtShell::openDocument(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool QtShell::StartProgram(const QString& program, const QStringList& arguments)
+bool QtShell::startProgram(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);
 }

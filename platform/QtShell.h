@@ -3,9 +3,9 @@
 
 #include "Shell.h"
 
-class QtShell : public IShell {
+class QtShell : public Shell {
 public:
-    bool OpenWebPage(const QString& url) override;
-    bool OpenDocument(const QString& path) override;
-    bool StartProgram(const QString& program, const QStringList& arguments) override;
+    bool openWebPage(const QString& url) override;
+    bool openDocument(const QString& path) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
 };

@@ -5,17 +5,17 @@
 #include <QString>
 #include <QStringList>
 
-class IShell {
+class Shell {
 public:
-    virtual ~IShell() = default;
+    virtual ~Shell() = default;
     // A web address (http, https or ftp) for the default browser; false for
     // anything else or when no handler takes it.
-    virtual bool OpenWebPage(const QString& url) = 0;
+    virtual bool openWebPage(const QString& url) = 0;
     // A local document (help file) for the desktop's handler of its type.
-    virtual bool OpenDocument(const QString& path) = 0;
+    virtual bool openDocument(const QString& path) = 0;
     // Starts a program detached, without waiting for it.
-    virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
 // Whether an address may go to the browser: a web scheme and a host.
-bool IsWebAddress(const QString& url);
+bool isWebAddress(const QString& url);

@@ -17,10 +17,10 @@ volatile std::sig_atomic_t g_received = 0;
 
 constexpr int HandledSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-extern "C" void OnTerminationSignal(int signalNumber)
+extern "C" void onTerminationSignal(int signalNumber)
 {
     if (g_received)
-        ::_exit(TerminationSignals::ExitStatusFor(signalNumber));
+        ::_exit(TerminationSignals::exitStatusFor(signalNumber));
     g_received = 1;
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     const ssize_t ignored = ::write(g_pipe[1], &number, 1);
@@ -37,11 +37,11 @@ TerminationSignals::TerminationSignals(QObject* parent)
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         throw std::runtime_error("TerminationSignals: socketpair failed");
     g_received = 0;
-    FNotifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TerminationSignals::ReadPendingSignal);
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPendingSignal);
 
     struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
+    action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signalNumber : HandledSignals)
@@ -55,16 +55,16 @@ TerminationSignals::~TerminationSignals()
     sigemptyset(&action.sa_mask);
     for (int signalNumber : HandledSignals)
         ::sigaction(signalNumber, &action, nullptr);
-    delete FNotifier;
+    delete m_notifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
 }
 
-void TerminationSignals::ReadPendingSignal()
+void TerminationSignals::readPendingSignal()
 {
     unsigned char number = 0;
     if (::read(g_pipe[0], &number, 1) != 1)
         return;
-    Q_EMIT TerminationRequested(number);
+    Q_EMIT terminationRequested(number);
 }

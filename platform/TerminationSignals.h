@@ -22,14 +22,14 @@ public:
 
     // The exit status a program should end with after a signal's closing
     // sequence, as a shell reports a process that the signal ended.
-    static int ExitStatusFor(int signalNumber) { return 128 + signalNumber; }
+    static int exitStatusFor(int signalNumber) { return 128 + signalNumber; }
 
 Q_SIGNALS:
     // Emitted once, for the first signal, from the event loop.
-    void TerminationRequested(int signalNumber);
+    void terminationRequested(int signalNumber);
 
 private:
-    void ReadPendingSignal();
+    void readPendingSignal();
 
-    QSocketNotifier* FNotifier = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
 };

@@ -6,123 +6,123 @@
 #include <QWidget>
 
 TrayIcon::TrayIcon(QWidget* mainWindow, QObject* parent)
-    : QObject(parent), FMainWindow(mainWindow)
+    : QObject(parent), m_mainWindow(mainWindow)
 {
-    FCycleTimer.setInterval(300);
-    connect(&FCycleTimer, &QTimer::timeout, this, &TrayIcon::NextFrame);
-    FLeftClickTimer.setSingleShot(true);
-    connect(&FLeftClickTimer, &QTimer::timeout, this, [this] { ShowMenu(FLeftMenu); });
-    connect(&FIcon, &QSystemTrayIcon::activated, this, &TrayIcon::Activate);
+    m_cycleTimer.setInterval(300);
+    connect(&m_cycleTimer, &QTimer::timeout, this, &TrayIcon::nextFrame);
+    m_leftClickTimer.setSingleShot(true);
+    connect(&m_leftClickTimer, &QTimer::timeout, this, [this] { showMenu(m_leftMenu); });
+    connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activate);
 }
 
 TrayIcon::~TrayIcon()
 {
-    FIcon.hide();
+    m_icon.hide();
 }
 
-bool TrayIcon::Available()
+bool TrayIcon::available()
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void TrayIcon::SetHint(const QString& hint)
+void TrayIcon::setHint(const QString& hint)
 {
-    FHint = hint;
-    FIcon.setToolTip(hint);
+    m_hint = hint;
+    m_icon.setToolTip(hint);
 }
 
-void TrayIcon::SetEnabled(bool enabled)
+void TrayIcon::setEnabled(bool enabled)
 {
-    FEnabled = enabled;
+    m_enabled = enabled;
     if (!enabled)
-        FLeftClickTimer.stop();
+        m_leftClickTimer.stop();
 }
 
-void TrayIcon::SetIcons(const QList<QIcon>& frames, const QIcon& still)
+void TrayIcon::setIcons(const QList<QIcon>& frames, const QIcon& still)
 {
-    FFrames = frames;
-    FStill = still;
-    if (!CycleIcons())
-        FIcon.setIcon(still);
+    m_frames = frames;
+    m_still = still;
+    if (!cycleIcons())
+        m_icon.setIcon(still);
 }
 
-void TrayIcon::SetCycleIcons(bool cycle)
+void TrayIcon::setCycleIcons(bool cycle)
 {
-    if (cycle == CycleIcons())
+    if (cycle == cycleIcons())
         return;
-    if (cycle && !FFrames.isEmpty()) {
-        FCycleTimer.start();
-        NextFrame();
+    if (cycle && !m_frames.isEmpty()) {
+        m_cycleTimer.start();
+        nextFrame();
     } else {
-        FCycleTimer.stop();
-        FFrame = -1;
-        FIcon.setIcon(FStill);
+        m_cycleTimer.stop();
+        m_frame = -1;
+        m_icon.setIcon(m_still);
     }
 }
 
-void TrayIcon::SetCycleInterval(int milliseconds)
+void TrayIcon::setCycleInterval(int milliseconds)
 {
-    FCycleTimer.setInterval(milliseconds);
+    m_cycleTimer.setInterval(milliseconds);
 }
 
-void TrayIcon::NextFrame()
+void TrayIcon::nextFrame()
 {
-    FFrame = (FFrame + 1) % static_cast<int>(FFrames.size());
-    FIcon.setIcon(FFrames.at(FFrame));
+    m_frame = (m_frame + 1) % static_cast<int>(m_frames.size());
+    m_icon.setIcon(m_frames.at(m_frame));
 }
 
-void TrayIcon::SetMenus(QMenu* leftMenu, QMenu* rightMenu)
+void TrayIcon::setMenus(QMenu* leftMenu, QMenu* rightMenu)
 {
-    FLeftMenu = leftMenu;
-    FRightMenu = rightMenu;
+    m_leftMenu = leftMenu;
+    m_rightMenu = rightMenu;
 }
 
-void TrayIcon::Show()
+void TrayIcon::show()
 {
-    FIcon.show();
+    m_icon.show();
 }
 
-void TrayIcon::Activate(QSystemTrayIcon::ActivationReason reason)
+void TrayIcon::activate(QSystemTrayIcon::ActivationReason reason)
 {
-    if (!FEnabled)
+    if (!m_enabled)
         return;
     switch (reason) {
     case QSystemTrayIcon::Context:
-        FLeftClickTimer.stop();
-        ShowMenu(FRightMenu);
+        m_leftClickTimer.stop();
+        showMenu(m_rightMenu);
         break;
     case QSystemTrayIcon::Trigger:
-        FLeftClickTimer.start(QApplication::doubleClickInterval());
+        m_leftClickTimer.start(QApplication::doubleClickInterval());
         break;
     case QSystemTrayIcon::DoubleClick:
-        FLeftClickTimer.stop();
-        Q_EMIT DoubleClicked();
+        m_leftClickTimer.stop();
+        Q_EMIT doubleClicked();
         break;
     default:
         break;
     }
 }
 
-void TrayIcon::ShowMenu(QMenu* menu)
+void TrayIcon::showMenu(QMenu* menu)
 {
-    if (!menu || !FEnabled)
+    if (!menu || !m_enabled)
         return;
-    Q_EMIT MenuShown(menu);
+    Q_EMIT menuShown(menu);
     menu->popup(QCursor::pos());
 }
 
-void TrayIcon::ShowMainWindow()
+void TrayIcon::showMainWindow()
 {
-    if (!FMainWindow)
+    if (!m_mainWindow)
         return;
-    FMainWindow->show();
-    FMainWindow->setWindowState(FMainWindow->windowState() & ~Qt::WindowMinimized);
-    FMainWindow->raise();
-    FMainWindow->activateWindow();
+    m_mainWindow->show();
+    m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
 }
 
-void TrayIcon::HideMainWindow()
+void TrayIcon::hideMainWindow()
 {
-    if (FMainWindow)
-        FMainWindow->hide();
+    if (m_mainWindow)
+        m_mainWindow->hide();
 }

@@ -21,48 +21,48 @@ public:
     ~TrayIcon() override;
 
     // Whether the desktop has a notification area at all.
-    static bool Available();
+    static bool available();
 
-    void SetHint(const QString& hint);
-    QString Hint() const { return FHint; }
-    void SetEnabled(bool enabled);
-    bool Enabled() const { return FEnabled; }
+    void setHint(const QString& hint);
+    QString hint() const { return m_hint; }
+    void setEnabled(bool enabled);
+    bool enabled() const { return m_enabled; }
 
-    void SetIcons(const QList<QIcon>& frames, const QIcon& still);
-    void SetCycleIcons(bool cycle);
-    bool CycleIcons() const { return FCycleTimer.isActive(); }
-    void SetCycleInterval(int milliseconds);
-    int CycleInterval() const { return FCycleTimer.interval(); }
-    int CurrentFrame() const { return FFrame; } // -1 while still
+    void setIcons(const QList<QIcon>& frames, const QIcon& still);
+    void setCycleIcons(bool cycle);
+    bool cycleIcons() const { return m_cycleTimer.isActive(); }
+    void setCycleInterval(int milliseconds);
+    int cycleInterval() const { return m_cycleTimer.interval(); }
+    int currentFrame() const { return m_frame; } // -1 while still
 
     // Right button: rightMenu at once. Left button: leftMenu after the
     // double-click interval, unless a double click comes first.
-    void SetMenus(QMenu* leftMenu, QMenu* rightMenu);
-    void Show();
+    void setMenus(QMenu* leftMenu, QMenu* rightMenu);
+    void show();
 
-    void ShowMainWindow();
-    void HideMainWindow();
+    void showMainWindow();
+    void hideMainWindow();
 
     // What a mouse action on the icon does; public so tests can drive it.
-    void Activate(QSystemTrayIcon::ActivationReason reason);
+    void activate(QSystemTrayIcon::ActivationReason reason);
 
 Q_SIGNALS:
-    void DoubleClicked();
-    void MenuShown(QMenu* menu);
+    void doubleClicked();
+    void menuShown(QMenu* menu);
 
 private:
-    void NextFrame();
-    void ShowMenu(QMenu* menu);
+    void nextFrame();
+    void showMenu(QMenu* menu);
 
-    QPointer<QWidget> FMainWindow;
-    QSystemTrayIcon FIcon;
-    QString FHint;
-    bool FEnabled = true;
-    QList<QIcon> FFrames;
-    QIcon FStill;
-    int FFrame = -1;
-    QTimer FCycleTimer;
-    QTimer FLeftClickTimer;
-    QPointer<QMenu> FLeftMenu;
-    QPointer<QMenu> FRightMenu;
+    QPointer<QWidget> m_mainWindow;
+    QSystemTrayIcon m_icon;
+    QString m_hint;
+    bool m_enabled = true;
+    QList<QIcon> m_frames;
+    QIcon m_still;
+    int m_frame = -1;
+    QTimer m_cycleTimer;
+    QTimer m_leftClickTimer;
+    QPointer<QMenu> m_leftMenu;
+    QPointer<QMenu> m_rightMenu;
 };

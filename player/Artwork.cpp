@@ -9,7 +9,7 @@ namespace {
 
 constexpr int Size = 16;
 
-QPixmap Blank(int size = Size)
+QPixmap blank(int size = Size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -17,7 +17,7 @@ QPixmap Blank(int size = Size)
 }
 
 // A loudspeaker of the given colour; its box starts at x and spans height h.
-void DrawSpeaker(QPainter& p, const QColor& colour, qreal x, qreal y, qreal h)
+void drawSpeaker(QPainter& p, const QColor& colour, qreal x, qreal y, qreal h)
 {
     QPainterPath speaker;
     speaker.moveTo(x, y + h * 0.35);
@@ -33,7 +33,7 @@ void DrawSpeaker(QPainter& p, const QColor& colour, qreal x, qreal y, qreal h)
 }
 
 // Sound waves to the right of a speaker, `count` arcs from the innermost.
-void DrawWaves(QPainter& p, const QColor& colour, qreal cx, qreal cy, int first, int count, qreal step)
+void drawWaves(QPainter& p, const QColor& colour, qreal cx, qreal cy, int first, int count, qreal step)
 {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap));
@@ -43,22 +43,22 @@ void DrawWaves(QPainter& p, const QColor& colour, qreal cx, qreal cy, int first,
     }
 }
 
-QPixmap TrayPicture(int lit)
+QPixmap trayPicture(int lit)
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawSpeaker(p, QColor(30, 110, 210), 1, 4, 8);
+    drawSpeaker(p, QColor(30, 110, 210), 1, 4, 8);
     if (lit > 0)
-        DrawWaves(p, QColor(240, 120, 0), 6.5, 8, 0, lit, 2.6);
+        drawWaves(p, QColor(240, 120, 0), 6.5, 8, 0, lit, 2.6);
     return pixmap;
 }
 
 } // namespace
 
-QPixmap Artwork::GroupImage()
+QPixmap Artwork::groupImage()
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor folder(240, 200, 40);
@@ -67,24 +67,24 @@ QPixmap Artwork::GroupImage()
     p.drawRoundedRect(QRectF(1.5, 2.5, 6, 3), 1, 1); // tab
     p.setBrush(folder);
     p.drawRoundedRect(QRectF(1.5, 4.5, 13, 9.5), 1, 1);
-    DrawSpeaker(p, QColor(60, 60, 60), 5, 6.5, 5.5);
+    drawSpeaker(p, QColor(60, 60, 60), 5, 6.5, 5.5);
     return pixmap;
 }
 
-QPixmap Artwork::StationImage()
+QPixmap Artwork::stationImage()
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor green(20, 160, 60);
-    DrawSpeaker(p, green, 1, 3, 10);
-    DrawWaves(p, green.darker(120), 8, 8, 0, 3, 2.3);
+    drawSpeaker(p, green, 1, 3, 10);
+    drawWaves(p, green.darker(120), 8, 8, 0, 3, 2.3);
     return pixmap;
 }
 
-QPixmap Artwork::TopImage()
+QPixmap Artwork::topImage()
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF globe(1.5, 1.5, 13, 13);
@@ -103,36 +103,36 @@ QPixmap Artwork::TopImage()
     return pixmap;
 }
 
-QIcon Artwork::NodeIcon(int kind)
+QIcon Artwork::nodeIcon(int kind)
 {
     switch (kind) {
-    case nkStation: return QIcon(StationImage());
-    case nkTop: return QIcon(TopImage());
-    default: return QIcon(GroupImage());
+    case StationKind: return QIcon(stationImage());
+    case TopKind: return QIcon(topImage());
+    default: return QIcon(groupImage());
     }
 }
 
-QList<QIcon> Artwork::TrayFrames()
+QList<QIcon> Artwork::trayFrames()
 {
     QList<QIcon> frames;
     for (int lit = 0; lit < 4; ++lit)
-        frames << QIcon(TrayPicture(lit));
+        frames << QIcon(trayPicture(lit));
     return frames;
 }
 
-QIcon Artwork::TrayStill()
+QIcon Artwork::trayStill()
 {
-    return QIcon(TrayPicture(3));
+    return QIcon(trayPicture(3));
 }
 
-QIcon Artwork::WindowIcon()
+QIcon Artwork::windowIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48}) {
-        QPixmap pixmap = Blank(size);
+        QPixmap pixmap = blank(size);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(pixmap.rect(), TrayPicture(3));
+        p.drawPixmap(pixmap.rect(), trayPicture(3));
         icon.addPixmap(pixmap);
     }
     return icon;

@@ -8,13 +8,13 @@
 
 class Artwork {
 public:
-    static QPixmap GroupImage();   // a yellow folder with a small loudspeaker
-    static QPixmap StationImage(); // a green loudspeaker with sound waves
-    static QPixmap TopImage();     // a blue globe
+    static QPixmap groupImage();   // a yellow folder with a small loudspeaker
+    static QPixmap stationImage(); // a green loudspeaker with sound waves
+    static QPixmap topImage();     // a blue globe
     // The image of a node kind; kinds without one of their own show as groups.
-    static QIcon NodeIcon(int kind);
+    static QIcon nodeIcon(int kind);
 
-    static QList<QIcon> TrayFrames(); // four frames: waves spreading out
-    static QIcon TrayStill();
-    static QIcon WindowIcon();
+    static QList<QIcon> trayFrames(); // four frames: waves spreading out
+    static QIcon trayStill();
+    static QIcon windowIcon();
 };

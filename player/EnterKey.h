@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-inline bool IsEnterPress(const QEvent* event)
+inline bool isEnterPress(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;

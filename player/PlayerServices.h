@@ -5,15 +5,15 @@
 
 #include <filesystem>
 
-class IDialogs;
-class IPlayerFactory;
-class IShell;
+class Dialogs;
+class PlayerFactory;
+class Shell;
 class WaveVolume;
 
 struct PlayerServices {
-    std::filesystem::path AppDir; // the folder of the running executable
-    IDialogs* Dialogs = nullptr;
-    IShell* Shell = nullptr;
-    IPlayerFactory* Players = nullptr; // the two player components
-    WaveVolume* Volume = nullptr;      // the process's output level
+    std::filesystem::path appDir; // the folder of the running executable
+    Dialogs* dialogs = nullptr;
+    Shell* shell = nullptr;
+    PlayerFactory* players = nullptr; // the two player components
+    WaveVolume* volume = nullptr;      // the process's output level
 };

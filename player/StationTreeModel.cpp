@@ -7,8 +7,8 @@
 StationTreeModel::StationTreeModel(StationCatalogue& catalogue, QObject* parent)
     : QAbstractItemModel(parent), m_catalogue(catalogue)
 {
-    for (int kind : {nkGroup, nkStation, nkTop})
-        m_icons[kind] = Artwork::NodeIcon(kind);
+    for (int kind : {GroupKind, StationKind, TopKind})
+        m_icons[kind] = Artwork::nodeIcon(kind);
     m_catalogue.setListener(this);
 }
 
@@ -61,10 +61,10 @@ QVariant StationTreeModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return Gb18030Codec::ToUnicode(node->text());
+        return Gb18030Codec::toUnicode(node->text());
     case Qt::DecorationRole:
         // Kinds without an image of their own show as groups.
-        return m_icons[(node->kind() >= nkGroup && node->kind() <= nkTop) ? node->kind() : nkGroup];
+        return m_icons[(node->kind() >= GroupKind && node->kind() <= TopKind) ? node->kind() : GroupKind];
     default:
         return QVariant();
     }

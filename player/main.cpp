@@ -9,9 +9,9 @@
 #include "QtShell.h"
 #include "TerminationSignals.h"
 #include "WaveVolume.h"
-#include "editFormU.h"
-#include "groupFormU.h"
-#include "mainFormU.h"
+#include "StationEditorDialog.h"
+#include "GroupNameDialog.h"
+#include "MainWindow.h"
 
 #include <QSessionManager>
 
@@ -26,30 +26,30 @@ int main(int argc, char* argv[])
     ChineseQtTexts qtTexts;
     QtDialogs dialogs;
     QtShell shell;
-    WaveVolume volume(WaveVolume::DefaultFile());
-    TGstPlayerFactory players(&volume);
-    app.SetDialogs(&dialogs);
+    WaveVolume volume(WaveVolume::defaultFile());
+    GstPlayerFactory players(&volume);
+    app.setDialogs(&dialogs);
     PlayerServices services;
-    services.AppDir = QCoreApplication::applicationDirPath().toStdString();
-    services.Dialogs = &dialogs;
-    services.Shell = &shell;
-    services.Players = &players;
-    services.Volume = &volume;
+    services.appDir = QCoreApplication::applicationDirPath().toStdString();
+    services.dialogs = &dialogs;
+    services.shell = &shell;
+    services.players = &players;
+    services.volume = &volume;
 
-    TMainForm mainForm(services);
-    TEditForm editForm(mainForm.Catalogue(), mainForm.Selection(), dialogs, &mainForm);
-    TGroupForm groupForm(mainForm.Catalogue(), mainForm.Selection(), dialogs, &mainForm);
-    mainForm.AttachDialogs(&editForm, &groupForm);
+    MainWindow mainForm(services);
+    StationEditorDialog editForm(mainForm.catalogue(), mainForm.selection(), dialogs, &mainForm);
+    GroupNameDialog groupForm(mainForm.catalogue(), mainForm.selection(), dialogs, &mainForm);
+    mainForm.attachDialogs(&editForm, &groupForm);
     // The tray and the hidden dialogs would otherwise keep the program alive.
-    QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&mainForm, &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A logout, a shutdown or a kill saves as closing does, with no question.
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::TerminationRequested, &app, [&mainForm](int signal) {
-        const bool saved = mainForm.EndSession();
-        QCoreApplication::exit(saved ? TerminationSignals::ExitStatusFor(signal) : 1);
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, [&mainForm](int signal) {
+        const bool saved = mainForm.endSession();
+        QCoreApplication::exit(saved ? TerminationSignals::exitStatusFor(signal) : 1);
     });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&mainForm](QSessionManager&) {
-        const bool saved = mainForm.EndSession();
+        const bool saved = mainForm.endSession();
         QCoreApplication::exit(saved ? 0 : 1);
     });
     mainForm.show();

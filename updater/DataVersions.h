@@ -12,17 +12,17 @@
 extern const char* const DefaultDataVersion;
 
 struct DataFilePlan {
-    std::vector<std::string> Versions; // the newer lines, in index order
-    std::string Newest;                // installed, or the greatest newer line
+    std::vector<std::string> versions; // the newer lines, in index order
+    std::string newest;                // installed, or the greatest newer line
 };
 
 // What an online update fetches: every line greater than installed.
-DataFilePlan PlanDataFiles(const std::vector<std::string>& index, const std::string& installed);
+DataFilePlan planDataFiles(const std::vector<std::string>& index, const std::string& installed);
 
 // The version an update installs after fetching and converting the files of
 // versions, except those of the lines in failed: the greatest line L of
 // versions such that every line of versions up to L (in version order) was
 // installed, or installed itself when there is none. So a file that failed
 // is fetched again by the next update, with every newer one after it.
-std::string VersionReached(const std::string& installed, const std::vector<std::string>& versions,
+std::string versionReached(const std::string& installed, const std::vector<std::string>& versions,
                            const std::vector<std::string>& failed);

@@ -6,7 +6,7 @@ namespace {
 
 // A tag name ends where the markup goes on with blanks, attributes or the
 // closing bracket; "<header>" or "<bodyguard" are other names.
-bool NameEndsAt(std::string_view rest)
+bool nameEndsAt(std::string_view rest)
 {
     if (rest.empty())
         return true;
@@ -14,7 +14,7 @@ bool NameEndsAt(std::string_view rest)
     return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
-bool OpensPageMarkup(std::string_view afterBracket)
+bool opensPageMarkup(std::string_view afterBracket)
 {
     if (!afterBracket.empty() && afterBracket.front() == '/')
         afterBracket.remove_prefix(1);
@@ -23,7 +23,7 @@ bool OpensPageMarkup(std::string_view afterBracket)
             && QByteArrayView(afterBracket.data(), static_cast<qsizetype>(name.size()))
                        .compare(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())), Qt::CaseInsensitive)
                    == 0
-            && NameEndsAt(afterBracket.substr(name.size())))
+            && nameEndsAt(afterBracket.substr(name.size())))
             return true;
     }
     return false;
@@ -31,11 +31,11 @@ bool OpensPageMarkup(std::string_view afterBracket)
 
 } // namespace
 
-bool IsPlainData(std::string_view text)
+bool isPlainData(std::string_view text)
 {
     // No byte of a multi-byte GB18030 character is '<', so every '<' is one.
     for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1))
-        if (OpensPageMarkup(text.substr(at + 1)))
+        if (opensPageMarkup(text.substr(at + 1)))
             return false;
     return true;
 }

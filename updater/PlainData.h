@@ -7,4 +7,4 @@
 
 #include <string_view>
 
-bool IsPlainData(std::string_view text);
+bool isPlainData(std::string_view text);

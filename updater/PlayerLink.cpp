@@ -12,16 +12,16 @@ const char* const PlayerTitle = "云雀星网络收音机";
 const char* const PlayerExecutable = "Ondalo";
 
 PlayerLink::PlayerLink(std::filesystem::path appDir)
-    : FAppDir(std::move(appDir))
+    : m_appDir(std::move(appDir))
 {
 }
 
-bool PlayerLink::Running() const
+bool PlayerLink::running() const
 {
-    return CloseRequestClient(QString::fromUtf8(PlayerTitle)).AnyRunning();
+    return CloseRequestClient(QString::fromUtf8(PlayerTitle)).anyRunning();
 }
 
-bool PlayerLink::Close(const std::function<bool()>& aborted) const
+bool PlayerLink::close(const std::function<bool()>& aborted) const
 {
     CloseRequestClient client(QString::fromUtf8(PlayerTitle));
     // The client waits in an event loop; an abort clicked meanwhile must end
@@ -29,7 +29,7 @@ bool PlayerLink::Close(const std::function<bool()>& aborted) const
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (aborted())
-            client.Abort();
+            client.abort();
     });
     watch.start(20);
     QStringList asked;
@@ -37,7 +37,7 @@ bool PlayerLink::Close(const std::function<bool()>& aborted) const
         QCoreApplication::processEvents();
         if (aborted())
             return false;
-        const QStringList running = client.RunningWindows();
+        const QStringList running = client.runningWindows();
         if (running.isEmpty())
             return true;
         // A player has handled the request by the time the client returns:
@@ -46,16 +46,16 @@ bool PlayerLink::Close(const std::function<bool()>& aborted) const
         for (const QString& socket : running)
             if (asked.contains(socket))
                 return false;
-        client.RequestCloseAll();
+        client.requestCloseAll();
         asked += running;
     }
 }
 
-bool PlayerLink::Start() const
+bool PlayerLink::start() const
 {
-    const std::filesystem::path program = FAppDir / PlayerExecutable;
+    const std::filesystem::path program = m_appDir / PlayerExecutable;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(program, error) || Running())
+    if (!std::filesystem::is_regular_file(program, error) || running())
         return false;
     return QProcess::startDetached(QFile::decodeName(program.c_str()), {});
 }

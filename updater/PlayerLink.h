@@ -15,7 +15,7 @@ class PlayerLink {
 public:
     explicit PlayerLink(std::filesystem::path appDir);
 
-    bool Running() const;
+    bool running() const;
 
     // Asks every running player to close and waits, with no time limit,
     // until each has handled the request; events are processed meanwhile.
@@ -23,12 +23,12 @@ public:
     // before a request or while one is waiting; false too when a player
     // handled its request and still runs: it refused (its user chose to keep
     // it when its save failed), and it is not asked again.
-    bool Close(const std::function<bool()>& aborted) const;
+    bool close(const std::function<bool()>& aborted) const;
 
     // Starts the player of the application folder with no arguments, unless
     // one runs already or there is no such program. True when started.
-    bool Start() const;
+    bool start() const;
 
 private:
-    std::filesystem::path FAppDir;
+    std::filesystem::path m_appDir;
 };

@@ -2,49 +2,49 @@
 
 #include <vector>
 
-RecordNameIndex::RecordNameIndex(TRadioInfoStream& records)
-    : FRecords(records)
+RecordNameIndex::RecordNameIndex(StationRecordFile& records)
+    : m_records(records)
 {
-    FFirst.reserve(static_cast<std::size_t>(records.RecordCount()));
-    Update();
+    m_first.reserve(static_cast<std::size_t>(records.recordCount()));
+    update();
 }
 
-std::optional<std::int64_t> RecordNameIndex::Find(std::string_view name) const
+std::optional<std::int64_t> RecordNameIndex::find(std::string_view name) const
 {
-    const std::string field = TRadioInfoStream::NameField(name);
+    const std::string field = StationRecordFile::nameField(name);
     if (field.empty())
         return std::nullopt;
-    const auto found = FFirst.find(field);
-    if (found == FFirst.end())
+    const auto found = m_first.find(field);
+    if (found == m_first.end())
         return std::nullopt;
     return found->second;
 }
 
-void RecordNameIndex::Update()
+void RecordNameIndex::update()
 {
     // A file that ends in part of a record gets its next record across that
-    // part: whole records are counted from the start, as FindByName reads them.
-    const std::int64_t count = FRecords.RecordCount();
-    if (count <= FIndexed)
+    // part: whole records are counted from the start, as findByName reads them.
+    const std::int64_t count = m_records.recordCount();
+    if (count <= m_indexed)
         return;
-    std::vector<std::string> fields = FRecords.ReadNameFields(FIndexed, count - FIndexed);
+    std::vector<std::string> fields = m_records.readNameFields(m_indexed, count - m_indexed);
     for (std::string& field : fields) {
         if (!field.empty())
-            FFirst.try_emplace(std::move(field), FIndexed); // an earlier record of the name stays
-        ++FIndexed;
+            m_first.try_emplace(std::move(field), m_indexed); // an earlier record of the name stays
+        ++m_indexed;
     }
 }
 
-void RecordNameIndex::Appended(const TRadioInfo& rec)
+void RecordNameIndex::appended(const StationRecord& rec)
 {
-    const std::int64_t step = FRecords.RecordSize();
-    if (FRecords.Position() != (FIndexed + 1) * step) {
-        Update();
+    const std::int64_t step = m_records.recordSize();
+    if (m_records.position() != (m_indexed + 1) * step) {
+        update();
         return;
     }
-    std::string field = PackRecord(rec).substr(0, static_cast<std::size_t>(RecordLayout::NameCapacity) + 1);
+    std::string field = packRecord(rec).substr(0, static_cast<std::size_t>(RecordLayout::NameCapacity) + 1);
     const auto length = static_cast<unsigned char>(field[0]);
     field.resize(length + 1u);
-    FFirst.try_emplace(std::move(field), FIndexed);
-    ++FIndexed;
+    m_first.try_emplace(std::move(field), m_indexed);
+    ++m_indexed;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Where each station name is in the record file, for a conversion that looks
 // up every station of a long text: one read of the file instead of one scan
-// per station. It answers as TRadioInfoStream::FindByName does (the stored
+// per station. It answers as StationRecordFile::findByName does (the stored
 // name field compared byte for byte, the first record in file order wins) as
 // long as every record added to the file is reported to it.
 
-#include "RadioInfoU.h"
+#include "StationRecordFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,21 +16,21 @@
 class RecordNameIndex {
 public:
     // Reads the name of every record of records.
-    explicit RecordNameIndex(TRadioInfoStream& records);
+    explicit RecordNameIndex(StationRecordFile& records);
 
-    // The 0-based number of the record FindByName(name) would find; nothing
+    // The 0-based number of the record findByName(name) would find; nothing
     // when it would find none.
-    std::optional<std::int64_t> Find(std::string_view name) const;
+    std::optional<std::int64_t> find(std::string_view name) const;
 
     // Takes in the records the file has gained since the last call: call it
     // after each append. Overwriting a record with its own name needs no call.
-    void Update();
+    void update();
     // The same after rec was appended, the file's position left at its end:
     // when it ends the file's last whole record, without reading the file.
-    void Appended(const TRadioInfo& rec);
+    void appended(const StationRecord& rec);
 
 private:
-    TRadioInfoStream& FRecords;
-    std::unordered_map<std::string, std::int64_t> FFirst; // name field -> record number
-    std::int64_t FIndexed = 0;                            // records taken in so far
+    StationRecordFile& m_records;
+    std::unordered_map<std::string, std::int64_t> m_first; // name field -> record number
+    std::int64_t m_indexed = 0;                            // records taken in so far
 };

@@ -16,13 +16,13 @@ ServerListView::ServerListView(QWidget* parent)
     header()->setStretchLastSection(false);
 }
 
-int ServerListView::SelectedRow() const
+int ServerListView::selectedRow() const
 {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.front());
 }
 
-void ServerListView::SelectRow(int row)
+void ServerListView::selectRow(int row)
 {
     if (QTreeWidgetItem* item = topLevelItem(row)) {
         setCurrentItem(item);
@@ -42,5 +42,5 @@ void ServerListView::mousePressEvent(QMouseEvent* event)
 void ServerListView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTreeWidget::mouseReleaseEvent(event);
-    Q_EMIT Clicked();
+    Q_EMIT rowClicked();
 }

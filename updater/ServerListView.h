@@ -11,11 +11,11 @@ public:
     explicit ServerListView(QWidget* parent = nullptr);
 
     // The selected row, or -1.
-    int SelectedRow() const;
-    void SelectRow(int row);
+    int selectedRow() const;
+    void selectRow(int row);
 
 Q_SIGNALS:
-    void Clicked();
+    void rowClicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

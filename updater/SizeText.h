@@ -4,4 +4,4 @@
 #include <QString>
 
 // "12.5Kb(共48.0Kb)": bytes so far and the total, in KiB with one decimal.
-QString TransferSizeText(qint64 count, qint64 total);
+QString transferSizeText(qint64 count, qint64 total);

@@ -15,24 +15,24 @@ namespace {
 const char* const RecordFileName = "dtlb.dat";
 const char* const TreeFileName = "dttree.dat";
 
-void Report(const ProgressFn& progress, std::size_t position, std::size_t maximum)
+void report(const ProgressFn& progress, std::size_t position, std::size_t maximum)
 {
     if (progress)
-        progress(ProgressCount(position), ProgressCount(maximum));
+        progress(progressCount(position), progressCount(maximum));
 }
 
-std::string Indentation(std::string_view line)
+std::string indentation(std::string_view line)
 {
-    return std::string(static_cast<std::size_t>(CountLeadingTabs(line)), '\t');
+    return std::string(static_cast<std::size_t>(countLeadingTabs(line)), '\t');
 }
 
-void CheckWritten(int written, const TRadioInfoStream& records)
+void checkWritten(int written, const StationRecordFile& records)
 {
-    if (written != records.RecordSize())
-        throw ERecordWriteError(RecordFileName);
+    if (written != records.recordSize())
+        throw RecordWriteError(RecordFileName);
 }
 
-TreeItems ReadLines(const std::vector<std::string>& lines)
+TreeItems readLines(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& line : lines) {
@@ -40,93 +40,93 @@ TreeItems ReadLines(const std::vector<std::string>& lines)
         text += "\r\n";
     }
     TreeItems items;
-    ReadTreeText(text, items);
+    readTreeText(text, items);
     return items;
 }
 
 } // namespace
 
-TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records)
+StationRecord storeStationLine(std::string_view line, StationRecordFile& records)
 {
     RecordNameIndex names(records);
-    return StoreStationLine(line, records, names);
+    return storeStationLine(line, records, names);
 }
 
-TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records, RecordNameIndex& names)
+StationRecord storeStationLine(std::string_view line, StationRecordFile& records, RecordNameIndex& names)
 {
-    TRadioInfo rec = ParseStationLine(line);
-    if (const std::optional<std::int64_t> number = names.Find(rec.Name)) {
-        records.Seek(*number * records.RecordSize());
-        TRadioInfo found;
-        records.ReadRecord(found);
-        if (rec.PlayUrl.empty())
-            rec.PlayUrl = found.PlayUrl;
-        if (rec.PlayBillUrl.empty())
-            rec.PlayBillUrl = found.PlayBillUrl;
-        CheckWritten(records.WriteRecord(rec), records);
+    StationRecord rec = parseStationLine(line);
+    if (const std::optional<std::int64_t> number = names.find(rec.name)) {
+        records.seek(*number * records.recordSize());
+        StationRecord found;
+        records.readRecord(found);
+        if (rec.playUrl.empty())
+            rec.playUrl = found.playUrl;
+        if (rec.playBillUrl.empty())
+            rec.playBillUrl = found.playBillUrl;
+        checkWritten(records.writeRecord(rec), records);
     } else {
-        CheckWritten(records.AppendRecord(rec), records);
-        names.Appended(rec);
+        checkWritten(records.appendRecord(rec), records);
+        names.appended(rec);
     }
     return rec;
 }
 
-std::string GroupEntry(std::string_view line)
+std::string groupEntry(std::string_view line)
 {
-    const std::size_t tabs = static_cast<std::size_t>(CountLeadingTabs(line));
-    const int kind = line == TopNodeName ? nkTop : nkGroup;
-    return std::string(line.substr(0, tabs)) + EncodeNodeKind(kind, TrimTrailingBlanks(line.substr(tabs)));
+    const std::size_t tabs = static_cast<std::size_t>(countLeadingTabs(line));
+    const int kind = line == TopNodeName ? TopKind : GroupKind;
+    return std::string(line.substr(0, tabs)) + encodeNodeKind(kind, trimTrailingBlanks(line.substr(tabs)));
 }
 
-void ConvertStationText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+void convertStationText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                         const ProgressFn& progress)
 {
     std::vector<std::string> entries;
     {
         const std::filesystem::path recordPath = appDir / RecordFileName;
         std::error_code ignored;
-        TRadioInfoStream records(recordPath, std::filesystem::exists(recordPath, ignored)
-                                                 ? TRadioInfoStream::Mode::ReadWrite
-                                                 : TRadioInfoStream::Mode::Keep);
+        StationRecordFile records(recordPath, std::filesystem::exists(recordPath, ignored)
+                                                 ? StationRecordFile::Mode::ReadWrite
+                                                 : StationRecordFile::Mode::Keep);
         RecordNameIndex names(records);
-        Report(progress, 0, lines.size());
+        report(progress, 0, lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
-            if (TrimBlanks(line).empty())
+            if (trimBlanks(line).empty())
                 continue;
             if (line.find(',') == std::string::npos) {
-                entries.push_back(GroupEntry(line));
+                entries.push_back(groupEntry(line));
             } else {
                 // The node carries the name as stored, so the station is found
                 // by it even when the line's name was too long for the record.
-                const TRadioInfo rec = StoreStationLine(line, records, names);
-                entries.push_back(Indentation(line) + EncodeNodeKind(nkStation, rec.Name));
+                const StationRecord rec = storeStationLine(line, records, names);
+                entries.push_back(indentation(line) + encodeNodeKind(StationKind, rec.name));
             }
-            Report(progress, i, lines.size());
+            report(progress, i, lines.size());
         }
     }
-    MergeTreeText(appDir, entries, progress);
+    mergeTreeText(appDir, entries, progress);
 }
 
-void MergeTreeText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+void mergeTreeText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                    const ProgressFn& progress)
 {
-    const TreeItems incoming = ReadLines(lines);
+    const TreeItems incoming = readLines(lines);
     const std::filesystem::path treePath = appDir / TreeFileName;
     TreeItems existing;
     std::error_code ignored;
     if (std::filesystem::exists(treePath, ignored))
-        LoadTreeFile(treePath, existing);
+        loadTreeFile(treePath, existing);
     else
         existing = incoming;
-    SaveTreeFile(treePath, MergeTrees(std::move(existing), incoming, progress));
+    saveTreeFile(treePath, mergeTrees(std::move(existing), incoming, progress));
 }
 
-bool MergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+bool mergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                    const ProgressFn& progress)
 {
     try {
-        MergeTreeText(appDir, lines, progress);
+        mergeTreeText(appDir, lines, progress);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -5,7 +5,7 @@
 // removing anything the user has. Whoever calls this has closed the player,
 // which writes dttree.dat when it closes.
 
-#include "RadioInfoU.h"
+#include "StationRecordFile.h"
 #include "RecordNameIndex.h"
 #include "TreeMerge.h"
 
@@ -19,44 +19,44 @@
 extern const std::string TopNodeName;
 
 // A record that could not be written whole: "写 dtlb.dat 失败".
-class ERecordWriteError : public std::runtime_error {
+class RecordWriteError : public std::runtime_error {
 public:
-    explicit ERecordWriteError(const std::filesystem::path& path)
+    explicit RecordWriteError(const std::filesystem::path& path)
         : std::runtime_error("写 " + path.string() + " 失败") {}
 };
 
 // Stores the stations of lines into appDir/dtlb.dat (created when missing)
 // and merges the tree entries into appDir/dttree.dat. progress gets (0, line
 // count), then (i, line count) after each line i that is not blank, then the
-// merge's own numbers. Throws EFOpenError, EFCreateError or ERecordWriteError
+// merge's own numbers. Throws FileOpenError, FileCreateError or RecordWriteError
 // for the record file, and the merge's errors; records stored before an
 // error stay stored, and dttree.dat is then as it was. An error that progress
 // throws ends the conversion in the same way: so a window stops it. Each
 // station is looked up in an index of the record file's names, read once.
-void ConvertStationText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+void convertStationText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                         const ProgressFn& progress = {});
 
 // Parses a station line and inserts its record into records, or, when a
 // record of that name is there, overwrites the first such record: addresses
 // the line leaves empty keep the stored ones, the play type is the line's.
-// Returns the record as stored. Throws ERecordWriteError. names is an index
+// Returns the record as stored. Throws RecordWriteError. names is an index
 // of records, kept up to date; the first form reads one for this line alone.
-TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records);
-TRadioInfo StoreStationLine(std::string_view line, TRadioInfoStream& records, RecordNameIndex& names);
+StationRecord storeStationLine(std::string_view line, StationRecordFile& records);
+StationRecord storeStationLine(std::string_view line, StationRecordFile& records, RecordNameIndex& names);
 
 // The tree entry of a station text line that holds no comma (a group, or the
 // top node when the line is exactly its name): the kind prefix after the
 // line's leading TABs, trailing blanks removed.
-std::string GroupEntry(std::string_view line);
+std::string groupEntry(std::string_view line);
 
 // Merges the tree text lines into appDir/dttree.dat (written as they merge
 // when there is no such file yet), replacing the file in one step. Throws
-// ETreeLevelError when the lines or the file are not a valid tree text,
-// EFOpenError when the file cannot be read, EFCreateError when it cannot be
+// TreeLevelError when the lines or the file are not a valid tree text,
+// FileOpenError when the file cannot be read, FileCreateError when it cannot be
 // replaced; the file is then as it was.
-void MergeTreeText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+void mergeTreeText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                    const ProgressFn& progress = {});
 
 // MergeTreeText, telling failure by false instead of an error.
-bool MergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+bool mergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                    const ProgressFn& progress = {});

@@ -1,6 +1,6 @@
 #include "TextLines.h"
 
-std::vector<std::string> SplitLines(std::string_view text)
+std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;
     while (!text.empty()) {

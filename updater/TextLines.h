@@ -6,4 +6,4 @@
 #include <string_view>
 #include <vector>
 
-std::vector<std::string> SplitLines(std::string_view text);
+std::vector<std::string> splitLines(std::string_view text);

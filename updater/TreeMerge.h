@@ -26,7 +26,7 @@ using ProgressFn = std::function<void(int position, int maximum)>;
 // the tree text reader gives them. progress gets (0, n) first, n being the
 // node count of incoming, then (i, n) when node i of incoming has been added
 // (not when it is skipped), and (0, n) at the end.
-TreeItems MergeTrees(TreeItems existing, const TreeItems& incoming, const ProgressFn& progress = {});
+TreeItems mergeTrees(TreeItems existing, const TreeItems& incoming, const ProgressFn& progress = {});
 
 // The same progress numbers bounded for a progress bar.
-int ProgressCount(std::size_t count);
+int progressCount(std::size_t count);

@@ -4,62 +4,62 @@
 
 #include <algorithm>
 
-std::vector<std::string> TreeToPaths(const TreeItems& tree)
+std::vector<std::string> treeToPaths(const TreeItems& tree)
 {
     std::vector<std::string> paths;
     paths.reserve(tree.size());
     // The path of the latest node on each level: the ancestors of the next node.
     std::vector<std::size_t> atLevel;
     for (const TreeItem& item : tree) {
-        const std::size_t level = std::min(static_cast<std::size_t>(std::max(item.Level, 0)), atLevel.size());
+        const std::size_t level = std::min(static_cast<std::size_t>(std::max(item.level, 0)), atLevel.size());
         atLevel.resize(level);
         std::string path;
         if (level > 0) {
             path = paths[atLevel.back()];
             path += PathSeparator;
         }
-        path += item.Text;
+        path += item.text;
         atLevel.push_back(paths.size());
         paths.push_back(std::move(path));
     }
     return paths;
 }
 
-std::vector<std::string> PathsToTreeText(const std::vector<std::string>& paths)
+std::vector<std::string> pathsToTreeText(const std::vector<std::string>& paths)
 {
     std::vector<std::string> lines;
     lines.reserve(paths.size());
     for (const std::string& path : paths) {
-        const SeparatorSearch last = FindLastSeparator(PathSeparator, path);
-        if (last.Position > 0)
-            lines.push_back(std::string(last.Count, '\t') + path.substr(last.Position - 1 + PathSeparator.size()));
+        const SeparatorSearch last = findLastSeparator(PathSeparator, path);
+        if (last.position > 0)
+            lines.push_back(std::string(last.count, '\t') + path.substr(last.position - 1 + PathSeparator.size()));
         else
             lines.push_back(path);
     }
     return lines;
 }
 
-SeparatorSearch FindLastSeparator(std::string_view separator, std::string_view text)
+SeparatorSearch findLastSeparator(std::string_view separator, std::string_view text)
 {
     SeparatorSearch result;
     if (separator.empty())
         return result;
     std::size_t dropped = 0;
     for (std::size_t at; (at = text.find(separator)) != std::string_view::npos;) {
-        ++result.Count;
+        ++result.count;
         dropped += at + separator.size();
         text.remove_prefix(at + separator.size());
     }
-    if (result.Count > 0)
-        result.Position = dropped - separator.size() + 1;
+    if (result.count > 0)
+        result.position = dropped - separator.size() + 1;
     return result;
 }
 
-std::string FoldLetterCase(std::string_view text)
+std::string foldLetterCase(std::string_view text)
 {
     std::string folded(text);
     for (std::size_t i = 0; i < folded.size();) {
-        const std::size_t size = LeadingCharacterSize(std::string_view(folded).substr(i));
+        const std::size_t size = leadingCharacterSize(std::string_view(folded).substr(i));
         if (size == 1 && folded[i] >= 'A' && folded[i] <= 'Z')
             folded[i] = static_cast<char>(folded[i] - 'A' + 'a');
         i += size;

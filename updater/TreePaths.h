@@ -18,22 +18,22 @@ inline constexpr std::string_view PathSeparator = "\n";
 // The paths of every node of tree, in tree order (each node before its
 // subtree). Levels are taken as the tree text reader gives them: the first
 // node at the top, each next one at most one level deeper.
-std::vector<std::string> TreeToPaths(const TreeItems& tree);
+std::vector<std::string> treeToPaths(const TreeItems& tree);
 
 // The lines of the tree text of paths: for each path, one TAB per separator
 // before the node's own text (the part after the last separator).
-std::vector<std::string> PathsToTreeText(const std::vector<std::string>& paths);
+std::vector<std::string> pathsToTreeText(const std::vector<std::string>& paths);
 
 // Where separator last occurs in text (1-based; 0 when it does not occur),
 // and how often it occurs, counted from the left without overlaps.
 struct SeparatorSearch {
-    std::size_t Position = 0;
-    std::size_t Count = 0;
+    std::size_t position = 0;
+    std::size_t count = 0;
 };
-SeparatorSearch FindLastSeparator(std::string_view separator, std::string_view text);
+SeparatorSearch findLastSeparator(std::string_view separator, std::string_view text);
 
 // text with every ASCII letter that stands as a character of its own in
 // lower case: node texts are compared without regard to letter case. The
 // second byte of a GB18030 character may be a letter's code and is kept, so
 // two different Chinese characters never fold together.
-std::string FoldLetterCase(std::string_view text);
+std::string foldLetterCase(std::string_view text);

@@ -1,6 +1,6 @@
 #include "UpdateMode.h"
 
-UpdateMode ModeFromArguments(const QStringList& arguments)
+UpdateMode modeFromArguments(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return UpdateMode::Upgrade;

@@ -11,4 +11,4 @@ enum class UpdateMode {
 
 // arguments without the program name; the first decides, compared exactly
 // (letter case included), the rest are ignored.
-UpdateMode ModeFromArguments(const QStringList& arguments);
+UpdateMode modeFromArguments(const QStringList& arguments);

@@ -4,7 +4,7 @@
 #include "ErrorBoxApplication.h"
 #include "QtDialogs.h"
 #include "TerminationSignals.h"
-#include "UpdateFormU.h"
+#include "UpdaterWindow.h"
 
 int main(int argc, char* argv[])
 {
@@ -24,15 +24,15 @@ int main(int argc, char* argv[])
 
     ChineseQtTexts qtTexts;
     QtDialogs dialogs;
-    app.SetDialogs(&dialogs);
-    TupdateForm updateForm(QCoreApplication::applicationDirPath().toStdString(),
+    app.setDialogs(&dialogs);
+    UpdaterWindow updateForm(QCoreApplication::applicationDirPath().toStdString(),
                            QCoreApplication::arguments().mid(1), dialogs);
-    QObject::connect(&updateForm, &TupdateForm::Finished, &app, &QCoreApplication::quit);
+    QObject::connect(&updateForm, &UpdaterWindow::finished, &app, &QCoreApplication::quit);
     int exitStatus = 0;
-    QObject::connect(&termination, &TerminationSignals::TerminationRequested, &updateForm,
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &updateForm,
                      [&updateForm, &exitStatus](int signalNumber) {
-                         exitStatus = TerminationSignals::ExitStatusFor(signalNumber);
-                         updateForm.Terminate();
+                         exitStatus = TerminationSignals::exitStatusFor(signalNumber);
+                         updateForm.terminate();
                      });
 
     updateForm.show();

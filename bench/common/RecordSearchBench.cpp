@@ -3,7 +3,7 @@
 
 #include "BenchTempDir.h"
 #include "PlainFileTransfer.h"
-#include "RadioInfoU.h"
+#include "StationRecordFile.h"
 #include "StationData.h"
 
 #include <benchmark/benchmark.h>
@@ -16,31 +16,31 @@ constexpr std::size_t RecordCount = 100000;
 
 // The record file, written once per run; the searches read it from the page cache.
 struct RecordFile {
-    BenchTempDir Dir;
-    std::filesystem::path Path = Dir / "radioinfo.dat";
+    BenchTempDir tempDir;
+    std::filesystem::path path = tempDir / "radioinfo.dat";
 
     RecordFile()
     {
-        TRadioInfoStream stream(Path, TRadioInfoStream::Mode::Create);
+        StationRecordFile stream(path, StationRecordFile::Mode::Create);
         for (std::size_t i = 0; i < RecordCount; ++i)
-            stream.AppendRecord(MakeStationRecord(i));
+            stream.appendRecord(makeStationRecord(i));
     }
 };
 
-const RecordFile& Records()
+const RecordFile& records()
 {
     static const RecordFile file;
     return file;
 }
 
-void Search(benchmark::State& state, const std::string& name, int expected)
+void search(benchmark::State& state, const std::string& name, int expected)
 {
-    const auto& path = Records().Path;
+    const auto& path = records().path;
     for (auto _ : state) {
         // Every task opens the file afresh, so the open is part of a search.
-        TRadioInfoStream stream(path, TRadioInfoStream::Mode::ReadOnly);
-        TRadioInfo rec;
-        if (stream.FindByName(name, rec) != expected)
+        StationRecordFile stream(path, StationRecordFile::Mode::ReadOnly);
+        StationRecord rec;
+        if (stream.findByName(name, rec) != expected)
             throw std::logic_error("unexpected search result for the benchmark data");
         benchmark::DoNotOptimize(rec);
     }
@@ -49,19 +49,19 @@ void Search(benchmark::State& state, const std::string& name, int expected)
 
 void BM_FindByName_LastRecord(benchmark::State& state)
 {
-    Search(state, MakeStationRecord(RecordCount - 1).Name, RecordLayout::Size);
+    search(state, makeStationRecord(RecordCount - 1).name, RecordLayout::Size);
 }
 
 void BM_FindByName_Absent(benchmark::State& state)
 {
-    Search(state, MakeAbsentStationName(RecordCount - 1), 0);
+    search(state, makeAbsentStationName(RecordCount - 1), 0);
 }
 
 void BM_Reference_ReadRecordFile(benchmark::State& state)
 {
-    const auto& path = Records().Path;
+    const auto& path = records().path;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadFileSequentially(path));
+        benchmark::DoNotOptimize(readFileSequentially(path));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * std::filesystem::file_size(path));
 }
 

@@ -2,18 +2,18 @@
 // Made-up but realistic station data: names in GB18030 bytes, as the data
 // files hold them. The same index always gives the same data, so runs compare.
 
-#include "RadioInfoU.h"
+#include "StationRecordFile.h"
 #include "TreeText.h"
 
 #include <cstddef>
 #include <string>
 
 // Station record number index; every index gives a different name.
-TRadioInfo MakeStationRecord(std::size_t index);
+StationRecord makeStationRecord(std::size_t index);
 
 // A name of the same length as MakeStationRecord(index).Name that no record has.
-std::string MakeAbsentStationName(std::size_t index);
+std::string makeAbsentStationName(std::size_t index);
 
 // A station tree of nodeCount nodes: one top node, province groups on level 1,
 // city groups on level 2, stations on level 3 and a few on level 2.
-TreeItems MakeStationTree(std::size_t nodeCount);
+TreeItems makeStationTree(std::size_t nodeCount);

@@ -15,33 +15,33 @@ namespace {
 constexpr std::size_t NodeCount = 100000;
 
 struct TreeFiles {
-    BenchTempDir Dir;
-    TreeItems Items = MakeStationTree(NodeCount);
-    std::string Text = WriteTreeText(Items);
-    std::filesystem::path LoadPath = Dir / "dttree.dat";
-    std::filesystem::path SavePath = Dir / "saved-dttree.dat";
-    std::filesystem::path PlainPath = Dir / "plain-dttree.dat";
+    BenchTempDir tempDir;
+    TreeItems items = makeStationTree(NodeCount);
+    std::string text = writeTreeText(items);
+    std::filesystem::path loadPath = tempDir / "dttree.dat";
+    std::filesystem::path savePath = tempDir / "saved-dttree.dat";
+    std::filesystem::path plainPath = tempDir / "plain-dttree.dat";
 
-    TreeFiles() { SaveTreeFile(LoadPath, Items); }
+    TreeFiles() { saveTreeFile(loadPath, items); }
 };
 
-const TreeFiles& Tree()
+const TreeFiles& treeFiles()
 {
     static const TreeFiles files;
     return files;
 }
 
-void CountBytes(benchmark::State& state)
+void countBytes(benchmark::State& state)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Tree().Text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * treeFiles().text.size()));
 }
 
 void BM_LoadTreeFile(benchmark::State& state)
 {
-    const auto& tree = Tree();
+    const auto& tree = treeFiles();
     for (auto _ : state) {
         TreeItems items;
-        LoadTreeFile(tree.LoadPath, items);
+        loadTreeFile(tree.loadPath, items);
         if (items.size() != NodeCount)
             throw std::logic_error("the tree file did not load whole");
         // Freeing the nodes belongs to whoever used them, not to loading.
@@ -49,31 +49,31 @@ void BM_LoadTreeFile(benchmark::State& state)
         items = {};
         state.ResumeTiming();
     }
-    CountBytes(state);
+    countBytes(state);
 }
 
 void BM_Reference_ReadTreeFile(benchmark::State& state)
 {
-    const auto& tree = Tree();
+    const auto& tree = treeFiles();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadFileSequentially(tree.LoadPath));
-    CountBytes(state);
+        benchmark::DoNotOptimize(readFileSequentially(tree.loadPath));
+    countBytes(state);
 }
 
 void BM_SaveTreeFile(benchmark::State& state)
 {
-    const auto& tree = Tree();
+    const auto& tree = treeFiles();
     for (auto _ : state)
-        SaveTreeFile(tree.SavePath, tree.Items);
-    CountBytes(state);
+        saveTreeFile(tree.savePath, tree.items);
+    countBytes(state);
 }
 
 void BM_Reference_WriteTreeFile(benchmark::State& state)
 {
-    const auto& tree = Tree();
+    const auto& tree = treeFiles();
     for (auto _ : state)
-        WriteFileDurably(tree.PlainPath, tree.Text);
-    CountBytes(state);
+        writeFileDurably(tree.plainPath, tree.text);
+    countBytes(state);
 }
 
 } // namespace

@@ -20,19 +20,19 @@
 
 namespace {
 
-StreamServerProcess* Server = nullptr;
+StreamServerProcess* g_server = nullptr;
 constexpr int PatienceMs = 20000;
 constexpr int SteadyMs = 20000;
 
 // Stream 0 bursts 64 KiB on connection as Icecast does; stream 1 sends in
 // real time from the first byte, so a buffering player waits ~2 s.
-QString StreamUrl(std::int64_t stream)
+QString streamUrl(std::int64_t stream)
 {
-    return Server->Url(stream == 0 ? QStringLiteral("/live.mp3") : QStringLiteral("/slow.mp3"));
+    return g_server->url(stream == 0 ? QStringLiteral("/live.mp3") : QStringLiteral("/slow.mp3"));
 }
 
 // Runs the event loop until done() or the time is up; onTick runs every ms.
-bool SpinUntil(const std::function<bool()>& done, int timeoutMs, const std::function<void()>& onTick = {})
+bool spinUntil(const std::function<bool()>& done, int timeoutMs, const std::function<void()>& onTick = {})
 {
     QEventLoop loop;
     QTimer poll;
@@ -49,7 +49,7 @@ bool SpinUntil(const std::function<bool()>& done, int timeoutMs, const std::func
     return done();
 }
 
-void RunEventLoopFor(int ms, const std::function<void()>& onTick = {})
+void runEventLoopFor(int ms, const std::function<void()>& onTick = {})
 {
     QEventLoop loop;
     QTimer tick;
@@ -61,7 +61,7 @@ void RunEventLoopFor(int ms, const std::function<void()>& onTick = {})
     loop.exec();
 }
 
-double CpuSeconds()
+double cpuSeconds()
 {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -69,7 +69,7 @@ double CpuSeconds()
         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void UseMpg123(bool mpg123)
+void useMpg123(bool mpg123)
 {
     GstObjectPtr<GstPluginFeature> feature(gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec"));
     if (feature)
@@ -80,25 +80,25 @@ void UseMpg123(bool mpg123)
 class BarePlaybin {
 public:
     BarePlaybin(const QString& url, SinkProbe& probe)
-        : FPlaybin(AdoptElement(gst_element_factory_make("playbin", nullptr)))
-        , FBus(gst_element_get_bus(FPlaybin.get()))
+        : m_playbin(adoptElement(gst_element_factory_make("playbin", nullptr)))
+        , m_bus(gst_element_get_bus(m_playbin.get()))
     {
-        g_object_set(FPlaybin.get(), "uri", url.toUtf8().constData(), "audio-sink", probe.MakeSink(), nullptr);
-        gst_element_set_state(FPlaybin.get(), GST_STATE_PLAYING);
+        g_object_set(m_playbin.get(), "uri", url.toUtf8().constData(), "audio-sink", probe.makeSink(), nullptr);
+        gst_element_set_state(m_playbin.get(), GST_STATE_PLAYING);
     }
-    ~BarePlaybin() { gst_element_set_state(FPlaybin.get(), GST_STATE_NULL); }
+    ~BarePlaybin() { gst_element_set_state(m_playbin.get(), GST_STATE_NULL); }
     BarePlaybin(const BarePlaybin&) = delete;
     BarePlaybin& operator=(const BarePlaybin&) = delete;
 
-    void DropMessages()
+    void dropMessages()
     {
-        while (GstMessagePtr message{gst_bus_pop(FBus.get())}) {
+        while (GstMessagePtr message{gst_bus_pop(m_bus.get())}) {
         }
     }
 
 private:
-    GstObjectPtr<GstElement> FPlaybin;
-    GstObjectPtr<GstBus> FBus;
+    GstObjectPtr<GstElement> m_playbin;
+    GstObjectPtr<GstBus> m_bus;
 };
 
 struct FirstAudio {
@@ -106,7 +106,7 @@ struct FirstAudio {
     double rendered = 0; // s to the first buffer played out
 };
 
-double PeakMemoryMiB()
+double peakMemoryMiB()
 {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -115,17 +115,17 @@ double PeakMemoryMiB()
 
 // cold: the first play of the benchmark, untimed; it loads the plug-ins when
 // the process has not played before (run one benchmark alone to see that).
-void Report(benchmark::State& state, const FirstAudio& cold, double renderedSum)
+void report(benchmark::State& state, const FirstAudio& cold, double renderedSum)
 {
     state.counters["played_out_ms"] =
         benchmark::Counter(renderedSum * 1000 / static_cast<double>(state.iterations()));
     state.counters["cold_ms"] = benchmark::Counter(cold.arrived * 1000);
-    state.counters["peak_rss_MiB"] = benchmark::Counter(PeakMemoryMiB());
+    state.counters["peak_rss_MiB"] = benchmark::Counter(peakMemoryMiB());
 }
 
 // Times each start after the warm-up one; a start that never plays ends the run.
-template <typename Start>
-void TimeFirstAudio(benchmark::State& state, const FirstAudio& cold, const Start& once)
+template <typename start>
+void timeFirstAudio(benchmark::State& state, const FirstAudio& cold, const start& once)
 {
     double renderedSum = 0;
     for (auto _ : state) {
@@ -137,50 +137,50 @@ void TimeFirstAudio(benchmark::State& state, const FirstAudio& cold, const Start
         state.SetIterationTime(result.arrived);
         renderedSum += result.rendered;
     }
-    Report(state, cold, renderedSum);
+    report(state, cold, renderedSum);
 }
 
 void BM_FirstAudio_Engine(benchmark::State& state)
 {
-    const QString url = StreamUrl(state.range(0));
+    const QString url = streamUrl(state.range(0));
     SinkProbe probe;
     GstMediaEngine::Options options;
-    options.makeAudioSink = [&probe] { return probe.MakeSink(); };
+    options.makeAudioSink = [&probe] { return probe.makeSink(); };
     GstMediaEngine engine(nullptr, options);
     const auto once = [&] {
-        probe.Reset();
+        probe.reset();
         const auto start = SinkProbe::Clock::now();
-        engine.Open(url);
-        const bool played = SpinUntil([&] { return probe.Rendered(); }, PatienceMs);
-        FirstAudio result{probe.ArrivedAfter(start), probe.RenderedAfter(start)};
-        engine.Stop();
-        SpinUntil([] { return false; }, 20); // let the old pipeline go
+        engine.open(url);
+        const bool played = spinUntil([&] { return probe.rendered(); }, PatienceMs);
+        FirstAudio result{probe.arrivedAfter(start), probe.renderedAfter(start)};
+        engine.stop();
+        spinUntil([] { return false; }, 20); // let the old pipeline go
         return played ? result : FirstAudio{};
     };
     const FirstAudio cold = once(); // plug-ins loaded, connections warm
-    TimeFirstAudio(state, cold, once);
+    timeFirstAudio(state, cold, once);
 }
 
 // range(1): 0 mpg123 as the engine ranks it, 1 FFmpeg's decoder as GStreamer
 // ranks it.
 void BM_FirstAudio_Playbin(benchmark::State& state)
 {
-    const QString url = StreamUrl(state.range(0));
-    UseMpg123(state.range(1) == 0);
+    const QString url = streamUrl(state.range(0));
+    useMpg123(state.range(1) == 0);
     SinkProbe probe;
     const auto once = [&] {
-        probe.Reset();
+        probe.reset();
         const auto start = SinkProbe::Clock::now();
         BarePlaybin playbin(url, probe);
-        const bool played = SpinUntil([&] { return probe.Rendered(); }, PatienceMs, [&] { playbin.DropMessages(); });
-        return played ? FirstAudio{probe.ArrivedAfter(start), probe.RenderedAfter(start)} : FirstAudio{};
+        const bool played = spinUntil([&] { return probe.rendered(); }, PatienceMs, [&] { playbin.dropMessages(); });
+        return played ? FirstAudio{probe.arrivedAfter(start), probe.renderedAfter(start)} : FirstAudio{};
     };
     const FirstAudio cold = once();
-    TimeFirstAudio(state, cold, once);
-    UseMpg123(true);
+    timeFirstAudio(state, cold, once);
+    useMpg123(true);
 }
 
-void ReportCpu(benchmark::State& state, double cpu)
+void reportCpu(benchmark::State& state, double cpu)
 {
     state.SetIterationTime(cpu);
     state.counters["cpu_percent"] = benchmark::Counter(cpu * 100.0 * 1000 / SteadyMs);
@@ -190,36 +190,36 @@ void BM_SteadyCpu_Engine(benchmark::State& state)
 {
     SinkProbe probe;
     GstMediaEngine::Options options;
-    options.makeAudioSink = [&probe] { return probe.MakeSink(); };
+    options.makeAudioSink = [&probe] { return probe.makeSink(); };
     GstMediaEngine engine(nullptr, options);
     for (auto _ : state) {
-        engine.Open(StreamUrl(0));
-        if (!SpinUntil([&] { return probe.Rendered(); }, PatienceMs)) {
+        engine.open(streamUrl(0));
+        if (!spinUntil([&] { return probe.rendered(); }, PatienceMs)) {
             state.SkipWithError("no audio");
             break;
         }
-        const double before = CpuSeconds();
-        RunEventLoopFor(SteadyMs);
-        ReportCpu(state, CpuSeconds() - before);
-        engine.Stop();
+        const double before = cpuSeconds();
+        runEventLoopFor(SteadyMs);
+        reportCpu(state, cpuSeconds() - before);
+        engine.stop();
     }
 }
 
 void BM_SteadyCpu_Playbin(benchmark::State& state)
 {
-    UseMpg123(state.range(0) == 0);
+    useMpg123(state.range(0) == 0);
     SinkProbe probe;
     for (auto _ : state) {
-        BarePlaybin playbin(StreamUrl(0), probe);
-        if (!SpinUntil([&] { return probe.Rendered(); }, PatienceMs, [&] { playbin.DropMessages(); })) {
+        BarePlaybin playbin(streamUrl(0), probe);
+        if (!spinUntil([&] { return probe.rendered(); }, PatienceMs, [&] { playbin.dropMessages(); })) {
             state.SkipWithError("no audio");
             break;
         }
-        const double before = CpuSeconds();
-        RunEventLoopFor(SteadyMs, [&] { playbin.DropMessages(); });
-        ReportCpu(state, CpuSeconds() - before);
+        const double before = cpuSeconds();
+        runEventLoopFor(SteadyMs, [&] { playbin.dropMessages(); });
+        reportCpu(state, cpuSeconds() - before);
     }
-    UseMpg123(true);
+    useMpg123(true);
 }
 
 } // namespace
@@ -237,13 +237,13 @@ int main(int argc, char* argv[])
 {
     // The server process is forked before this process starts any thread.
     StreamServerProcess server(argc, argv);
-    if (!server.IsRunning()) {
+    if (!server.isRunning()) {
         std::fprintf(stderr, "the loopback stream server did not start\n");
         return 1;
     }
-    Server = &server;
+    g_server = &server;
     QCoreApplication app(argc, argv);
-    MediaRuntime::EnsureInitialized();
+    MediaRuntime::ensureInitialized();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

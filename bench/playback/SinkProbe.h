@@ -13,20 +13,20 @@ public:
 
     // A new floating "fakesink sync=true" reporting to this probe, which
     // must outlive it.
-    GstElement* MakeSink();
-    void Reset();
-    bool Arrived() const { return FArrived.load() != 0; }
-    bool Rendered() const { return FRendered.load() != 0; }
+    GstElement* makeSink();
+    void reset();
+    bool arrived() const { return m_arrived.load() != 0; }
+    bool rendered() const { return m_rendered.load() != 0; }
     // Seconds from start to the first arrival / the first rendering.
-    double ArrivedAfter(Clock::time_point start) const { return Since(start, FArrived.load()); }
-    double RenderedAfter(Clock::time_point start) const { return Since(start, FRendered.load()); }
+    double arrivedAfter(Clock::time_point start) const { return since(start, m_arrived.load()); }
+    double renderedAfter(Clock::time_point start) const { return since(start, m_rendered.load()); }
 
 private:
-    static GstPadProbeReturn BufferCallback(GstPad* pad, GstPadProbeInfo* info, gpointer self);
-    static void HandoffCallback(GstElement* sink, GstBuffer* buffer, GstPad* pad, gpointer self);
-    static void Note(std::atomic<Clock::rep>& slot);
-    static double Since(Clock::time_point start, Clock::rep at);
+    static GstPadProbeReturn bufferCallback(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    static void handoffCallback(GstElement* sink, GstBuffer* buffer, GstPad* pad, gpointer self);
+    static void note(std::atomic<Clock::rep>& slot);
+    static double since(Clock::time_point start, Clock::rep at);
 
-    std::atomic<Clock::rep> FArrived{0};
-    std::atomic<Clock::rep> FRendered{0};
+    std::atomic<Clock::rep> m_arrived{0};
+    std::atomic<Clock::rep> m_rendered{0};
 };

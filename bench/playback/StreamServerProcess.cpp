@@ -15,13 +15,13 @@ StreamServerProcess::StreamServerProcess(int argc, char* argv[])
     int ports[2];
     if (::pipe(ports) != 0)
         return;
-    FChild = ::fork();
-    if (FChild == 0) {
+    m_child = ::fork();
+    if (m_child == 0) {
         ::close(ports[0]);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the measurement
         QCoreApplication app(argc, argv);
         LoopbackRadio radio;
-        const quint16 port = radio.IsReady() ? radio.Server().Port() : 0;
+        const quint16 port = radio.isReady() ? radio.server().port() : 0;
         [[maybe_unused]] const ssize_t written = ::write(ports[1], &port, sizeof port);
         ::close(ports[1]);
         if (port == 0)
@@ -30,20 +30,20 @@ StreamServerProcess::StreamServerProcess(int argc, char* argv[])
     }
     ::close(ports[1]);
     quint16 port = 0;
-    if (FChild > 0 && ::read(ports[0], &port, sizeof port) == sizeof port)
-        FPort = port;
+    if (m_child > 0 && ::read(ports[0], &port, sizeof port) == sizeof port)
+        m_port = port;
     ::close(ports[0]);
 }
 
 StreamServerProcess::~StreamServerProcess()
 {
-    if (FChild > 0) {
-        ::kill(FChild, SIGTERM);
-        ::waitpid(FChild, nullptr, 0);
+    if (m_child > 0) {
+        ::kill(m_child, SIGTERM);
+        ::waitpid(m_child, nullptr, 0);
     }
 }
 
-QString StreamServerProcess::Url(const QString& path) const
+QString StreamServerProcess::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(FPort).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
 }

@@ -15,10 +15,10 @@ public:
     StreamServerProcess(const StreamServerProcess&) = delete;
     StreamServerProcess& operator=(const StreamServerProcess&) = delete;
 
-    bool IsRunning() const { return FPort != 0; }
-    QString Url(const QString& path) const;
+    bool isRunning() const { return m_port != 0; }
+    QString url(const QString& path) const;
 
 private:
-    pid_t FChild = -1;
-    quint16 FPort = 0;
+    pid_t m_child = -1;
+    quint16 m_port = 0;
 };

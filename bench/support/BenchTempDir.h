@@ -13,9 +13,9 @@ public:
     BenchTempDir(const BenchTempDir&) = delete;
     BenchTempDir& operator=(const BenchTempDir&) = delete;
 
-    const std::filesystem::path& Path() const { return FPath; }
-    std::filesystem::path operator/(std::string_view name) const { return FPath / name; }
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
 
 private:
-    std::filesystem::path FPath;
+    std::filesystem::path m_path;
 };

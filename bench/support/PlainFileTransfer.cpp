@@ -22,8 +22,8 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    int Get() const { return FHandle; }
-    int Release()
+    int get() const { return FHandle; }
+    int release()
     {
         const int handle = FHandle;
         FHandle = -1;
@@ -34,50 +34,50 @@ private:
     int FHandle;
 };
 
-[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path)
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path)
 {
     throw std::runtime_error(what + " " + path.string());
 }
 
 } // namespace
 
-std::uint64_t ReadFileSequentially(const std::filesystem::path& path)
+std::uint64_t readFileSequentially(const std::filesystem::path& path)
 {
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        Fail("cannot open", path);
+    if (file.get() < 0)
+        fail("cannot open", path);
     std::vector<char> buffer(64 * 1024);
     std::uint64_t total = 0;
     for (;;) {
-        const ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
+        const ssize_t n = ::read(file.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            Fail("cannot read", path);
+            fail("cannot read", path);
         if (n == 0)
             return total;
         total += static_cast<std::uint64_t>(n) + static_cast<unsigned char>(buffer[0]);
     }
 }
 
-void WriteFileDurably(const std::filesystem::path& path, std::string_view bytes)
+void writeFileDurably(const std::filesystem::path& path, std::string_view bytes)
 {
     const std::filesystem::path temp = path.string() + ".new";
     FileHandle file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0)
-        Fail("cannot create", temp);
+    if (file.get() < 0)
+        fail("cannot create", temp);
     while (!bytes.empty()) {
-        const ssize_t n = ::write(file.Get(), bytes.data(), bytes.size());
+        const ssize_t n = ::write(file.get(), bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            Fail("cannot write", temp);
+            fail("cannot write", temp);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (::fsync(file.Get()) != 0)
-        Fail("cannot flush", temp);
-    if (::close(file.Release()) != 0)
-        Fail("cannot close", temp);
+    if (::fsync(file.get()) != 0)
+        fail("cannot flush", temp);
+    if (::close(file.release()) != 0)
+        fail("cannot close", temp);
     if (::rename(temp.c_str(), path.c_str()) != 0)
-        Fail("cannot rename", temp);
+        fail("cannot rename", temp);
 }

@@ -18,31 +18,31 @@ namespace {
 constexpr std::size_t LineCount = 690000;
 
 // The top node, provinces of 20 cities, cities of 40 stations.
-std::vector<std::string> MakeStationText()
+std::vector<std::string> makeStationText()
 {
     std::vector<std::string> lines{TopNodeName};
     lines.reserve(LineCount);
     for (std::size_t station = 0; lines.size() < LineCount; ++station) {
         if (station % 800 == 0)
-            lines.push_back("\t" + MakeAbsentStationName(station));
+            lines.push_back("\t" + makeAbsentStationName(station));
         if (station % 40 == 0 && lines.size() < LineCount)
-            lines.push_back("\t\t" + MakeAbsentStationName(station + 1));
+            lines.push_back("\t\t" + makeAbsentStationName(station + 1));
         if (lines.size() < LineCount) {
-            const TRadioInfo rec = MakeStationRecord(station);
-            lines.push_back("\t\t\t" + rec.Name + ",http://g.example.cn/" + std::to_string(station) + ",mms://s.example.cn/"
-                            + std::to_string(station) + "," + std::to_string(rec.PlayType));
+            const StationRecord rec = makeStationRecord(station);
+            lines.push_back("\t\t\t" + rec.name + ",http://g.example.cn/" + std::to_string(station) + ",mms://s.example.cn/"
+                            + std::to_string(station) + "," + std::to_string(rec.playType));
         }
     }
     return lines;
 }
 
-const std::vector<std::string>& StationText()
+const std::vector<std::string>& stationText()
 {
-    static const std::vector<std::string> lines = MakeStationText();
+    static const std::vector<std::string> lines = makeStationText();
     return lines;
 }
 
-std::size_t TextBytes(const std::vector<std::string>& lines)
+std::size_t textBytes(const std::vector<std::string>& lines)
 {
     std::size_t bytes = 0;
     for (const std::string& line : lines)
@@ -54,52 +54,52 @@ std::size_t TextBytes(const std::vector<std::string>& lines)
 // longest stretch without a report is how long it may stand still.
 class ProgressGaps {
 public:
-    ProgressFn Callback()
+    ProgressFn callback()
     {
-        FLast = Clock::now();
+        m_last = Clock::now();
         return [this](int, int) {
             const Clock::time_point now = Clock::now();
-            FLongest = std::max(FLongest, now - FLast);
-            FLast = now;
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
         };
     }
-    void Finish() { FLongest = std::max(FLongest, Clock::now() - FLast); }
-    double LongestMilliseconds() const { return std::chrono::duration<double, std::milli>(FLongest).count(); }
+    void finish() { m_longest = std::max(m_longest, Clock::now() - m_last); }
+    double longestMilliseconds() const { return std::chrono::duration<double, std::milli>(m_longest).count(); }
 
 private:
     using Clock = std::chrono::steady_clock;
-    Clock::time_point FLast;
-    Clock::duration FLongest{};
+    Clock::time_point m_last;
+    Clock::duration m_longest{};
 };
 
 void BM_ConvertIntoAnEmptyFolder(benchmark::State& state)
 {
-    const std::vector<std::string>& lines = StationText();
+    const std::vector<std::string>& lines = stationText();
     ProgressGaps gaps;
     for (auto _ : state) {
         state.PauseTiming();
         BenchTempDir dir;
         state.ResumeTiming();
-        ConvertStationText(dir.Path(), lines, gaps.Callback());
-        gaps.Finish();
+        convertStationText(dir.path(), lines, gaps.callback());
+        gaps.finish();
     }
     state.counters["lines"] = static_cast<double>(lines.size());
-    state.counters["MB"] = static_cast<double>(TextBytes(lines)) / 1e6;
-    state.counters["longest ms without progress"] = gaps.LongestMilliseconds();
+    state.counters["MB"] = static_cast<double>(textBytes(lines)) / 1e6;
+    state.counters["longest ms without progress"] = gaps.longestMilliseconds();
 }
 
 void BM_ConvertAgainIntoItsOwnResult(benchmark::State& state)
 {
-    const std::vector<std::string>& lines = StationText();
+    const std::vector<std::string>& lines = stationText();
     BenchTempDir dir;
-    ConvertStationText(dir.Path(), lines);
+    convertStationText(dir.path(), lines);
     ProgressGaps gaps;
     for (auto _ : state) {
-        ConvertStationText(dir.Path(), lines, gaps.Callback());
-        gaps.Finish();
+        convertStationText(dir.path(), lines, gaps.callback());
+        gaps.finish();
     }
     state.counters["lines"] = static_cast<double>(lines.size());
-    state.counters["longest ms without progress"] = gaps.LongestMilliseconds();
+    state.counters["longest ms without progress"] = gaps.longestMilliseconds();
 }
 
 } // namespace

@@ -19,51 +19,51 @@ constexpr std::size_t NewNodes = 10000;
 // Station text of the update: the top node, then for every ninth city of
 // the tree its province and the city again with ten new stations, then new
 // provinces with new cities and stations until NewNodes nodes are new.
-TreeItems MakeUpdate(const TreeItems& tree)
+TreeItems makeUpdate(const TreeItems& tree)
 {
-    TreeItems update{{0, tree[0].Text}};
+    TreeItems update{{0, tree[0].text}};
     std::size_t added = 0, cities = 0;
     const TreeItem* province = nullptr;
     const TreeItem* lastProvince = nullptr;
     for (const TreeItem& item : tree) {
-        if (item.Level == 1)
+        if (item.level == 1)
             province = &item;
-        if (item.Level != 2 || item.Text.compare(0, 2, "0/") != 0 || cities++ % 9 != 0)
+        if (item.level != 2 || item.text.compare(0, 2, "0/") != 0 || cities++ % 9 != 0)
             continue;
         if (province != lastProvince)
-            update.push_back({1, province->Text});
+            update.push_back({1, province->text});
         lastProvince = province;
-        update.push_back({2, item.Text});
+        update.push_back({2, item.text});
         for (int s = 0; s < 10 && added < NewNodes; ++s, ++added)
-            update.push_back({3, "1/" + MakeStationRecord(NodeCount + added).Name});
+            update.push_back({3, "1/" + makeStationRecord(NodeCount + added).name});
     }
     for (std::size_t group = 0; added < NewNodes; ++group) {
         const int level = group % 20 == 0 ? 1 : 2;
-        update.push_back({level, "0/" + MakeAbsentStationName(group)});
+        update.push_back({level, "0/" + makeAbsentStationName(group)});
         ++added;
         for (int s = 0; s < 30 && added < NewNodes; ++s, ++added)
-            update.push_back({level + 1, "1/" + MakeStationRecord(NodeCount + added).Name});
+            update.push_back({level + 1, "1/" + makeStationRecord(NodeCount + added).name});
     }
     return update;
 }
 
 struct MergeData {
-    TreeItems Tree = MakeStationTree(NodeCount);
-    TreeItems Update = MakeUpdate(Tree);
-    std::vector<std::string> UpdateLines;
-    std::size_t Merged = 0;
+    TreeItems Tree = makeStationTree(NodeCount);
+    TreeItems Update = makeUpdate(Tree);
+    std::vector<std::string> updateLines;
+    std::size_t merged = 0;
 
     MergeData()
     {
         for (const TreeItem& item : Update)
-            UpdateLines.push_back(std::string(static_cast<std::size_t>(item.Level), '\t') + item.Text);
-        Merged = MergeTrees(Tree, Update).size();
-        if (Merged != NodeCount + NewNodes)
+            updateLines.push_back(std::string(static_cast<std::size_t>(item.level), '\t') + item.text);
+        merged = mergeTrees(Tree, Update).size();
+        if (merged != NodeCount + NewNodes)
             throw std::logic_error("the update does not add the planned nodes");
     }
 };
 
-const MergeData& Data()
+const MergeData& mergeData()
 {
     static const MergeData data;
     return data;
@@ -71,14 +71,14 @@ const MergeData& Data()
 
 void BM_MergeTrees(benchmark::State& state)
 {
-    const MergeData& data = Data();
+    const MergeData& data = mergeData();
     for (auto _ : state) {
         state.PauseTiming();
         TreeItems tree = data.Tree;
         state.ResumeTiming();
-        TreeItems merged = MergeTrees(std::move(tree), data.Update);
+        TreeItems merged = mergeTrees(std::move(tree), data.Update);
         state.PauseTiming();
-        if (merged.size() != data.Merged)
+        if (merged.size() != data.merged)
             throw std::logic_error("merge lost nodes");
         merged = {};
         state.ResumeTiming();
@@ -88,13 +88,13 @@ void BM_MergeTrees(benchmark::State& state)
 
 void BM_MergeTreeFile(benchmark::State& state)
 {
-    const MergeData& data = Data();
+    const MergeData& data = mergeData();
     BenchTempDir dir;
     for (auto _ : state) {
         state.PauseTiming();
-        SaveTreeFile(dir / "dttree.dat", data.Tree);
+        saveTreeFile(dir / "dttree.dat", data.Tree);
         state.ResumeTiming();
-        if (!MergeTreeFile(dir.Path(), data.UpdateLines))
+        if (!mergeTreeFile(dir.path(), data.updateLines))
             throw std::runtime_error("merge failed");
     }
     state.counters["new nodes"] = static_cast<double>(NewNodes);

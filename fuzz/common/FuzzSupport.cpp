@@ -13,7 +13,7 @@ namespace {
 // On a disk file system every input's file goes to the disk (ext4 starts
 // writing back a file that was truncated and written again as it is closed),
 // and fuzzing slows down with the disk's load; memory has nothing to write.
-std::filesystem::path ScratchRoot()
+std::filesystem::path scratchRoot()
 {
     std::error_code error;
     if (std::filesystem::is_directory("/dev/shm", error))
@@ -25,46 +25,46 @@ class ScratchFolder {
 public:
     ScratchFolder()
     {
-        std::string pattern = (ScratchRoot() / "ondalo-fuzz-XXXXXX").string();
+        std::string pattern = (scratchRoot() / "ondalo-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
             std::abort();
         }
-        FFolder = pattern;
-        FFile = FFolder / "input.dat";
+        m_folder = pattern;
+        m_file = m_folder / "input.dat";
     }
     ~ScratchFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(FFolder, ignored);
+        std::filesystem::remove_all(m_folder, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::filesystem::path& File() const { return FFile; }
+    const std::filesystem::path& file() const { return m_file; }
 
 private:
-    std::filesystem::path FFolder;
-    std::filesystem::path FFile;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
 };
 
 } // namespace
 
-void InvariantBroken(const char* condition, const char* file, int line)
+void invariantBroken(const char* condition, const char* file, int line)
 {
     std::fprintf(stderr, "%s:%d: invariant broken: %s\n", file, line, condition);
     std::abort();
 }
 
-const std::filesystem::path& ScratchFilePath()
+const std::filesystem::path& scratchFilePath()
 {
     static const ScratchFolder folder;
-    return folder.File();
+    return folder.file();
 }
 
-void WriteScratchFile(std::string_view bytes)
+void writeScratchFile(std::string_view bytes)
 {
-    const int handle = ::open(ScratchFilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int handle = ::open(scratchFilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool written = handle >= 0;
     while (written && !bytes.empty()) {
         const ssize_t n = ::write(handle, bytes.data(), bytes.size());

@@ -8,20 +8,20 @@
 #include <string_view>
 
 // Prints what failed and aborts, so that libFuzzer keeps the input as a crash.
-[[noreturn]] void InvariantBroken(const char* condition, const char* file, int line);
+[[noreturn]] void invariantBroken(const char* condition, const char* file, int line);
 
 #define FUZZ_REQUIRE(condition) \
-    ((condition) ? static_cast<void>(0) : InvariantBroken(#condition, __FILE__, __LINE__))
+    ((condition) ? static_cast<void>(0) : invariantBroken(#condition, __FILE__, __LINE__))
 
 // The input as bytes.
-inline std::string_view InputBytes(const std::uint8_t* data, std::size_t size)
+inline std::string_view inputBytes(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
 }
 
 // A file of this process's own in a fresh folder (in memory where there is
 // /dev/shm), made on first use and removed with its folder at exit.
-const std::filesystem::path& ScratchFilePath();
+const std::filesystem::path& scratchFilePath();
 
 // Replaces the scratch file's content with bytes.
-void WriteScratchFile(std::string_view bytes);
+void writeScratchFile(std::string_view bytes);

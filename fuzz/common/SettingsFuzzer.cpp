@@ -12,21 +12,21 @@
 
 namespace {
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view s)
+std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && isBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
+    while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b)
+bool sameName(std::string_view a, std::string_view b)
 {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     if (a.size() != b.size())
@@ -37,24 +37,24 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-bool HasLineBreak(std::string_view s)
+bool hasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
 // Names and a value that the written line "[section]" or "key=value" can hold
 // so that it reads back as itself; anything else may split or change lines.
-bool ReadsBackAsWritten(std::string_view section, std::string_view key, std::string_view value)
+bool readsBackAsWritten(std::string_view section, std::string_view key, std::string_view value)
 {
-    const bool sectionFits = !HasLineBreak(section) && section.find(']') == std::string_view::npos && Trim(section) == section;
-    const bool keyFits = !HasLineBreak(key) && key.find('=') == std::string_view::npos && Trim(key) == key
+    const bool sectionFits = !hasLineBreak(section) && section.find(']') == std::string_view::npos && trim(section) == section;
+    const bool keyFits = !hasLineBreak(key) && key.find('=') == std::string_view::npos && trim(key) == key
         && (key.empty() || key.front() != '[');
-    const bool valueFits = !HasLineBreak(value) && Trim(value) == value;
+    const bool valueFits = !hasLineBreak(value) && trim(value) == value;
     return sectionFits && keyFits && valueFits;
 }
 
 // A decimal that surely fits an int: an optional minus and up to nine digits.
-bool IsSmallDecimal(std::string_view text)
+bool isSmallDecimal(std::string_view text)
 {
     if (!text.empty() && text.front() == '-')
         text.remove_prefix(1);
@@ -68,7 +68,7 @@ struct Entry {
 
 // Section and key names that appear in content, as candidates to look up.
 // Found by a rough reading of its own: Find decides what they really hold.
-std::vector<Entry> NamedEntries(std::string_view content)
+std::vector<Entry> namedEntries(std::string_view content)
 {
     std::vector<Entry> entries;
     std::string section;
@@ -77,12 +77,12 @@ std::vector<Entry> NamedEntries(std::string_view content)
         std::size_t end = content.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = content.size();
-        const std::string_view line = Trim(content.substr(pos, end - pos));
+        const std::string_view line = trim(content.substr(pos, end - pos));
         pos = end + 1;
         if (!line.empty() && line.front() == '[') {
-            section = std::string(Trim(line.substr(1, line.find(']') == std::string_view::npos ? std::string_view::npos : line.find(']') - 1)));
+            section = std::string(trim(line.substr(1, line.find(']') == std::string_view::npos ? std::string_view::npos : line.find(']') - 1)));
         } else if (const auto equals = line.find('='); equals != std::string_view::npos) {
-            entries.push_back({section, std::string(Trim(line.substr(0, equals)))});
+            entries.push_back({section, std::string(trim(line.substr(0, equals)))});
         }
     }
     return entries;
@@ -90,15 +90,15 @@ std::vector<Entry> NamedEntries(std::string_view content)
 
 // Reading through the file gives what Find gives, cut to the longest value,
 // or the default.
-void CheckFileReads(std::string_view content, std::string_view section, std::string_view key)
+void checkFileReads(std::string_view content, std::string_view section, std::string_view key)
 {
-    WriteScratchFile(content);
-    const ProfileFile profile(ScratchFilePath());
+    writeScratchFile(content);
+    const ProfileFile profile(scratchFilePath());
     std::string found;
-    const bool present = ProfileText::Find(content, section, key, found);
+    const bool present = ProfileText::find(content, section, key, found);
     const std::string expected = present ? found.substr(0, ProfileFile::MaxValueBytes) : std::string("none");
-    FUZZ_REQUIRE(profile.ReadString(section, key, "none") == expected);
-    profile.ReadInteger(section, key, -1);
+    FUZZ_REQUIRE(profile.readString(section, key, "none") == expected);
+    profile.readInteger(section, key, -1);
 }
 
 } // namespace
@@ -111,30 +111,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string value = input.ConsumeRandomLengthString(256);
     const std::string content = input.ConsumeRemainingBytesAsString();
 
-    CheckFileReads(content, section, key);
-    const std::string updated = ProfileText::Set(content, section, key, value);
+    checkFileReads(content, section, key);
+    const std::string updated = ProfileText::set(content, section, key, value);
     // Read back through the file, the value is parsed as an integer too.
-    CheckFileReads(updated, section, key);
-    if (!ReadsBackAsWritten(section, key, value))
+    checkFileReads(updated, section, key);
+    if (!readsBackAsWritten(section, key, value))
         return 0;
 
     // The key now holds the value, and setting it again changes nothing.
     std::string found;
-    FUZZ_REQUIRE(ProfileText::Find(updated, section, key, found));
+    FUZZ_REQUIRE(ProfileText::find(updated, section, key, found));
     FUZZ_REQUIRE(found == value);
-    FUZZ_REQUIRE(ProfileText::Set(updated, section, key, value) == updated);
+    FUZZ_REQUIRE(ProfileText::set(updated, section, key, value) == updated);
 
-    if (IsSmallDecimal(value))
-        FUZZ_REQUIRE(ProfileFile(ScratchFilePath()).ReadInteger(section, key, 0) == std::stoi(value));
+    if (isSmallDecimal(value))
+        FUZZ_REQUIRE(ProfileFile(scratchFilePath()).readInteger(section, key, 0) == std::stoi(value));
 
     // Every other key keeps what it held.
-    for (const Entry& entry : NamedEntries(content)) {
-        if (SameName(entry.Section, section) && SameName(entry.Key, key))
+    for (const Entry& entry : namedEntries(content)) {
+        if (sameName(entry.Section, section) && sameName(entry.Key, key))
             continue;
         std::string before, after;
-        if (!ProfileText::Find(content, entry.Section, entry.Key, before))
+        if (!ProfileText::find(content, entry.Section, entry.Key, before))
             continue;
-        FUZZ_REQUIRE(ProfileText::Find(updated, entry.Section, entry.Key, after));
+        FUZZ_REQUIRE(ProfileText::find(updated, entry.Section, entry.Key, after));
         FUZZ_REQUIRE(after == before);
     }
     return 0;

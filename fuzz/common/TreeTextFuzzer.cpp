@@ -11,27 +11,27 @@
 
 namespace {
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == '\t' || c == ' ';
 }
 
-// What any node from ReadTreeText looks like, and how nodes follow each other.
-void CheckNodes(const TreeItems& items)
+// What any node from readTreeText looks like, and how nodes follow each other.
+void checkNodes(const TreeItems& items)
 {
     int previous = -1;
     for (const TreeItem& item : items) {
-        FUZZ_REQUIRE(item.Level >= 0);
-        FUZZ_REQUIRE(item.Level <= previous + 1);
-        FUZZ_REQUIRE(item.Text.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
-        FUZZ_REQUIRE(item.Text.empty() || !IsBlank(item.Text.front()));
-        previous = item.Level;
+        FUZZ_REQUIRE(item.level >= 0);
+        FUZZ_REQUIRE(item.level <= previous + 1);
+        FUZZ_REQUIRE(item.text.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
+        FUZZ_REQUIRE(item.text.empty() || !isBlank(item.text.front()));
+        previous = item.level;
     }
 }
 
 // Text exactly as WriteTreeText makes it: CR LF after every line, TABs only
 // before the text, no blank right after them, no TAB on the first line, no NUL.
-bool IsWrittenForm(std::string_view text)
+bool isWrittenForm(std::string_view text)
 {
     bool firstLine = true;
     while (!text.empty()) {
@@ -54,13 +54,13 @@ bool IsWrittenForm(std::string_view text)
 }
 
 // The kind prefix of a node's text reads back as it was written.
-void CheckNodeKinds(const TreeItems& items)
+void checkNodeKinds(const TreeItems& items)
 {
     for (const TreeItem& item : items) {
-        const DecodedNode node = DecodeNodeKind(item.Text);
-        const DecodedNode again = DecodeNodeKind(EncodeNodeKind(node.Kind, node.Text));
+        const DecodedNode node = decodeNodeKind(item.text);
+        const DecodedNode again = decodeNodeKind(encodeNodeKind(node.Kind, node.text));
         FUZZ_REQUIRE(again.Kind == node.Kind);
-        FUZZ_REQUIRE(again.Text == node.Text);
+        FUZZ_REQUIRE(again.text == node.text);
     }
 }
 
@@ -68,41 +68,41 @@ void CheckNodeKinds(const TreeItems& items)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text = InputBytes(data, size);
+    const std::string_view text = inputBytes(data, size);
     TreeItems items;
     std::optional<int> errorLevel;
     try {
-        ReadTreeText(text, items);
-    } catch (const ETreeLevelError& error) {
-        errorLevel = error.Level();
+        readTreeText(text, items);
+    } catch (const TreeLevelError& error) {
+        errorLevel = error.level();
         // The first line never fails, and the failing one jumps more than a level.
         FUZZ_REQUIRE(!items.empty());
-        FUZZ_REQUIRE(error.Level() > items.back().Level + 1);
-        FUZZ_REQUIRE(error.ItemText().empty() || !IsBlank(error.ItemText().front()));
-    } catch (const ETreeNulError& error) {
+        FUZZ_REQUIRE(error.level() > items.back().level + 1);
+        FUZZ_REQUIRE(error.itemText().empty() || !isBlank(error.itemText().front()));
+    } catch (const TreeNulError& error) {
         errorLevel = -1;
         FUZZ_REQUIRE(error.Line() >= 1);
         FUZZ_REQUIRE(items.size() <= static_cast<std::size_t>(error.Line()));
     }
-    CheckNodes(items);
-    CheckNodeKinds(items);
+    checkNodes(items);
+    checkNodeKinds(items);
 
     // Written and read again, the nodes (also those before a level error) come
     // back unchanged, and writing them again gives the same bytes.
-    const std::string written = WriteTreeText(items);
-    FUZZ_REQUIRE(IsWrittenForm(written));
+    const std::string written = writeTreeText(items);
+    FUZZ_REQUIRE(isWrittenForm(written));
     TreeItems again;
-    ReadTreeText(written, again);
+    readTreeText(written, again);
     FUZZ_REQUIRE(again == items);
-    FUZZ_REQUIRE(WriteTreeText(again) == written);
+    FUZZ_REQUIRE(writeTreeText(again) == written);
 
     // Text already in written form reads and writes back byte for byte.
-    if (!errorLevel && IsWrittenForm(text))
+    if (!errorLevel && isWrittenForm(text))
         FUZZ_REQUIRE(written == text);
 
     // Appending keeps the nodes already read in front.
     TreeItems appended = items;
-    ReadTreeText(written, appended);
+    readTreeText(written, appended);
     FUZZ_REQUIRE(appended.size() == 2 * items.size());
     FUZZ_REQUIRE(std::equal(items.begin(), items.end(), appended.begin() + static_cast<std::ptrdiff_t>(items.size())));
     return 0;

@@ -17,27 +17,27 @@
 
 namespace {
 
-const std::filesystem::path& Folder()
+const std::filesystem::path& folder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = ScratchFilePath().parent_path() / "app";
+        std::filesystem::path path = scratchFilePath().parent_path() / "app";
         std::filesystem::create_directories(path);
         return path;
     }();
     return folder;
 }
 
-void Write(const std::filesystem::path& path, std::string_view bytes)
+void write(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::multiset<std::string> Texts(const TreeItems& items)
+std::multiset<std::string> texts(const TreeItems& items)
 {
     std::multiset<std::string> texts;
     for (const TreeItem& item : items)
-        texts.insert(item.Text);
+        texts.insert(item.text);
     return texts;
 }
 
@@ -45,34 +45,34 @@ std::multiset<std::string> Texts(const TreeItems& items)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view input = InputBytes(data, size);
+    const std::string_view input = inputBytes(data, size);
     const auto split = input.find('\0');
     const std::string_view existing = split == std::string_view::npos ? std::string_view() : input.substr(0, split);
     const std::string_view text = split == std::string_view::npos ? input : input.substr(split + 1);
 
-    std::filesystem::remove(Folder() / "dtlb.dat");
-    std::filesystem::remove(Folder() / "dttree.dat");
+    std::filesystem::remove(folder() / "dtlb.dat");
+    std::filesystem::remove(folder() / "dttree.dat");
     TreeItems before;
     bool hadTree = false;
     if (split != std::string_view::npos) {
-        Write(Folder() / "dttree.dat", existing);
+        write(folder() / "dttree.dat", existing);
         try {
-            ReadTreeText(existing, before);
+            readTreeText(existing, before);
             hadTree = true;
-        } catch (const ETreeTextError&) {
+        } catch (const TreeTextError&) {
         }
     }
 
     try {
-        ConvertStationText(Folder(), SplitLines(text));
+        convertStationText(folder(), splitLines(text));
     } catch (const std::exception&) {
         return 0; // reported to the user; the files stay as the contract says
     }
     TreeItems after;
-    LoadTreeFile(Folder() / "dttree.dat", after); // must not throw a level error
+    loadTreeFile(folder() / "dttree.dat", after); // must not throw a level error
     if (hadTree) {
-        const auto kept = Texts(after);
-        for (const std::string& node : Texts(before))
+        const auto kept = texts(after);
+        for (const std::string& node : texts(before))
             FUZZ_REQUIRE(kept.count(node) >= 1);
     }
     return 0;

@@ -14,7 +14,7 @@
 
 namespace {
 
-QNetworkRequest MakeRequest(const QUrl& url, std::chrono::milliseconds transferTimeout)
+QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds transferTimeout)
 {
     QNetworkRequest request(url);
     // No byte for this long, from the request on, ends the transfer; 0 would mean never.
@@ -32,27 +32,27 @@ QNetworkRequest MakeRequest(const QUrl& url, std::chrono::milliseconds transferT
     return request;
 }
 
-bool IsHttpUrl(const QUrl& url)
+bool isHttpUrl(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-qint64 AnnouncedLength(const QNetworkReply* reply)
+qint64 announcedLength(const QNetworkReply* reply)
 {
     bool ok = false;
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
     return ok && length > 0 ? length : 0;
 }
 
-std::string TimeoutText(std::chrono::milliseconds timeout)
+std::string timeoutText(std::chrono::milliseconds timeout)
 {
     return "no data received for " + QString::number(static_cast<double>(timeout.count()) / 1000.0).toStdString()
         + " s: the transfer timed out";
 }
 
-std::string FailureText(const QNetworkReply* reply)
+std::string failureText(const QNetworkReply* reply)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0 && reply->error() != QNetworkReply::OperationCanceledError) {
@@ -68,59 +68,59 @@ HttpClient::HttpClient(QObject* parent)
     : QObject(parent)
 {
     // The updater goes straight to its server, whatever proxy the desktop sets.
-    FManager.setProxy(QNetworkProxy::NoProxy);
+    m_manager.setProxy(QNetworkProxy::NoProxy);
 }
 
-QByteArray HttpClient::Get(const QUrl& url)
+QByteArray HttpClient::get(const QUrl& url)
 {
-    if (!IsHttpUrl(url))
-        throw EHttpError("not an http or https address: " + url.toString().toStdString());
+    if (!isHttpUrl(url))
+        throw HttpError("not an http or https address: " + url.toString().toStdString());
 
-    const std::chrono::milliseconds transferTimeout = FTransferTimeout;
-    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(FManager.get(MakeRequest(url, transferTimeout)));
-    FActive.append(reply.data());
+    const std::chrono::milliseconds transferTimeout = m_transferTimeout;
+    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(m_manager.get(makeRequest(url, transferTimeout)));
+    m_active.append(reply.data());
 
     bool begun = false;
     auto begin = [&] {
         if (!begun) {
             begun = true;
-            Q_EMIT WorkBegin(AnnouncedLength(reply.data()));
+            Q_EMIT workBegin(announcedLength(reply.data()));
         }
     };
     QEventLoop loop;
     connect(reply.data(), &QNetworkReply::metaDataChanged, &loop, begin);
     connect(reply.data(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
         begin();
-        Q_EMIT Work(received);
+        Q_EMIT work(received);
     });
     connect(reply.data(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
 
-    FActive.removeOne(reply.data());
-    const bool disconnected = FDisconnected.removeAll(reply.data()) > 0;
+    m_active.removeOne(reply.data());
+    const bool disconnected = m_disconnected.removeAll(reply.data()) > 0;
     // The loop also ends when the application quits; the transfer ends with it.
     const bool cutShort = !reply->isFinished();
     if (cutShort)
         reply->abort();
     reply->disconnect(&loop);
     if (begun)
-        Q_EMIT WorkEnd();
+        Q_EMIT workEnd();
 
     // Qt ends a transfer whose timeout passed as if it had been aborted.
     if (reply->error() == QNetworkReply::OperationCanceledError && !disconnected && !cutShort)
-        throw EHttpError(TimeoutText(transferTimeout));
+        throw HttpError(timeoutText(transferTimeout));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
-        throw EHttpError(FailureText(reply.data()));
+        throw HttpError(failureText(reply.data()));
     return reply->readAll();
 }
 
-void HttpClient::Disconnect()
+void HttpClient::disconnect()
 {
     // abort() finishes the reply at once, which removes it from FActive.
-    const QList<QNetworkReply*> active = FActive;
-    FDisconnected += active;
+    const QList<QNetworkReply*> active = m_active;
+    m_disconnected += active;
     for (QNetworkReply* reply : active)
         reply->abort();
 }

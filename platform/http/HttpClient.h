@@ -25,26 +25,26 @@ public:
 
     // How long a transfer may go without receiving a byte, from the request
     // on; for the transfers started afterwards.
-    void SetTransferTimeout(std::chrono::milliseconds timeout) { FTransferTimeout = timeout; }
-    std::chrono::milliseconds TransferTimeout() const { return FTransferTimeout; }
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
 
-    // The whole body of a 2xx reply; throws EHttpError otherwise.
-    QByteArray Get(const QUrl& url);
+    // The whole body of a 2xx reply; throws HttpError otherwise.
+    QByteArray get(const QUrl& url);
 
     // Ends every transfer in progress; each Get() then throws. Later
     // transfers open new connections and work normally.
-    void Disconnect();
+    void disconnect();
 
 Q_SIGNALS:
     // For each transfer that got a reply: WorkBegin with the announced body
     // length (0 when none was announced), Work with the bytes so far, WorkEnd.
-    void WorkBegin(qint64 total);
-    void Work(qint64 count);
-    void WorkEnd();
+    void workBegin(qint64 total);
+    void work(qint64 count);
+    void workEnd();
 
 private:
-    QNetworkAccessManager FManager;
-    QList<QNetworkReply*> FActive;
-    QList<QNetworkReply*> FDisconnected; // of FActive, ended by Disconnect()
-    std::chrono::milliseconds FTransferTimeout = DefaultTransferTimeout;
+    QNetworkAccessManager m_manager;
+    QList<QNetworkReply*> m_active;
+    QList<QNetworkReply*> m_disconnected; // of FActive, ended by Disconnect()
+    std::chrono::milliseconds m_transferTimeout = DefaultTransferTimeout;
 };

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-class EHttpError : public std::runtime_error {
+class HttpError : public std::runtime_error {
 public:
-    explicit EHttpError(const std::string& message) : std::runtime_error(message) {}
+    explicit HttpError(const std::string& message) : std::runtime_error(message) {}
 };

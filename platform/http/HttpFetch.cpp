@@ -10,21 +10,21 @@
 
 namespace {
 
-QByteArray GetBody(HttpClient& http, const QString& url)
+QByteArray getBody(HttpClient& http, const QString& url)
 {
-    return http.Get(QUrl(url, QUrl::TolerantMode));
+    return http.get(QUrl(url, QUrl::TolerantMode));
 }
 
 } // namespace
 
-std::string FetchText(HttpClient& http, const QString& url)
+std::string fetchText(HttpClient& http, const QString& url)
 {
-    return GetBody(http, url).toStdString();
+    return getBody(http, url).toStdString();
 }
 
-void FetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path)
+void fetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path)
 {
-    const QByteArray body = GetBody(http, url);
-    if (!ReplaceFileAtomically(path, std::string_view(body.constData(), static_cast<std::size_t>(body.size()))))
-        throw EFCreateError(path);
+    const QByteArray body = getBody(http, url);
+    if (!replaceFileAtomically(path, std::string_view(body.constData(), static_cast<std::size_t>(body.size()))))
+        throw FileCreateError(path);
 }

@@ -9,10 +9,10 @@
 class HttpClient;
 
 // The body of url as it came, bytes unchanged (data texts are GB18030).
-// Throws EHttpError when the transfer fails.
-std::string FetchText(HttpClient& http, const QString& url);
+// Throws HttpError when the transfer fails.
+std::string fetchText(HttpClient& http, const QString& url);
 
 // Saves the body of url as path, replacing it at once and whole. When the
-// transfer fails (EHttpError) or the file cannot be written (EFCreateError),
+// transfer fails (HttpError) or the file cannot be written (FileCreateError),
 // path is left as it was.
-void FetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path);
+void fetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path);

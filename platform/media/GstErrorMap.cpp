@@ -2,7 +2,7 @@
 
 #include "GstHandles.h"
 
-MediaError TranslateGstError(GstMessage* error, bool fromSource, HttpOutcome http, int httpStatus)
+MediaError translateGstError(GstMessage* error, bool fromSource, HttpOutcome http, int httpStatus)
 {
     GError* raw = nullptr;
     gchar* debug = nullptr;
@@ -12,18 +12,18 @@ MediaError TranslateGstError(GstMessage* error, bool fromSource, HttpOutcome htt
 
     using Kind = MediaError::Kind;
     if (http == HttpOutcome::Answered && (httpStatus == 404 || httpStatus == 410))
-        return MediaError::Of(Kind::NotFound);
+        return MediaError::of(Kind::NotFound);
     if (gerror && gerror->domain == GST_RESOURCE_ERROR && gerror->code == GST_RESOURCE_ERROR_NOT_FOUND)
-        return MediaError::Of(Kind::NotFound);
+        return MediaError::of(Kind::NotFound);
     // A refused or unreachable server shows only as the source's stream
     // failing; the HTTP source's report without a status tells us why.
     if (fromSource && http == HttpOutcome::NoResponse)
-        return MediaError::Of(Kind::ConnectionFailed);
+        return MediaError::of(Kind::ConnectionFailed);
     if (gerror
         && ((gerror->domain == GST_STREAM_ERROR
              && (gerror->code == GST_STREAM_ERROR_TYPE_NOT_FOUND || gerror->code == GST_STREAM_ERROR_CODEC_NOT_FOUND
                  || gerror->code == GST_STREAM_ERROR_WRONG_TYPE))
             || (gerror->domain == GST_CORE_ERROR && gerror->code == GST_CORE_ERROR_MISSING_PLUGIN)))
-        return MediaError::Of(Kind::Unsupported);
-    return MediaError::Of(Kind::Generic, gerror ? QString::fromUtf8(gerror->message) : QString());
+        return MediaError::of(Kind::Unsupported);
+    return MediaError::of(Kind::Generic, gerror ? QString::fromUtf8(gerror->message) : QString());
 }

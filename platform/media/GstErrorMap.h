@@ -15,4 +15,4 @@ enum class HttpOutcome {
 
 // error is a GST_MESSAGE_ERROR; fromSource tells whether the source element
 // posted it.
-MediaError TranslateGstError(GstMessage* error, bool fromSource, HttpOutcome http, int httpStatus);
+MediaError translateGstError(GstMessage* error, bool fromSource, HttpOutcome http, int httpStatus);

@@ -13,7 +13,7 @@ template <class T>
 using GstObjectPtr = std::unique_ptr<T, GstObjectUnref>;
 
 // Takes ownership of a new element, sinking its floating reference.
-inline GstObjectPtr<GstElement> AdoptElement(GstElement* element)
+inline GstObjectPtr<GstElement> adoptElement(GstElement* element)
 {
     if (element)
         gst_object_ref_sink(element);

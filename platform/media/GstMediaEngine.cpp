@@ -11,12 +11,12 @@ namespace {
 
 constexpr int MaxPlaylistDepth = 3;
 
-MediaError EmptyPlaylist()
+MediaError emptyPlaylist()
 {
-    return MediaError::Of(MediaError::Kind::Generic, QStringLiteral("播放列表中没有可播放的地址。"));
+    return MediaError::of(MediaError::Kind::Generic, QStringLiteral("播放列表中没有可播放的地址。"));
 }
 
-QUrl ToUrl(const QString& text)
+QUrl toUrl(const QString& text)
 {
     const QString trimmed = text.trimmed();
     QUrl url(trimmed, QUrl::TolerantMode);
@@ -27,7 +27,7 @@ QUrl ToUrl(const QString& text)
 
 // An address a source can be asked to open at all: network addresses need
 // a host (libsoup rejects them loudly otherwise).
-bool IsOpenable(const QUrl& url)
+bool isOpenable(const QUrl& url)
 {
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
@@ -36,7 +36,7 @@ bool IsOpenable(const QUrl& url)
     return !web || !url.host().isEmpty();
 }
 
-bool CanFetch(const QUrl& url)
+bool canFetch(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || url.isLocalFile();
@@ -46,174 +46,174 @@ bool CanFetch(const QUrl& url)
 
 GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* parent)
     : MediaEngine(parent)
-    , FVolume(volume)
-    , FOptions(std::move(options))
+    , m_volume(volume)
+    , m_options(std::move(options))
 {
-    MediaRuntime::EnsureInitialized();
-    connect(&FFetcher, &PlaylistFetcher::Fetched, this, &GstMediaEngine::OnFetched);
-    connect(&FFetcher, &PlaylistFetcher::Failed, this, &GstMediaEngine::CandidateFailed);
-    if (FVolume)
-        connect(FVolume, &WaveVolume::Changed, this, [this] {
-            if (FPipeline)
-                FPipeline->SetVolume(Gain());
+    MediaRuntime::ensureInitialized();
+    connect(&m_fetcher, &PlaylistFetcher::fetched, this, &GstMediaEngine::onFetched);
+    connect(&m_fetcher, &PlaylistFetcher::failed, this, &GstMediaEngine::candidateFailed);
+    if (m_volume)
+        connect(m_volume, &WaveVolume::changed, this, [this] {
+            if (m_pipeline)
+                m_pipeline->setVolume(gain());
         });
 }
 
 GstMediaEngine::~GstMediaEngine() = default;
 
-void GstMediaEngine::Open(const QString& url)
+void GstMediaEngine::open(const QString& url)
 {
-    Teardown();
-    FUrl = url;
-    FError = {};
-    FCandidateError = {};
-    FCandidates.clear();
-    FCandidates.push_back({ToUrl(url), 0});
-    TryNextCandidate();
+    teardown();
+    m_url = url;
+    m_error = {};
+    m_candidateError = {};
+    m_candidates.clear();
+    m_candidates.push_back({toUrl(url), 0});
+    tryNextCandidate();
 }
 
-void GstMediaEngine::Stop()
+void GstMediaEngine::stop()
 {
-    Teardown();
-    FCandidates.clear();
-    if (FState != State::Idle && FState != State::Failed)
-        SetState(State::Stopped);
+    teardown();
+    m_candidates.clear();
+    if (m_state != State::Idle && m_state != State::Failed)
+        setState(State::Stopped);
 }
 
-void GstMediaEngine::Close()
+void GstMediaEngine::close()
 {
-    Teardown();
-    FCandidates.clear();
-    FUrl.clear();
-    SetState(State::Idle);
+    teardown();
+    m_candidates.clear();
+    m_url.clear();
+    setState(State::Idle);
 }
 
-qint64 GstMediaEngine::BitRate() const
+qint64 GstMediaEngine::bitRate() const
 {
-    return FTagBitRate > 0 ? FTagBitRate : FIcyBitRate;
+    return m_tagBitRate > 0 ? m_tagBitRate : m_icyBitRate;
 }
 
-qint64 GstMediaEngine::PositionMs() const
+qint64 GstMediaEngine::positionMs() const
 {
-    return FPipeline ? FPipeline->PositionMs() : 0;
+    return m_pipeline ? m_pipeline->positionMs() : 0;
 }
 
-qint64 GstMediaEngine::DurationMs() const
+qint64 GstMediaEngine::durationMs() const
 {
-    return FPipeline ? FPipeline->DurationMs() : 0;
+    return m_pipeline ? m_pipeline->durationMs() : 0;
 }
 
-void GstMediaEngine::TryNextCandidate()
+void GstMediaEngine::tryNextCandidate()
 {
-    if (FCandidates.empty()) {
-        Fail(FCandidateError.IsError() ? FCandidateError : EmptyPlaylist());
+    if (m_candidates.empty()) {
+        fail(m_candidateError.isError() ? m_candidateError : emptyPlaylist());
         return;
     }
-    FCurrent = FCandidates.front();
-    FCandidates.pop_front();
-    if (!IsOpenable(FCurrent.url)) {
-        CandidateFailed(MediaError::Of(MediaError::Kind::NotFound));
+    m_current = m_candidates.front();
+    m_candidates.pop_front();
+    if (!isOpenable(m_current.url)) {
+        candidateFailed(MediaError::of(MediaError::Kind::NotFound));
         return;
     }
-    if (FCurrent.depth < MaxPlaylistDepth && CanFetch(FCurrent.url) && PlaylistParser::IsMetafileUrl(FCurrent.url)) {
-        const quint64 generation = FGeneration;
-        SetState(State::Locating);
-        if (generation == FGeneration) // a listener may have stopped us
-            FFetcher.Fetch(FCurrent.url);
+    if (m_current.depth < MaxPlaylistDepth && canFetch(m_current.url) && PlaylistParser::isMetafileUrl(m_current.url)) {
+        const quint64 generation = m_generation;
+        setState(State::Locating);
+        if (generation == m_generation) // a listener may have stopped us
+            m_fetcher.fetch(m_current.url);
         return;
     }
-    StartPipeline(FCurrent.url);
+    startPipeline(m_current.url);
 }
 
-void GstMediaEngine::OnFetched(const QByteArray& body, const QUrl& finalUrl)
+void GstMediaEngine::onFetched(const QByteArray& body, const QUrl& finalUrl)
 {
-    const PlaylistParser::Result result = PlaylistParser::Parse(body, finalUrl);
+    const PlaylistParser::Result result = PlaylistParser::parse(body, finalUrl);
     if (result.kind != PlaylistParser::Kind::Entries) {
-        StartPipeline(FCurrent.url); // media or HLS after all: playbin takes it
+        startPipeline(m_current.url); // media or HLS after all: playbin takes it
         return;
     }
     for (auto entry = result.entries.crbegin(); entry != result.entries.crend(); ++entry)
-        FCandidates.push_front({*entry, FCurrent.depth + 1});
+        m_candidates.push_front({*entry, m_current.depth + 1});
     if (result.entries.isEmpty())
-        FCandidateError = EmptyPlaylist();
-    TryNextCandidate();
+        m_candidateError = emptyPlaylist();
+    tryNextCandidate();
 }
 
-void GstMediaEngine::StartPipeline(const QUrl& url)
+void GstMediaEngine::startPipeline(const QUrl& url)
 {
-    FPipeline.reset();
-    ++FGeneration;
-    FPrerolled = false;
-    FBuffering = false;
-    FPlayed = false;
-    FBufferPercent = 0;
-    FTagBitRate = 0;
-    FIcyBitRate = 0;
-    FHttp = HttpOutcome::NotHttp;
-    FHttpStatus = 0;
-    FPipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), MakeAudioSink(), Gain(), this,
-                                                  [this](GstMessage* message) { OnMessage(message); });
-    const quint64 generation = FGeneration;
-    SetState(State::Connecting);
-    if (generation != FGeneration)
+    m_pipeline.reset();
+    ++m_generation;
+    m_prerolled = false;
+    m_buffering = false;
+    m_played = false;
+    m_bufferPercent = 0;
+    m_tagBitRate = 0;
+    m_icyBitRate = 0;
+    m_http = HttpOutcome::NotHttp;
+    m_httpStatus = 0;
+    m_pipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), makeAudioSink(), gain(), this,
+                                                  [this](GstMessage* message) { onMessage(message); });
+    const quint64 generation = m_generation;
+    setState(State::Connecting);
+    if (generation != m_generation)
         return; // a listener stopped or reopened us
-    if (!FPipeline->Element()) {
-        Fail(MediaError::Of(MediaError::Kind::Generic, QStringLiteral("没有安装 GStreamer 的 playbin。")));
+    if (!m_pipeline->element()) {
+        fail(MediaError::of(MediaError::Kind::Generic, QStringLiteral("没有安装 GStreamer 的 playbin。")));
         return;
     }
-    if (!FPipeline->Start()) {
+    if (!m_pipeline->start()) {
         // An error message may be on its way; it is queued before this check.
         QMetaObject::invokeMethod(
             this,
             [this, generation] {
-                if (generation == FGeneration && FState == State::Connecting)
-                    CandidateFailed(MediaError::Of(MediaError::Kind::Unsupported));
+                if (generation == m_generation && m_state == State::Connecting)
+                    candidateFailed(MediaError::of(MediaError::Kind::Unsupported));
             },
             Qt::QueuedConnection);
     }
 }
 
-void GstMediaEngine::CandidateFailed(const MediaError& error)
+void GstMediaEngine::candidateFailed(const MediaError& error)
 {
-    FCandidateError = error;
-    Teardown();
-    if (FCandidates.empty())
-        Fail(error);
+    m_candidateError = error;
+    teardown();
+    if (m_candidates.empty())
+        fail(error);
     else
-        TryNextCandidate();
+        tryNextCandidate();
 }
 
-void GstMediaEngine::Fail(const MediaError& error)
+void GstMediaEngine::fail(const MediaError& error)
 {
-    Teardown();
-    FCandidates.clear();
-    FError = error;
-    SetState(State::Failed);
+    teardown();
+    m_candidates.clear();
+    m_error = error;
+    setState(State::Failed);
 }
 
-void GstMediaEngine::Teardown()
+void GstMediaEngine::teardown()
 {
-    ++FGeneration;
-    FFetcher.Abort();
-    FPipeline.reset();
-    FPrerolled = false;
-    FBuffering = false;
-    FBufferPercent = 0;
+    ++m_generation;
+    m_fetcher.abort();
+    m_pipeline.reset();
+    m_prerolled = false;
+    m_buffering = false;
+    m_bufferPercent = 0;
 }
 
-void GstMediaEngine::SetState(State state)
+void GstMediaEngine::setState(State state)
 {
-    if (state == FState)
+    if (state == m_state)
         return;
-    FState = state;
-    Q_EMIT StateChanged(state);
+    m_state = state;
+    Q_EMIT stateChanged(state);
 }
 
-GstObjectPtr<GstElement> GstMediaEngine::MakeAudioSink() const
+GstObjectPtr<GstElement> GstMediaEngine::makeAudioSink() const
 {
-    if (FOptions.makeAudioSink)
-        return AdoptElement(FOptions.makeAudioSink());
-    QString description = FOptions.audioSink;
+    if (m_options.makeAudioSink)
+        return adoptElement(m_options.makeAudioSink());
+    QString description = m_options.audioSink;
     if (description.isEmpty())
         description = qEnvironmentVariable("ONDALO_AUDIO_SINK");
     if (description.isEmpty())
@@ -223,46 +223,46 @@ GstObjectPtr<GstElement> GstMediaEngine::MakeAudioSink() const
     GErrorPtr error(raw);
     if (error) // a null sink falls back to the system's output
         qWarning("audio output \"%s\": %s", qUtf8Printable(description), error->message);
-    return AdoptElement(sink);
+    return adoptElement(sink);
 }
 
-double GstMediaEngine::Gain() const
+double GstMediaEngine::gain() const
 {
-    return FVolume ? FVolume->OutputGain() : 1.0;
+    return m_volume ? m_volume->outputGain() : 1.0;
 }
 
-void GstMediaEngine::OnMessage(GstMessage* message)
+void GstMediaEngine::onMessage(GstMessage* message)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
-        OnError(message);
+        onError(message);
         break;
     case GST_MESSAGE_EOS:
-        Teardown();
-        SetState(State::Stopped);
+        teardown();
+        setState(State::Stopped);
         break;
     case GST_MESSAGE_BUFFERING:
-        OnBuffering(message);
+        onBuffering(message);
         break;
     case GST_MESSAGE_TAG:
-        OnTag(message);
+        onTag(message);
         break;
     case GST_MESSAGE_ELEMENT:
-        OnHttpHeaders(message);
+        onHttpHeaders(message);
         break;
     case GST_MESSAGE_STREAM_START:
-        if (FState == State::Connecting)
-            SetState(State::Opening);
+        if (m_state == State::Connecting)
+            setState(State::Opening);
         break;
     case GST_MESSAGE_ASYNC_DONE:
-        OnPrerolled();
+        onPrerolled();
         break;
     case GST_MESSAGE_STATE_CHANGED: {
         GstState newState = GST_STATE_VOID_PENDING;
         gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
-        if (newState == GST_STATE_PLAYING && !FBuffering) {
-            FPlayed = true;
-            SetState(State::Playing);
+        if (newState == GST_STATE_PLAYING && !m_buffering) {
+            m_played = true;
+            setState(State::Playing);
         }
         break;
     }
@@ -271,58 +271,58 @@ void GstMediaEngine::OnMessage(GstMessage* message)
     }
 }
 
-void GstMediaEngine::OnError(GstMessage* message)
+void GstMediaEngine::onError(GstMessage* message)
 {
     const MediaError error =
-        TranslateGstError(message, FPipeline->IsSource(GST_MESSAGE_SRC(message)), FHttp, FHttpStatus);
-    if (FPlayed)
-        Fail(error); // the entry did open: the next one is no remedy
+        translateGstError(message, m_pipeline->isSource(GST_MESSAGE_SRC(message)), m_http, m_httpStatus);
+    if (m_played)
+        fail(error); // the entry did open: the next one is no remedy
     else
-        CandidateFailed(error);
+        candidateFailed(error);
 }
 
-void GstMediaEngine::OnBuffering(GstMessage* message)
+void GstMediaEngine::onBuffering(GstMessage* message)
 {
-    if (FPipeline->IsLive())
+    if (m_pipeline->isLive())
         return;
     gint percent = 0;
     gst_message_parse_buffering(message, &percent);
-    FBufferPercent = percent;
-    const quint64 generation = FGeneration;
+    m_bufferPercent = percent;
+    const quint64 generation = m_generation;
     if (percent < 100) {
-        if (!FBuffering) {
-            FBuffering = true;
-            if (FPrerolled)
-                FPipeline->Hold(); // before the preroll the output is held anyway
+        if (!m_buffering) {
+            m_buffering = true;
+            if (m_prerolled)
+                m_pipeline->hold(); // before the preroll the output is held anyway
         }
-        if (FState == State::Connecting)
-            SetState(State::Opening);
-        if (generation == FGeneration)
-            SetState(State::Buffering);
+        if (m_state == State::Connecting)
+            setState(State::Opening);
+        if (generation == m_generation)
+            setState(State::Buffering);
     }
     // Listeners may stop or reopen the engine from any of these signals.
-    if (generation == FGeneration)
-        Q_EMIT BufferingProgress(percent);
-    if (generation != FGeneration)
+    if (generation == m_generation)
+        Q_EMIT bufferingProgress(percent);
+    if (generation != m_generation)
         return;
-    if (percent >= 100 && FBuffering) {
-        FBuffering = false;
-        if (FPrerolled)
-            FPipeline->Play();
+    if (percent >= 100 && m_buffering) {
+        m_buffering = false;
+        if (m_prerolled)
+            m_pipeline->play();
     }
 }
 
-void GstMediaEngine::OnPrerolled()
+void GstMediaEngine::onPrerolled()
 {
-    FPrerolled = true;
-    const quint64 generation = FGeneration;
-    if (FState == State::Connecting)
-        SetState(State::Opening);
-    if (generation == FGeneration && !FBuffering)
-        FPipeline->Play();
+    m_prerolled = true;
+    const quint64 generation = m_generation;
+    if (m_state == State::Connecting)
+        setState(State::Opening);
+    if (generation == m_generation && !m_buffering)
+        m_pipeline->play();
 }
 
-void GstMediaEngine::OnTag(GstMessage* message)
+void GstMediaEngine::onTag(GstMessage* message)
 {
     GstTagList* raw = nullptr;
     gst_message_parse_tag(message, &raw);
@@ -330,25 +330,25 @@ void GstMediaEngine::OnTag(GstMessage* message)
     guint bitRate = 0;
     if ((gst_tag_list_get_uint(tags.get(), GST_TAG_BITRATE, &bitRate) && bitRate > 0)
         || (gst_tag_list_get_uint(tags.get(), GST_TAG_NOMINAL_BITRATE, &bitRate) && bitRate > 0))
-        FTagBitRate = bitRate;
+        m_tagBitRate = bitRate;
 }
 
-void GstMediaEngine::OnHttpHeaders(GstMessage* message)
+void GstMediaEngine::onHttpHeaders(GstMessage* message)
 {
     const GstStructure* headers = gst_message_get_structure(message);
     guint status = 0;
     if (!gst_structure_get_uint(headers, "http-status-code", &status))
         return;
-    FHttpStatus = static_cast<int>(status);
-    FHttp = status == 0 ? HttpOutcome::NoResponse : HttpOutcome::Answered;
+    m_httpStatus = static_cast<int>(status);
+    m_http = status == 0 ? HttpOutcome::NoResponse : HttpOutcome::Answered;
     const GstStructure* response = nullptr;
     const GValue* value = gst_structure_get_value(headers, "response-headers");
     if (value && GST_VALUE_HOLDS_STRUCTURE(value))
         response = gst_value_get_structure(value);
     if (const gchar* icyBr = response ? gst_structure_get_string(response, "icy-br") : nullptr) {
         // "128" or, from some servers, "128,128".
-        FIcyBitRate = QByteArray(icyBr).split(',').value(0).trimmed().toLongLong() * 1000;
+        m_icyBitRate = QByteArray(icyBr).split(',').value(0).trimmed().toLongLong() * 1000;
     }
-    if (status >= 200 && status < 300 && FState == State::Connecting)
-        SetState(State::Opening);
+    if (status >= 200 && status < 300 && m_state == State::Connecting)
+        setState(State::Opening);
 }

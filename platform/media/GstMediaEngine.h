@@ -34,17 +34,17 @@ public:
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
     ~GstMediaEngine() override; // out of line: PlaybinPipeline is complete there
 
-    void Open(const QString& url) override;
-    void Stop() override;
-    void Close() override;
+    void open(const QString& url) override;
+    void stop() override;
+    void close() override;
 
-    State CurrentState() const override { return FState; }
-    QString Url() const override { return FUrl; }
-    int BufferingPercent() const override { return FBufferPercent; }
-    qint64 BitRate() const override;
-    qint64 PositionMs() const override;
-    qint64 DurationMs() const override;
-    MediaError LastError() const override { return FError; }
+    State currentState() const override { return m_state; }
+    QString url() const override { return m_url; }
+    int bufferingPercent() const override { return m_bufferPercent; }
+    qint64 bitRate() const override;
+    qint64 positionMs() const override;
+    qint64 durationMs() const override;
+    MediaError lastError() const override { return m_error; }
 
 private:
     struct Candidate {
@@ -52,42 +52,42 @@ private:
         int depth = 0; // playlists followed to reach it
     };
 
-    void TryNextCandidate();
-    void StartPipeline(const QUrl& url);
-    void CandidateFailed(const MediaError& error);
-    void Fail(const MediaError& error);
-    void Teardown();
-    void SetState(State state);
-    GstObjectPtr<GstElement> MakeAudioSink() const;
-    double Gain() const;
+    void tryNextCandidate();
+    void startPipeline(const QUrl& url);
+    void candidateFailed(const MediaError& error);
+    void fail(const MediaError& error);
+    void teardown();
+    void setState(State state);
+    GstObjectPtr<GstElement> makeAudioSink() const;
+    double gain() const;
 
-    void OnFetched(const QByteArray& body, const QUrl& finalUrl);
-    void OnMessage(GstMessage* message);
-    void OnError(GstMessage* message);
-    void OnBuffering(GstMessage* message);
-    void OnPrerolled();
-    void OnTag(GstMessage* message);
-    void OnHttpHeaders(GstMessage* message);
+    void onFetched(const QByteArray& body, const QUrl& finalUrl);
+    void onMessage(GstMessage* message);
+    void onError(GstMessage* message);
+    void onBuffering(GstMessage* message);
+    void onPrerolled();
+    void onTag(GstMessage* message);
+    void onHttpHeaders(GstMessage* message);
 
-    WaveVolume* FVolume;
-    Options FOptions;
-    State FState = State::Idle;
-    QString FUrl;
-    MediaError FError;
-    MediaError FCandidateError;
-    std::deque<Candidate> FCandidates;
-    Candidate FCurrent;
-    PlaylistFetcher FFetcher;
-    std::unique_ptr<PlaybinPipeline> FPipeline;
+    WaveVolume* m_volume;
+    Options m_options;
+    State m_state = State::Idle;
+    QString m_url;
+    MediaError m_error;
+    MediaError m_candidateError;
+    std::deque<Candidate> m_candidates;
+    Candidate m_current;
+    PlaylistFetcher m_fetcher;
+    std::unique_ptr<PlaybinPipeline> m_pipeline;
 
-    quint64 FGeneration = 0; // bumped whenever the pipeline goes or changes
+    quint64 m_generation = 0; // bumped whenever the pipeline goes or changes
     // Of the current pipeline.
-    bool FPrerolled = false; // the first preroll is done: output may go
-    bool FBuffering = false; // the buffer is below 100%: output held
-    bool FPlayed = false;
-    int FBufferPercent = 0;
-    qint64 FTagBitRate = 0;
-    qint64 FIcyBitRate = 0;
-    HttpOutcome FHttp = HttpOutcome::NotHttp;
-    int FHttpStatus = 0;
+    bool m_prerolled = false; // the first preroll is done: output may go
+    bool m_buffering = false; // the buffer is below 100%: output held
+    bool m_played = false;
+    int m_bufferPercent = 0;
+    qint64 m_tagBitRate = 0;
+    qint64 m_icyBitRate = 0;
+    HttpOutcome m_http = HttpOutcome::NotHttp;
+    int m_httpStatus = 0;
 };

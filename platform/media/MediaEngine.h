@@ -27,25 +27,25 @@ public:
 
     // Stops whatever plays, then opens url (a stream, a file or a playlist)
     // and starts playing as soon as enough has been buffered.
-    virtual void Open(const QString& url) = 0;
+    virtual void open(const QString& url) = 0;
     // Ends playback; the address is kept, so Open(Url()) plays it again.
-    virtual void Stop() = 0;
+    virtual void stop() = 0;
     // Ends playback and forgets the address.
-    virtual void Close() = 0;
+    virtual void close() = 0;
 
-    virtual State CurrentState() const = 0;
-    virtual QString Url() const = 0;
-    virtual int BufferingPercent() const = 0;
+    virtual State currentState() const = 0;
+    virtual QString url() const = 0;
+    virtual int bufferingPercent() const = 0;
     // Bits per second of the stream being played; 0 when not known.
-    virtual qint64 BitRate() const = 0;
-    virtual qint64 PositionMs() const = 0;
+    virtual qint64 bitRate() const = 0;
+    virtual qint64 positionMs() const = 0;
     // 0 for a live stream or while the length is not known.
-    virtual qint64 DurationMs() const = 0;
+    virtual qint64 durationMs() const = 0;
     // The error that made the state Failed; kind None otherwise.
-    virtual MediaError LastError() const = 0;
+    virtual MediaError lastError() const = 0;
 
 Q_SIGNALS:
-    void StateChanged(MediaEngine::State state);
+    void stateChanged(MediaEngine::State state);
     // Every buffering report of the stream; below 100 the state is Buffering.
-    void BufferingProgress(int percent);
+    void bufferingProgress(int percent);
 };

@@ -1,6 +1,6 @@
 #include "MediaError.h"
 
-MediaError MediaError::Of(Kind kind, const QString& detail)
+MediaError MediaError::of(Kind kind, const QString& detail)
 {
     switch (kind) {
     case Kind::None:

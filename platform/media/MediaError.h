@@ -16,8 +16,8 @@ struct MediaError {
     Kind kind = Kind::None;
     QString text; // a sentence for the user
 
-    bool IsError() const { return kind != Kind::None; }
+    bool isError() const { return kind != Kind::None; }
 
     // The error of a kind with its usual sentence; Generic takes the detail.
-    static MediaError Of(Kind kind, const QString& detail = QString());
+    static MediaError of(Kind kind, const QString& detail = QString());
 };

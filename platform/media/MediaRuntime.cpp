@@ -9,7 +9,7 @@
 
 namespace {
 
-void SetRank(const char* featureName, guint rank)
+void setRank(const char* featureName, guint rank)
 {
     GstObjectPtr<GstPluginFeature> feature(gst_registry_lookup_feature(gst_registry_get(), featureName));
     if (feature)
@@ -18,7 +18,7 @@ void SetRank(const char* featureName, guint rank)
 
 } // namespace
 
-void MediaRuntime::EnsureInitialized()
+void MediaRuntime::ensureInitialized()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -28,13 +28,13 @@ void MediaRuntime::EnsureInitialized()
         gst_init(nullptr, nullptr);
         // Both MP3 decoders come in at the same rank and FFmpeg's wins by
         // name; mpg123 reaches the first audio sooner and with less memory.
-        SetRank("mpg123audiodec", GST_RANK_PRIMARY + 1);
+        setRank("mpg123audiodec", GST_RANK_PRIMARY + 1);
     });
 }
 
-bool MediaRuntime::HasPlaybin()
+bool MediaRuntime::hasPlaybin()
 {
-    EnsureInitialized();
+    ensureInitialized();
     GstObjectPtr<GstElementFactory> factory(gst_element_factory_find("playbin"));
     return factory != nullptr;
 }

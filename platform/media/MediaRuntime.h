@@ -5,7 +5,7 @@ class MediaRuntime {
 public:
     // Sets the ICY tag code page, initialises GStreamer and ranks the MP3
     // decoders. Safe to call any number of times, from any thread.
-    static void EnsureInitialized();
+    static void ensureInitialized();
     // True when the playbin element is installed.
-    static bool HasPlaybin();
+    static bool hasPlaybin();
 };

@@ -20,7 +20,7 @@ struct PlaybinPipeline::Relay {
 namespace {
 
 // Only what the engine acts on crosses to the owner's thread.
-bool IsWanted(GstMessage* message, GstElement* playbin)
+bool isWanted(GstMessage* message, GstElement* playbin)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
@@ -43,107 +43,107 @@ bool IsWanted(GstMessage* message, GstElement* playbin)
 
 PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume,
                                  QObject* receiver, MessageHandler onMessage)
-    : FPlaybin(AdoptElement(gst_element_factory_make("playbin", nullptr)))
-    , FRelay(std::make_shared<Relay>())
+    : m_playbin(adoptElement(gst_element_factory_make("playbin", nullptr)))
+    , m_relay(std::make_shared<Relay>())
 {
-    if (!FPlaybin)
+    if (!m_playbin)
         return;
     // Audio only: no video or subtitle branches for a radio.
     gint flags = 0;
-    g_object_get(FPlaybin.get(), "flags", &flags, nullptr);
+    g_object_get(m_playbin.get(), "flags", &flags, nullptr);
     flags &= ~(1 << 0 | 1 << 2); // GST_PLAY_FLAG_VIDEO, GST_PLAY_FLAG_TEXT
-    g_object_set(FPlaybin.get(), "flags", flags, "uri", uri.toUtf8().constData(), "volume", volume, nullptr);
+    g_object_set(m_playbin.get(), "flags", flags, "uri", uri.toUtf8().constData(), "volume", volume, nullptr);
     if (audioSink)
-        g_object_set(FPlaybin.get(), "audio-sink", audioSink.get(), nullptr);
+        g_object_set(m_playbin.get(), "audio-sink", audioSink.get(), nullptr);
 
-    FRelay->open = true;
-    FRelay->playbin = FPlaybin.get();
-    FRelay->receiver = receiver;
-    FRelay->onMessage = std::move(onMessage);
-    GstObjectPtr<GstBus> bus(gst_element_get_bus(FPlaybin.get()));
-    gst_bus_set_sync_handler(bus.get(), BusSyncCallback, new std::shared_ptr<Relay>(FRelay),
+    m_relay->open = true;
+    m_relay->playbin = m_playbin.get();
+    m_relay->receiver = receiver;
+    m_relay->onMessage = std::move(onMessage);
+    GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
+    gst_bus_set_sync_handler(bus.get(), busSyncCallback, new std::shared_ptr<Relay>(m_relay),
                              [](gpointer data) { delete static_cast<std::shared_ptr<Relay>*>(data); });
 }
 
 PlaybinPipeline::~PlaybinPipeline()
 {
     {
-        std::lock_guard<std::mutex> guard(FRelay->lock);
-        FRelay->open = false;
-        *FRelay->alive = false;
+        std::lock_guard<std::mutex> guard(m_relay->lock);
+        m_relay->open = false;
+        *m_relay->alive = false;
     }
-    if (!FPlaybin)
+    if (!m_playbin)
         return;
-    gst_element_set_state(FPlaybin.get(), GST_STATE_NULL);
-    GstObjectPtr<GstBus> bus(gst_element_get_bus(FPlaybin.get()));
+    gst_element_set_state(m_playbin.get(), GST_STATE_NULL);
+    GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
     gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
 }
 
-bool PlaybinPipeline::Start()
+bool PlaybinPipeline::start()
 {
-    if (!FPlaybin)
+    if (!m_playbin)
         return false;
     // PAUSED first: going to PLAYING is left until the preroll is done and
     // the buffer is full, so no state change ever cuts into the preroll.
-    const GstStateChangeReturn result = gst_element_set_state(FPlaybin.get(), GST_STATE_PAUSED);
-    FLive = result == GST_STATE_CHANGE_NO_PREROLL;
-    if (FLive)
-        Play();
+    const GstStateChangeReturn result = gst_element_set_state(m_playbin.get(), GST_STATE_PAUSED);
+    m_live = result == GST_STATE_CHANGE_NO_PREROLL;
+    if (m_live)
+        play();
     return result != GST_STATE_CHANGE_FAILURE;
 }
 
-void PlaybinPipeline::Play()
+void PlaybinPipeline::play()
 {
-    if (FPlaybin)
-        gst_element_set_state(FPlaybin.get(), GST_STATE_PLAYING);
+    if (m_playbin)
+        gst_element_set_state(m_playbin.get(), GST_STATE_PLAYING);
 }
 
-void PlaybinPipeline::Hold()
+void PlaybinPipeline::hold()
 {
-    if (FPlaybin)
-        gst_element_set_state(FPlaybin.get(), GST_STATE_PAUSED);
+    if (m_playbin)
+        gst_element_set_state(m_playbin.get(), GST_STATE_PAUSED);
 }
 
-void PlaybinPipeline::SetVolume(double volume)
+void PlaybinPipeline::setVolume(double volume)
 {
-    if (FPlaybin)
-        g_object_set(FPlaybin.get(), "volume", volume, nullptr);
+    if (m_playbin)
+        g_object_set(m_playbin.get(), "volume", volume, nullptr);
 }
 
-qint64 PlaybinPipeline::PositionMs() const
+qint64 PlaybinPipeline::positionMs() const
 {
     gint64 position = 0;
-    if (!FPlaybin || !gst_element_query_position(FPlaybin.get(), GST_FORMAT_TIME, &position) || position < 0)
+    if (!m_playbin || !gst_element_query_position(m_playbin.get(), GST_FORMAT_TIME, &position) || position < 0)
         return 0;
     return position / GST_MSECOND;
 }
 
-qint64 PlaybinPipeline::DurationMs() const
+qint64 PlaybinPipeline::durationMs() const
 {
     gint64 duration = 0;
-    if (!FPlaybin || !gst_element_query_duration(FPlaybin.get(), GST_FORMAT_TIME, &duration) || duration < 0)
+    if (!m_playbin || !gst_element_query_duration(m_playbin.get(), GST_FORMAT_TIME, &duration) || duration < 0)
         return 0;
     return duration / GST_MSECOND;
 }
 
-bool PlaybinPipeline::IsSource(GstObject* object) const
+bool PlaybinPipeline::isSource(GstObject* object) const
 {
-    if (!FPlaybin || !object)
+    if (!m_playbin || !object)
         return false;
     GstElement* source = nullptr;
-    g_object_get(FPlaybin.get(), "source", &source, nullptr);
+    g_object_get(m_playbin.get(), "source", &source, nullptr);
     GstObjectPtr<GstElement> held(source);
     return held && object == GST_OBJECT(held.get());
 }
 
-GstBusSyncReply PlaybinPipeline::BusSyncCallback(GstBus*, GstMessage* message, gpointer data)
+GstBusSyncReply PlaybinPipeline::busSyncCallback(GstBus*, GstMessage* message, gpointer data)
 {
     // Returning DROP hands the message to us: it is either passed on to the
     // receiver or released here.
     std::shared_ptr<GstMessage> held(message, GstMessageUnref());
     Relay& relay = **static_cast<std::shared_ptr<Relay>*>(data);
     std::lock_guard<std::mutex> guard(relay.lock);
-    if (relay.open && IsWanted(message, relay.playbin)) {
+    if (relay.open && isWanted(message, relay.playbin)) {
         QMetaObject::invokeMethod(
             relay.receiver,
             [onMessage = relay.onMessage, alive = relay.alive, held] {

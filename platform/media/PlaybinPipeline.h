@@ -28,27 +28,27 @@ public:
 
     // Starts the stream and its preroll, output held (a live source plays
     // at once). False when the pipeline refused at once.
-    bool Start();
+    bool start();
     // Lets the output go (once prerolled), and holds it again while the
     // buffer refills.
-    void Play();
-    void Hold();
+    void play();
+    void hold();
     // True when the source is live (no preroll, no buffering).
-    bool IsLive() const { return FLive; }
+    bool isLive() const { return m_live; }
 
-    void SetVolume(double volume);
-    qint64 PositionMs() const;
-    qint64 DurationMs() const;
+    void setVolume(double volume);
+    qint64 positionMs() const;
+    qint64 durationMs() const;
 
-    GstElement* Element() const { return FPlaybin.get(); }
+    GstElement* element() const { return m_playbin.get(); }
     // True when object is the source element playbin made for the address.
-    bool IsSource(GstObject* object) const;
+    bool isSource(GstObject* object) const;
 
 private:
     struct Relay;
-    static GstBusSyncReply BusSyncCallback(GstBus* bus, GstMessage* message, gpointer relay);
+    static GstBusSyncReply busSyncCallback(GstBus* bus, GstMessage* message, gpointer relay);
 
-    GstObjectPtr<GstElement> FPlaybin;
-    std::shared_ptr<Relay> FRelay;
-    bool FLive = false;
+    GstObjectPtr<GstElement> m_playbin;
+    std::shared_ptr<Relay> m_relay;
+    bool m_live = false;
 };

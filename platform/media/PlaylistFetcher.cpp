@@ -7,13 +7,13 @@
 
 namespace {
 
-MediaError TranslateNetworkError(const QNetworkReply& reply)
+MediaError translateNetworkError(const QNetworkReply& reply)
 {
     using Kind = MediaError::Kind;
     switch (reply.error()) {
     case QNetworkReply::ContentNotFoundError:
     case QNetworkReply::ContentGoneError:
-        return MediaError::Of(Kind::NotFound);
+        return MediaError::of(Kind::NotFound);
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -21,9 +21,9 @@ MediaError TranslateNetworkError(const QNetworkReply& reply)
     case QNetworkReply::OperationCanceledError: // the transfer timeout
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError:
-        return MediaError::Of(Kind::ConnectionFailed);
+        return MediaError::of(Kind::ConnectionFailed);
     default:
-        return MediaError::Of(Kind::Generic, reply.errorString());
+        return MediaError::of(Kind::Generic, reply.errorString());
     }
 }
 
@@ -36,21 +36,21 @@ PlaylistFetcher::PlaylistFetcher(QObject* parent)
 
 PlaylistFetcher::~PlaylistFetcher()
 {
-    Abort();
+    abort();
 }
 
-void PlaylistFetcher::Fetch(const QUrl& url)
+void PlaylistFetcher::fetch(const QUrl& url)
 {
-    Abort();
-    FBody.clear();
+    abort();
+    m_body.clear();
     if (url.isLocalFile()) {
         // Reported from the event loop, as a network answer would be.
-        const quint64 id = FFetchId;
+        const quint64 id = m_fetchId;
         QMetaObject::invokeMethod(
             this,
             [this, url, id] {
-                if (id == FFetchId)
-                    ReadLocalFile(url);
+                if (id == m_fetchId)
+                    readLocalFile(url);
             },
             Qt::QueuedConnection);
         return;
@@ -58,18 +58,18 @@ void PlaylistFetcher::Fetch(const QUrl& url)
     QNetworkRequest request(url);
     request.setTransferTimeout(TimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    if (!FNetwork)
-        FNetwork = std::make_unique<QNetworkAccessManager>();
-    FReply = FNetwork->get(request);
-    connect(FReply, &QNetworkReply::readyRead, this, &PlaylistFetcher::OnReadyRead);
-    connect(FReply, &QNetworkReply::finished, this, &PlaylistFetcher::OnFinished);
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &PlaylistFetcher::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &PlaylistFetcher::onFinished);
 }
 
-void PlaylistFetcher::Abort()
+void PlaylistFetcher::abort()
 {
-    ++FFetchId;
-    QNetworkReply* reply = FReply.data();
-    FReply.clear();
+    ++m_fetchId;
+    QNetworkReply* reply = m_reply.data();
+    m_reply.clear();
     if (!reply)
         return;
     reply->disconnect(this);
@@ -77,40 +77,40 @@ void PlaylistFetcher::Abort()
     reply->deleteLater();
 }
 
-void PlaylistFetcher::OnReadyRead()
+void PlaylistFetcher::onReadyRead()
 {
-    if (!FReply)
+    if (!m_reply)
         return;
-    FBody += FReply->read(MaxBytes - FBody.size());
-    if (FBody.size() < MaxBytes)
+    m_body += m_reply->read(MaxBytes - m_body.size());
+    if (m_body.size() < MaxBytes)
         return;
     // Enough to tell a playlist from a stream; stop reading.
-    const QUrl finalUrl = FReply->url();
-    Abort();
-    Q_EMIT Fetched(FBody, finalUrl);
+    const QUrl finalUrl = m_reply->url();
+    abort();
+    Q_EMIT fetched(m_body, finalUrl);
 }
 
-void PlaylistFetcher::OnFinished()
+void PlaylistFetcher::onFinished()
 {
-    QNetworkReply* reply = FReply.data();
-    FReply.clear();
+    QNetworkReply* reply = m_reply.data();
+    m_reply.clear();
     if (!reply)
         return;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        Q_EMIT Failed(TranslateNetworkError(*reply));
+        Q_EMIT failed(translateNetworkError(*reply));
         return;
     }
-    FBody += reply->read(MaxBytes - FBody.size());
-    Q_EMIT Fetched(FBody, reply->url());
+    m_body += reply->read(MaxBytes - m_body.size());
+    Q_EMIT fetched(m_body, reply->url());
 }
 
-void PlaylistFetcher::ReadLocalFile(const QUrl& url)
+void PlaylistFetcher::readLocalFile(const QUrl& url)
 {
     QFile file(url.toLocalFile());
     if (!file.open(QIODevice::ReadOnly)) {
-        Q_EMIT Failed(MediaError::Of(MediaError::Kind::NotFound));
+        Q_EMIT failed(MediaError::of(MediaError::Kind::NotFound));
         return;
     }
-    Q_EMIT Fetched(file.read(MaxBytes), url);
+    Q_EMIT fetched(file.read(MaxBytes), url);
 }

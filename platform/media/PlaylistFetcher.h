@@ -25,22 +25,22 @@ public:
     ~PlaylistFetcher() override;
 
     // Starts a fetch; one at a time, a new one abandons the previous.
-    void Fetch(const QUrl& url);
+    void fetch(const QUrl& url);
     // Abandons the fetch in progress: neither signal follows.
-    void Abort();
+    void abort();
 
 Q_SIGNALS:
     // finalUrl is the address after redirects, for resolving relative entries.
-    void Fetched(const QByteArray& body, const QUrl& finalUrl);
-    void Failed(const MediaError& error);
+    void fetched(const QByteArray& body, const QUrl& finalUrl);
+    void failed(const MediaError& error);
 
 private:
-    void OnReadyRead();
-    void OnFinished();
-    void ReadLocalFile(const QUrl& url);
+    void onReadyRead();
+    void onFinished();
+    void readLocalFile(const QUrl& url);
 
-    std::unique_ptr<QNetworkAccessManager> FNetwork; // made at the first fetch: it costs memory
-    QPointer<QNetworkReply> FReply;
-    QByteArray FBody;
-    quint64 FFetchId = 0; // a queued local read of an abandoned fetch is dropped
+    std::unique_ptr<QNetworkAccessManager> m_network; // made at the first fetch: it costs memory
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_body;
+    quint64 m_fetchId = 0; // a queued local read of an abandoned fetch is dropped
 };

@@ -13,19 +13,19 @@ namespace {
 
 constexpr int MaxEntries = 50;
 
-QString DecodeText(const QByteArray& body)
+QString decodeText(const QByteArray& body)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(body);
     if (utf8.hasError())
-        text = Gb18030Codec::ToUnicode(std::string_view(body.constData(), static_cast<size_t>(body.size())));
+        text = Gb18030Codec::toUnicode(std::string_view(body.constData(), static_cast<size_t>(body.size())));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
 }
 
 // Media data holds control bytes early on; a playlist is text.
-bool LooksLikeText(const QByteArray& body)
+bool looksLikeText(const QByteArray& body)
 {
     const qsizetype probe = std::min<qsizetype>(body.size(), 4096);
     for (qsizetype i = 0; i < probe; ++i) {
@@ -36,7 +36,7 @@ bool LooksLikeText(const QByteArray& body)
     return true;
 }
 
-void AddEntry(QList<QUrl>& entries, const QString& text, const QUrl& base)
+void addEntry(QList<QUrl>& entries, const QString& text, const QUrl& base)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || entries.size() >= MaxEntries)
@@ -48,7 +48,7 @@ void AddEntry(QList<QUrl>& entries, const QString& text, const QUrl& base)
         entries.append(url);
 }
 
-QString XmlUnescape(QString text)
+QString xmlUnescape(QString text)
 {
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
@@ -60,7 +60,7 @@ QString XmlUnescape(QString text)
 
 // "Key<n>=value" lines of an INI-style list ([playlist] or [Reference]),
 // in the order of n.
-QList<QUrl> ParseNumberedKeys(const QStringList& lines, const QString& key, const QUrl& base)
+QList<QUrl> parseNumberedKeys(const QStringList& lines, const QString& key, const QUrl& base)
 {
     std::multimap<int, QString> numbered;
     const QRegularExpression pattern(QStringLiteral("^%1(\\d+)\\s*=(.*)$").arg(key),
@@ -72,13 +72,13 @@ QList<QUrl> ParseNumberedKeys(const QStringList& lines, const QString& key, cons
     }
     QList<QUrl> entries;
     for (const auto& [number, value] : numbered)
-        AddEntry(entries, value, base);
+        addEntry(entries, value, base);
     return entries;
 }
 
 // ASX files in the wild are seldom well-formed XML; the references are
 // found by pattern, in document order.
-QList<QUrl> ParseAsx(const QString& text, const QUrl& base)
+QList<QUrl> parseAsx(const QString& text, const QUrl& base)
 {
     static const QRegularExpression pattern(
         QStringLiteral("<\\s*(?:ref|entryref)\\b[^>]*?\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
@@ -92,14 +92,14 @@ QList<QUrl> ParseAsx(const QString& text, const QUrl& base)
             href = match.captured(2);
         if (href.isEmpty())
             href = match.captured(3);
-        AddEntry(entries, XmlUnescape(href), base);
+        addEntry(entries, xmlUnescape(href), base);
     }
     return entries;
 }
 
 // Plain .m3u and .ram: one address a line; "#" starts a comment and
 // "--stop--" ends a RealAudio list.
-QList<QUrl> ParseLines(const QStringList& lines, const QUrl& base)
+QList<QUrl> parseLines(const QStringList& lines, const QUrl& base)
 {
     QList<QUrl> entries;
     for (const QString& raw : lines) {
@@ -108,14 +108,14 @@ QList<QUrl> ParseLines(const QStringList& lines, const QUrl& base)
             break;
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        AddEntry(entries, line, base);
+        addEntry(entries, line, base);
     }
     return entries;
 }
 
 } // namespace
 
-bool PlaylistParser::IsMetafileUrl(const QUrl& url)
+bool PlaylistParser::isMetafileUrl(const QUrl& url)
 {
     static const QStringList suffixes = {
         QStringLiteral(".pls"), QStringLiteral(".m3u"), QStringLiteral(".asx"), QStringLiteral(".wax"),
@@ -125,23 +125,23 @@ bool PlaylistParser::IsMetafileUrl(const QUrl& url)
                        [&](const QString& suffix) { return path.endsWith(suffix, Qt::CaseInsensitive); });
 }
 
-PlaylistParser::Result PlaylistParser::Parse(const QByteArray& body, const QUrl& base)
+PlaylistParser::Result PlaylistParser::parse(const QByteArray& body, const QUrl& base)
 {
-    if (!LooksLikeText(body))
+    if (!looksLikeText(body))
         return {};
-    const QString text = DecodeText(body);
+    const QString text = decodeText(body);
     const QString head = text.trimmed().left(64);
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
 
     if (text.contains(QStringLiteral("#EXT-X-")))
         return {Kind::Hls, {}};
     if (head.startsWith(QStringLiteral("[playlist]"), Qt::CaseInsensitive))
-        return {Kind::Entries, ParseNumberedKeys(lines, QStringLiteral("File"), base)};
+        return {Kind::Entries, parseNumberedKeys(lines, QStringLiteral("File"), base)};
     if (head.startsWith(QStringLiteral("[Reference]"), Qt::CaseInsensitive))
-        return {Kind::Entries, ParseNumberedKeys(lines, QStringLiteral("Ref"), base)};
+        return {Kind::Entries, parseNumberedKeys(lines, QStringLiteral("Ref"), base)};
     if (head.startsWith(QLatin1Char('<')) && text.contains(QStringLiteral("<asx"), Qt::CaseInsensitive))
-        return {Kind::Entries, ParseAsx(text, base)};
+        return {Kind::Entries, parseAsx(text, base)};
     if (head.startsWith(QLatin1Char('<')))
         return {}; // an HTML or XML page: let playbin say what it is
-    return {Kind::Entries, ParseLines(lines, base)};
+    return {Kind::Entries, parseLines(lines, base)};
 }

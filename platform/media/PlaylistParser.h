@@ -21,8 +21,8 @@ public:
 
     // True for an address whose name says it is a playlist or metafile, so
     // the engine fetches and reads it before playing.
-    static bool IsMetafileUrl(const QUrl& url);
+    static bool isMetafileUrl(const QUrl& url);
 
     // Reads a fetched body; relative entries are resolved against base.
-    static Result Parse(const QByteArray& body, const QUrl& base);
+    static Result parse(const QByteArray& body, const QUrl& base);
 };

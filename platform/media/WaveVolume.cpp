@@ -10,7 +10,7 @@
 
 namespace {
 
-bool ParseLevel(const std::string& text, quint32& level)
+bool parseLevel(const std::string& text, quint32& level)
 {
     std::size_t used = 0;
     try {
@@ -28,16 +28,16 @@ bool ParseLevel(const std::string& text, quint32& level)
 
 WaveVolume::WaveVolume(std::filesystem::path file, QObject* parent)
     : QObject(parent)
-    , FFile(std::move(file))
+    , m_file(std::move(file))
 {
-    std::ifstream in(FFile);
+    std::ifstream in(m_file);
     std::string text;
     quint32 level = Full;
-    if (in && std::getline(in, text) && ParseLevel(text, level))
-        FLevel = level;
+    if (in && std::getline(in, text) && parseLevel(text, level))
+        m_level = level;
 }
 
-std::filesystem::path WaveVolume::DefaultFile()
+std::filesystem::path WaveVolume::defaultFile()
 {
     std::filesystem::path base;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
@@ -49,23 +49,23 @@ std::filesystem::path WaveVolume::DefaultFile()
     return base / "ondalo" / "wavevolume";
 }
 
-bool WaveVolume::Set(quint32 level)
+bool WaveVolume::set(quint32 level)
 {
-    const bool changed = level != FLevel;
-    FLevel = level;
+    const bool levelChanged = level != m_level;
+    m_level = level;
     char text[16];
     std::snprintf(text, sizeof text, "%08X\n", static_cast<unsigned>(level));
     std::error_code ignored;
-    std::filesystem::create_directories(FFile.parent_path(), ignored);
-    const bool kept = ReplaceFileAtomically(FFile, text);
-    if (changed)
-        Q_EMIT Changed(level);
+    std::filesystem::create_directories(m_file.parent_path(), ignored);
+    const bool kept = replaceFileAtomically(m_file, text);
+    if (levelChanged)
+        Q_EMIT changed(level);
     return kept;
 }
 
-double WaveVolume::OutputGain() const
+double WaveVolume::outputGain() const
 {
-    const quint32 left = FLevel & 0xFFFFu;
-    const quint32 right = FLevel >> 16;
+    const quint32 left = m_level & 0xFFFFu;
+    const quint32 right = m_level >> 16;
     return static_cast<double>(std::max(left, right) >> 8) / 255.0;
 }

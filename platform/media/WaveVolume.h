@@ -17,21 +17,21 @@ public:
     explicit WaveVolume(std::filesystem::path file, QObject* parent = nullptr);
 
     // $XDG_CONFIG_HOME/ondalo/wavevolume, ~/.config when the variable is unset.
-    static std::filesystem::path DefaultFile();
+    static std::filesystem::path defaultFile();
 
-    quint32 Get() const { return FLevel; }
+    quint32 get() const { return m_level; }
     // Takes the level at once and keeps it in the file; false when the file
     // could not be written (the level still applies for this run).
-    bool Set(quint32 level);
+    bool set(quint32 level);
 
     // Linear gain 0..1 for an output: the louder channel's high byte / 255,
     // as a wave-out level scales the amplitude.
-    double OutputGain() const;
+    double outputGain() const;
 
 Q_SIGNALS:
-    void Changed(quint32 level);
+    void changed(quint32 level);
 
 private:
-    std::filesystem::path FFile;
-    quint32 FLevel = Full;
+    std::filesystem::path m_file;
+    quint32 m_level = Full;
 };

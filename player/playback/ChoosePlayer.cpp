@@ -1,6 +1,6 @@
 #include "ChoosePlayer.h"
 
-#include "functionU.h"
+#include "TextFormat.h"
 
 namespace {
 
@@ -9,26 +9,26 @@ constexpr std::string_view WindowsMediaNames =
     "asf asx .wm wmx wmp wma wax wmv wvx avi wav mpeg mpg mpe m1v mp2 mpv2 mp2v mpa mp3 m3u mid midi rmi ivf "
     "aif aifc aiff .au snd cda";
 
-bool Contains(std::string_view text, std::string_view part)
+bool contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
 }
 
 } // namespace
 
-std::int32_t ChoosePlayer(std::string_view url, std::int32_t playType)
+std::int32_t choosePlayer(std::string_view url, std::int32_t playType)
 {
     if (playType != 0)
         return playType;
     // The list texts are searched whole, blanks included: "ram" and ".ra"
     // both match the first list.
     const std::string_view tail = url.size() < 3 ? url : url.substr(url.size() - 3);
-    if (Contains(RealNames, tail))
+    if (contains(RealNames, tail))
         return RealAudioPlayer;
-    if (Contains(WindowsMediaNames, tail) || Contains(url, "mms:"))
+    if (contains(WindowsMediaNames, tail) || contains(url, "mms:"))
         return WindowsMediaPlayer;
-    if (Contains(url, "rtsp:") || Contains(url, "pnm:"))
+    if (contains(url, "rtsp:") || contains(url, "pnm:"))
         return RealAudioPlayer;
-    const std::string_view rest = url.substr(static_cast<std::size_t>(LastCharPos('/', url)));
-    return Contains(rest, ".") ? WindowsMediaPlayer : RealAudioPlayer;
+    const std::string_view rest = url.substr(static_cast<std::size_t>(lastCharPos('/', url)));
+    return contains(rest, ".") ? WindowsMediaPlayer : RealAudioPlayer;
 }

@@ -15,4 +15,4 @@ enum PlayerCode : std::int32_t {
 // address decides: its last three bytes against the two lists of names,
 // then the protocol, then whether its last path part has a dot. Every test
 // is a case-sensitive byte search.
-std::int32_t ChoosePlayer(std::string_view url, std::int32_t playType);
+std::int32_t choosePlayer(std::string_view url, std::int32_t playType);

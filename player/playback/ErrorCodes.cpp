@@ -1,6 +1,6 @@
 #include "ErrorCodes.h"
 
-std::uint32_t ErrorCodeOf(MediaError::Kind kind)
+std::uint32_t errorCodeOf(MediaError::Kind kind)
 {
     switch (kind) {
     case MediaError::Kind::None:

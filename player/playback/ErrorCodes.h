@@ -12,4 +12,4 @@ constexpr std::uint32_t UnsupportedStream = 0x80040265u; // no decoder for the d
 constexpr std::uint32_t Fail = 0x80004005u;           // any other failure
 } // namespace ErrorCodes
 
-std::uint32_t ErrorCodeOf(MediaError::Kind kind);
+std::uint32_t errorCodeOf(MediaError::Kind kind);

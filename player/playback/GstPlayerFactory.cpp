@@ -4,25 +4,25 @@
 
 #include <stdexcept>
 
-TGstPlayerFactory::TGstPlayerFactory(WaveVolume* volume, GstMediaEngine::Options options)
-    : FVolume(volume)
-    , FOptions(std::move(options))
+GstPlayerFactory::GstPlayerFactory(WaveVolume* volume, GstMediaEngine::Options options)
+    : m_volume(volume)
+    , m_options(std::move(options))
 {
 }
 
-std::unique_ptr<MediaEngine> TGstPlayerFactory::CreateEngine()
+std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine()
 {
-    if (!MediaRuntime::HasPlaybin())
+    if (!MediaRuntime::hasPlaybin())
         throw std::runtime_error("GStreamer playbin is not installed");
-    return std::make_unique<GstMediaEngine>(FVolume, FOptions);
+    return std::make_unique<GstMediaEngine>(m_volume, m_options);
 }
 
-std::unique_ptr<TRealAudio> TGstPlayerFactory::CreateRealAudio()
+std::unique_ptr<RealAudioComponent> GstPlayerFactory::createRealAudio()
 {
-    return std::make_unique<TRealAudio>(CreateEngine());
+    return std::make_unique<RealAudioComponent>(createEngine());
 }
 
-std::unique_ptr<TMediaPlayerNew> TGstPlayerFactory::CreateMediaPlayer()
+std::unique_ptr<WindowsMediaComponent> GstPlayerFactory::createWindowsMedia()
 {
-    return std::make_unique<TMediaPlayerNew>(CreateEngine());
+    return std::make_unique<WindowsMediaComponent>(createEngine());
 }

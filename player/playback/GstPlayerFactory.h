@@ -6,18 +6,18 @@
 
 class WaveVolume;
 
-class TGstPlayerFactory final : public IPlayerFactory {
+class GstPlayerFactory final : public PlayerFactory {
 public:
     // volume (may be null: full level) must outlive every component made.
-    explicit TGstPlayerFactory(WaveVolume* volume = nullptr, GstMediaEngine::Options options = {});
+    explicit GstPlayerFactory(WaveVolume* volume = nullptr, GstMediaEngine::Options options = {});
 
     // Throw std::runtime_error when GStreamer's playbin is not installed.
-    std::unique_ptr<TRealAudio> CreateRealAudio() override;
-    std::unique_ptr<TMediaPlayerNew> CreateMediaPlayer() override;
+    std::unique_ptr<RealAudioComponent> createRealAudio() override;
+    std::unique_ptr<WindowsMediaComponent> createWindowsMedia() override;
 
 private:
-    std::unique_ptr<MediaEngine> CreateEngine();
+    std::unique_ptr<MediaEngine> createEngine();
 
-    WaveVolume* FVolume;
-    GstMediaEngine::Options FOptions;
+    WaveVolume* m_volume;
+    GstMediaEngine::Options m_options;
 };

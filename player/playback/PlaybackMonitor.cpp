@@ -6,308 +6,308 @@
 #include "QtPlaybackTimer.h"
 #include "StatusTexts.h"
 
-TPlaybackMonitor::TPlaybackMonitor(IPlaybackView& view, IPlayerFactory& factory,
-                                   std::unique_ptr<IPlaybackTimer> stateTimer,
-                                   std::unique_ptr<IPlaybackTimer> bufferingTimer, QObject* parent)
+PlaybackMonitor::PlaybackMonitor(PlaybackView& view, PlayerFactory& factory,
+                                   std::unique_ptr<PlaybackTimer> stateTimer,
+                                   std::unique_ptr<PlaybackTimer> bufferingTimer, QObject* parent)
     : QObject(parent)
-    , FView(view)
-    , FFactory(factory)
-    , FStateTimer(stateTimer ? std::move(stateTimer) : std::make_unique<TQtPlaybackTimer>())
-    , FBufferingTimer(bufferingTimer ? std::move(bufferingTimer) : std::make_unique<TQtPlaybackTimer>())
+    , m_view(view)
+    , m_factory(factory)
+    , m_stateTimer(stateTimer ? std::move(stateTimer) : std::make_unique<QtPlaybackTimer>())
+    , m_bufferingTimer(bufferingTimer ? std::move(bufferingTimer) : std::make_unique<QtPlaybackTimer>())
 {
-    FStateTimer->SetInterval(StateTimerInterval);
-    FStateTimer->SetEnabled(false);
-    FStateTimer->SetOnTimer([this] { StateTimerTimer(); });
-    FBufferingTimer->SetInterval(BufferingTimerInterval);
-    FBufferingTimer->SetEnabled(false);
-    FBufferingTimer->SetOnTimer([this] { BufferingTimerTimer(); });
+    m_stateTimer->setInterval(StateTimerInterval);
+    m_stateTimer->setEnabled(false);
+    m_stateTimer->setOnTimer([this] { onStateTimer(); });
+    m_bufferingTimer->setInterval(BufferingTimerInterval);
+    m_bufferingTimer->setEnabled(false);
+    m_bufferingTimer->setOnTimer([this] { onBufferingTimer(); });
 }
 
-TPlaybackMonitor::~TPlaybackMonitor()
+PlaybackMonitor::~PlaybackMonitor()
 {
-    FStateTimer->SetEnabled(false);
-    FBufferingTimer->SetEnabled(false);
-    FreePlayers();
+    m_stateTimer->setEnabled(false);
+    m_bufferingTimer->setEnabled(false);
+    freePlayers();
 }
 
-void TPlaybackMonitor::CreatePlayers()
+void PlaybackMonitor::createPlayers()
 {
-    FView.SetSpeedText(QString());
-    FView.SetInfoText(QString());
-    FView.SetPositionText(QString());
+    m_view.setSpeedText(QString());
+    m_view.setInfoText(QString());
+    m_view.setPositionText(QString());
     // Two separate guarded blocks: one missing component never keeps the
     // other from being made.
     try {
-        CreateRealAudio();
+        createRealAudio();
     } catch (...) {
     }
     try {
-        CreateMediaPlayer();
+        createWindowsMedia();
     } catch (...) {
     }
 }
 
-void TPlaybackMonitor::CreateRealAudio()
+void PlaybackMonitor::createRealAudio()
 {
-    FRealAudio = FFactory.CreateRealAudio();
-    if (!FRealAudio)
+    m_realAudio = m_factory.createRealAudio();
+    if (!m_realAudio)
         return;
-    FRealAudio->SetVisible(false);
-    FRealAudio->SetAutoStart(true);
-    TRealAudio* real = FRealAudio.get();
-    connect(real, &TRealAudio::OnPlayStateChange, this, &TPlaybackMonitor::RealPlayStateChange);
-    connect(real, &TRealAudio::OnShowStatus, this, &TPlaybackMonitor::RealShowStatus);
-    connect(real, &TRealAudio::OnBuffering, this, &TPlaybackMonitor::RealBuffering);
-    connect(real, &TRealAudio::OnPositionChange, this, &TPlaybackMonitor::RealPositionChange);
-    connect(real, &TRealAudio::OnErrorMessage, this, &TPlaybackMonitor::RealErrorMessage);
+    m_realAudio->setVisible(false);
+    m_realAudio->setAutoStart(true);
+    RealAudioComponent* real = m_realAudio.get();
+    connect(real, &RealAudioComponent::onPlayStateChange, this, &PlaybackMonitor::onRealPlayStateChange);
+    connect(real, &RealAudioComponent::onShowStatus, this, &PlaybackMonitor::onRealShowStatus);
+    connect(real, &RealAudioComponent::onBuffering, this, &PlaybackMonitor::onRealBuffering);
+    connect(real, &RealAudioComponent::onPositionChange, this, &PlaybackMonitor::onRealPositionChange);
+    connect(real, &RealAudioComponent::onErrorMessage, this, &PlaybackMonitor::onRealErrorMessage);
 }
 
-void TPlaybackMonitor::CreateMediaPlayer()
+void PlaybackMonitor::createWindowsMedia()
 {
-    FMediaPlayer = FFactory.CreateMediaPlayer();
-    if (!FMediaPlayer)
+    m_mediaPlayer = m_factory.createWindowsMedia();
+    if (!m_mediaPlayer)
         return;
-    FMediaPlayer->SetShowAudioControls(false);
-    FMediaPlayer->SetShowControls(false);
-    FMediaPlayer->SetShowPositionControls(false);
-    FMediaPlayer->SetShowTracker(false);
-    TMediaPlayerNew* media = FMediaPlayer.get();
-    connect(media, &TMediaPlayerNew::OnOpenStateChange, this, &TPlaybackMonitor::MediaOpenStateChange);
-    connect(media, &TMediaPlayerNew::OnPlayStateChange, this, &TPlaybackMonitor::MediaPlayStateChange);
-    connect(media, &TMediaPlayerNew::OnBuffering, this, &TPlaybackMonitor::MediaBuffering);
-    connect(media, &TMediaPlayerNew::OnError, this, &TPlaybackMonitor::MediaError);
+    m_mediaPlayer->setShowAudioControls(false);
+    m_mediaPlayer->setShowControls(false);
+    m_mediaPlayer->setShowPositionControls(false);
+    m_mediaPlayer->setShowTracker(false);
+    WindowsMediaComponent* media = m_mediaPlayer.get();
+    connect(media, &WindowsMediaComponent::onOpenStateChange, this, &PlaybackMonitor::onMediaOpenStateChange);
+    connect(media, &WindowsMediaComponent::onPlayStateChange, this, &PlaybackMonitor::onMediaPlayStateChange);
+    connect(media, &WindowsMediaComponent::onBuffering, this, &PlaybackMonitor::onMediaBuffering);
+    connect(media, &WindowsMediaComponent::onError, this, &PlaybackMonitor::MediaError);
 }
 
-void TPlaybackMonitor::FreePlayers()
+void PlaybackMonitor::freePlayers()
 {
     // The window is going: the components' last events have nobody to tell.
-    if (FRealAudio) {
-        FRealAudio->disconnect(this);
-        FRealAudio.reset();
+    if (m_realAudio) {
+        m_realAudio->disconnect(this);
+        m_realAudio.reset();
     }
-    if (FMediaPlayer) {
-        FMediaPlayer->disconnect(this);
-        FMediaPlayer->SetFileName(QString());
-        FMediaPlayer.reset();
+    if (m_mediaPlayer) {
+        m_mediaPlayer->disconnect(this);
+        m_mediaPlayer->setFileName(QString());
+        m_mediaPlayer.reset();
     }
 }
 
-void TPlaybackMonitor::PlayStream(const std::string& url, const TRadioInfo& currentRecord)
+void PlaybackMonitor::playStream(const std::string& url, const StationRecord& currentRecord)
 {
-    FView.SetInfoText(StatusText::Locating());
-    StartTrayCycling(ConnectingCycleInterval);
-    StopPlayers();
+    m_view.setInfoText(StatusText::locating());
+    startTrayCycling(ConnectingCycleInterval);
+    stopPlayers();
 
-    const QString address = Gb18030Codec::ToUnicode(url);
-    switch (ChoosePlayer(url, currentRecord.PlayType)) {
+    const QString address = Gb18030Codec::toUnicode(url);
+    switch (choosePlayer(url, currentRecord.playType)) {
     case RealAudioPlayer:
-        if (!FRealAudio) {
-            MissingPlayer(StatusText::NoRealPlayer());
+        if (!m_realAudio) {
+            missingPlayer(StatusText::noRealPlayer());
             return;
         }
-        if (FRealAudio->GetSource() != address)
-            FRealAudio->SetSource(address);
+        if (m_realAudio->getSource() != address)
+            m_realAudio->setSource(address);
         else
-            FRealAudio->DoPlay();
+            m_realAudio->doPlay();
         break;
     case WindowsMediaPlayer:
-        if (!FMediaPlayer) {
-            MissingPlayer(StatusText::NoWindowsMediaPlayer());
+        if (!m_mediaPlayer) {
+            missingPlayer(StatusText::noWindowsMediaPlayer());
             return;
         }
-        FMediaPlayer->SetFileName(address);
-        FStateTimer->SetEnabled(true);
+        m_mediaPlayer->setFileName(address);
+        m_stateTimer->setEnabled(true);
         break;
     default:
         // A play format no component knows: nothing starts, so nothing may
         // look as if it were starting.
-        FView.SetInfoText(QString());
-        FView.SetTrayCycling(false);
-        FView.SetPlayEnabled(true);
+        m_view.setInfoText(QString());
+        m_view.setTrayCycling(false);
+        m_view.setPlayEnabled(true);
         return;
     }
-    FView.SetStopEnabled(true);
+    m_view.setStopEnabled(true);
 }
 
-void TPlaybackMonitor::MissingPlayer(const QString& message)
+void PlaybackMonitor::missingPlayer(const QString& message)
 {
-    FView.SetStatusText(message);
-    FView.SetInfoText(QString());
-    FView.SetPositionText(QString());
-    FView.SetSpeedText(QString());
-    FView.SetTrayCycling(false);
-    FView.SetPlayEnabled(true);
+    m_view.setStatusText(message);
+    m_view.setInfoText(QString());
+    m_view.setPositionText(QString());
+    m_view.setSpeedText(QString());
+    m_view.setTrayCycling(false);
+    m_view.setPlayEnabled(true);
 }
 
-void TPlaybackMonitor::StopPlayers()
+void PlaybackMonitor::stopPlayers()
 {
-    if (FRealAudio)
-        FRealAudio->DoStop();
-    if (FMediaPlayer) {
+    if (m_realAudio)
+        m_realAudio->doStop();
+    if (m_mediaPlayer) {
         // Close whatever is open or still opening: a connection in progress
         // would otherwise start playing after Stop.
-        if (FMediaPlayer->PlayState() > 0 || FMediaPlayer->OpenState() != TMediaPlayerNew::osClosed)
-            FMediaPlayer->SetFileName(QString());
-        FStateTimer->SetEnabled(false);
+        if (m_mediaPlayer->playState() > 0 || m_mediaPlayer->openState() != WindowsMediaComponent::OpenClosed)
+            m_mediaPlayer->setFileName(QString());
+        m_stateTimer->setEnabled(false);
         // Its media is gone, so is its buffering.
-        FBufferingTimer->SetEnabled(false);
+        m_bufferingTimer->setEnabled(false);
     }
 }
 
-void TPlaybackMonitor::stopBtnClick()
+void PlaybackMonitor::stop()
 {
-    FView.SetStopEnabled(false);
-    FView.SetInfoText(StatusText::Stopping());
-    FView.SetTrayCycling(false);
-    FStateTimer->SetEnabled(false);
-    FBufferingTimer->SetEnabled(false);
-    StopPlayers();
-    FView.SetSpeedText(StatusText::StoppedSpeed());
-    FView.SetPositionText(StatusText::StoppedPosition());
-    FView.SetInfoText(StatusText::Stopped());
-    FView.SetPlayEnabled(true);
+    m_view.setStopEnabled(false);
+    m_view.setInfoText(StatusText::stopping());
+    m_view.setTrayCycling(false);
+    m_stateTimer->setEnabled(false);
+    m_bufferingTimer->setEnabled(false);
+    stopPlayers();
+    m_view.setSpeedText(StatusText::stoppedSpeed());
+    m_view.setPositionText(StatusText::stoppedPosition());
+    m_view.setInfoText(StatusText::stopped());
+    m_view.setPlayEnabled(true);
 }
 
-void TPlaybackMonitor::BackToIdle()
+void PlaybackMonitor::backToIdle()
 {
-    FView.SetPlayEnabled(true);
-    FView.SetTrayCycling(false);
-    FView.SetStopEnabled(false);
+    m_view.setPlayEnabled(true);
+    m_view.setTrayCycling(false);
+    m_view.setStopEnabled(false);
 }
 
-void TPlaybackMonitor::StartTrayCycling(int interval)
+void PlaybackMonitor::startTrayCycling(int interval)
 {
-    FView.SetTrayCycleInterval(interval);
-    if (!FView.TrayCycling())
-        FView.SetTrayCycling(true);
+    m_view.setTrayCycleInterval(interval);
+    if (!m_view.trayCycling())
+        m_view.setTrayCycling(true);
 }
 
-void TPlaybackMonitor::SetPositionLabel(const QString& text)
+void PlaybackMonitor::setPositionLabel(const QString& text)
 {
     if (!text.isEmpty())
-        FView.SetPositionText(text);
+        m_view.setPositionText(text);
 }
 
-void TPlaybackMonitor::StateTimerTimer()
+void PlaybackMonitor::onStateTimer()
 {
-    if (!FMediaPlayer)
+    if (!m_mediaPlayer)
         return;
-    SetPositionLabel(PositionText(FMediaPlayer->CurrentPosition(), FMediaPlayer->Duration()));
-    const int bandwidth = FMediaPlayer->Bandwidth();
+    setPositionLabel(positionText(m_mediaPlayer->currentPosition(), m_mediaPlayer->duration()));
+    const int bandwidth = m_mediaPlayer->bandwidth();
     if (bandwidth > 0)
-        FView.SetSpeedText(BitRateText(bandwidth / 1000.0));
+        m_view.setSpeedText(bitRateText(bandwidth / 1000.0));
 }
 
-void TPlaybackMonitor::BufferingTimerTimer()
+void PlaybackMonitor::onBufferingTimer()
 {
-    if (!FMediaPlayer)
+    if (!m_mediaPlayer)
         return;
-    FView.SetInfoText(StatusText::Buffering(FMediaPlayer->BufferingProgress()));
-    FView.SetTrayCycleInterval(ConnectingCycleInterval);
+    m_view.setInfoText(StatusText::buffering(m_mediaPlayer->bufferingProgress()));
+    m_view.setTrayCycleInterval(ConnectingCycleInterval);
 }
 
-void TPlaybackMonitor::MediaOpenStateChange(int /*OldState*/, int NewState)
+void PlaybackMonitor::onMediaOpenStateChange(int /*OldState*/, int NewState)
 {
-    if (const QString text = OpenStateText(NewState); !text.isEmpty())
-        FView.SetInfoText(text);
-    if (FMediaPlayer && FMediaPlayer->HasError() && NewState == TMediaPlayerNew::osClosed) {
-        FStateTimer->SetEnabled(false);
-        BackToIdle();
-        FView.SetInfoText(StatusText::Stopped());
+    if (const QString text = openStateText(NewState); !text.isEmpty())
+        m_view.setInfoText(text);
+    if (m_mediaPlayer && m_mediaPlayer->hasError() && NewState == WindowsMediaComponent::OpenClosed) {
+        m_stateTimer->setEnabled(false);
+        backToIdle();
+        m_view.setInfoText(StatusText::stopped());
     }
 }
 
-void TPlaybackMonitor::MediaPlayStateChange(int /*OldState*/, int NewState)
+void PlaybackMonitor::onMediaPlayStateChange(int /*OldState*/, int NewState)
 {
-    if (const QString text = PlayStateText(NewState); !text.isEmpty())
-        FView.SetInfoText(text);
-    const bool ended = NewState == TMediaPlayerNew::psStopped || NewState == TMediaPlayerNew::psPaused
-        || NewState == TMediaPlayerNew::psClosed;
-    if (FMediaPlayer && FMediaPlayer->HasError() && ended) {
-        FStateTimer->SetEnabled(false);
-        BackToIdle();
+    if (const QString text = playStateText(NewState); !text.isEmpty())
+        m_view.setInfoText(text);
+    const bool ended = NewState == WindowsMediaComponent::PlayStopped || NewState == WindowsMediaComponent::PlayPaused
+        || NewState == WindowsMediaComponent::PlayClosed;
+    if (m_mediaPlayer && m_mediaPlayer->hasError() && ended) {
+        m_stateTimer->setEnabled(false);
+        backToIdle();
     }
 }
 
-void TPlaybackMonitor::MediaBuffering(bool Start)
+void PlaybackMonitor::onMediaBuffering(bool start)
 {
-    if (Start) {
-        FBufferingTimer->SetEnabled(true);
+    if (start) {
+        m_bufferingTimer->setEnabled(true);
         return;
     }
-    FBufferingTimer->SetEnabled(false);
-    if (FMediaPlayer && FMediaPlayer->HasError())
+    m_bufferingTimer->setEnabled(false);
+    if (m_mediaPlayer && m_mediaPlayer->hasError())
         return;
-    FView.SetInfoText(StatusText::Playing());
-    StartTrayCycling(PlayingCycleInterval);
+    m_view.setInfoText(StatusText::playing());
+    startTrayCycling(PlayingCycleInterval);
 }
 
-void TPlaybackMonitor::MediaError()
+void PlaybackMonitor::MediaError()
 {
-    if (!FMediaPlayer)
+    if (!m_mediaPlayer)
         return;
-    if (FMediaPlayer->ErrorCode() == ErrorCodes::FileNotFound)
-        FView.SetStatusText(StatusText::CheckUrl());
+    if (m_mediaPlayer->errorCode() == ErrorCodes::FileNotFound)
+        m_view.setStatusText(StatusText::checkUrl());
     else
-        FView.SetStatusText(FMediaPlayer->ErrorDescription());
+        m_view.setStatusText(m_mediaPlayer->errorDescription());
 }
 
-void TPlaybackMonitor::RealPlayStateChange(int lNewState)
+void PlaybackMonitor::onRealPlayStateChange(int lNewState)
 {
-    if (lNewState == TRealAudio::rsBuffering)
+    if (lNewState == RealAudioComponent::RealBuffering)
         return;
-    FView.SetInfoText(RealStateText(lNewState)); // empty for an unknown state
-    if (lNewState == TRealAudio::rsPlaying)
-        StartTrayCycling(PlayingCycleInterval);
+    m_view.setInfoText(realStateText(lNewState)); // empty for an unknown state
+    if (lNewState == RealAudioComponent::RealPlaying)
+        startTrayCycling(PlayingCycleInterval);
 }
 
-void TPlaybackMonitor::RealShowStatus(const QString& statusText)
+void PlaybackMonitor::onRealShowStatus(const QString& statusText)
 {
-    if (!FRealAudio)
+    if (!m_realAudio)
         return;
-    const int state = FRealAudio->GetPlayState();
+    const int state = m_realAudio->getPlayState();
     switch (state) {
-    case TRealAudio::rsBuffering:
+    case RealAudioComponent::RealBuffering:
         return;
-    case TRealAudio::rsStopped:
-    case TRealAudio::rsPaused:
-        FView.SetInfoText(RealStateText(state));
-        FView.SetTrayCycling(false);
+    case RealAudioComponent::RealStopped:
+    case RealAudioComponent::RealPaused:
+        m_view.setInfoText(realStateText(state));
+        m_view.setTrayCycling(false);
         return;
-    case TRealAudio::rsContacting:
-        FView.SetInfoText(RealStateText(state));
+    case RealAudioComponent::RealContacting:
+        m_view.setInfoText(realStateText(state));
         return;
-    case TRealAudio::rsPlaying:
-        FView.SetInfoText(RealStateText(state));
-        StartTrayCycling(PlayingCycleInterval);
+    case RealAudioComponent::RealPlaying:
+        m_view.setInfoText(realStateText(state));
+        startTrayCycling(PlayingCycleInterval);
         return;
     default:
-        FView.SetInfoText(statusText);
+        m_view.setInfoText(statusText);
         return;
     }
 }
 
-void TPlaybackMonitor::RealBuffering(int /*lFlags*/, int lPercentage)
+void PlaybackMonitor::onRealBuffering(int /*lFlags*/, int lPercentage)
 {
     if (lPercentage > 0)
-        FView.SetInfoText(StatusText::Buffering(lPercentage));
-    if (FRealAudio)
-        FView.SetSpeedText(BitRateText(FRealAudio->GetBandwidth() / 1024.0));
-    FView.SetTrayCycleInterval(ConnectingCycleInterval);
+        m_view.setInfoText(StatusText::buffering(lPercentage));
+    if (m_realAudio)
+        m_view.setSpeedText(bitRateText(m_realAudio->getBandwidth() / 1024.0));
+    m_view.setTrayCycleInterval(ConnectingCycleInterval);
 }
 
-void TPlaybackMonitor::RealPositionChange(int lPos, int /*lLen*/)
+void PlaybackMonitor::onRealPositionChange(int lPos, int /*lLen*/)
 {
-    if (!FRealAudio)
+    if (!m_realAudio)
         return;
-    SetPositionLabel(PositionText(lPos / 1000.0, FRealAudio->GetLength() / 1000.0));
-    FView.SetSpeedText(BitRateText(FRealAudio->GetBandwidth() / 1000.0));
+    setPositionLabel(positionText(lPos / 1000.0, m_realAudio->getLength() / 1000.0));
+    m_view.setSpeedText(bitRateText(m_realAudio->getBandwidth() / 1000.0));
 }
 
-void TPlaybackMonitor::RealErrorMessage(int /*uSeverity*/, int /*uRMACode*/, int /*uUserCode*/,
+void PlaybackMonitor::onRealErrorMessage(int /*uSeverity*/, int /*uRMACode*/, int /*uUserCode*/,
                                         const QString& /*pUserString*/, const QString& /*pMoreInfoURL*/,
                                         const QString& pErrorString)
 {
-    BackToIdle();
-    FView.SetStatusText(pErrorString);
+    backToIdle();
+    m_view.setStatusText(pErrorString);
 }

@@ -5,19 +5,19 @@
 // IPlaybackView and forwards its Stop button here; everything else is wired
 // by CreatePlayers.
 
-#include "MediaPlayerNew.h"
+#include "WindowsMediaComponent.h"
 #include "PlaybackTimer.h"
 #include "PlaybackView.h"
 #include "PlayerFactory.h"
-#include "RadioInfoU.h"
-#include "RealAudio.h"
+#include "StationRecordFile.h"
+#include "RealAudioComponent.h"
 
 #include <QObject>
 
 #include <memory>
 #include <string>
 
-class TPlaybackMonitor : public QObject {
+class PlaybackMonitor : public QObject {
     Q_OBJECT
 public:
     static constexpr int StateTimerInterval = 150;
@@ -26,59 +26,59 @@ public:
     static constexpr int PlayingCycleInterval = 100;    // tray, while playing
 
     // Null timers: timers of the event loop.
-    TPlaybackMonitor(IPlaybackView& view, IPlayerFactory& factory, std::unique_ptr<IPlaybackTimer> stateTimer = nullptr,
-                     std::unique_ptr<IPlaybackTimer> bufferingTimer = nullptr, QObject* parent = nullptr);
-    ~TPlaybackMonitor() override; // FreePlayers
+    PlaybackMonitor(PlaybackView& view, PlayerFactory& factory, std::unique_ptr<PlaybackTimer> stateTimer = nullptr,
+                     std::unique_ptr<PlaybackTimer> bufferingTimer = nullptr, QObject* parent = nullptr);
+    ~PlaybackMonitor() override; // FreePlayers
 
     // At window creation: empties the three labels and makes both components;
     // a component that cannot be made stays absent until the next start.
-    void CreatePlayers();
+    void createPlayers();
     // At window destruction: releases both components (closing the media first).
-    void FreePlayers();
+    void freePlayers();
 
     // Stops what played and hands url (bytes of the data code page) to the
-    // component that ChoosePlayer picks with currentRecord's PlayType. The
-    // Play button disables playBtn itself before calling this.
-    void PlayStream(const std::string& url, const TRadioInfo& currentRecord);
-    void StopPlayers();
+    // component that choosePlayer picks with currentRecord's PlayType. The
+    // Play button disables the Play button itself before calling this.
+    void playStream(const std::string& url, const StationRecord& currentRecord);
+    void stopPlayers();
     // The Stop button.
-    void stopBtnClick();
+    void stop();
 
-    TRealAudio* RealAudio() const { return FRealAudio.get(); }
-    TMediaPlayerNew* MediaPlayer() const { return FMediaPlayer.get(); }
-    IPlaybackTimer& StateTimer() { return *FStateTimer; }
-    IPlaybackTimer& BufferingTimer() { return *FBufferingTimer; }
+    RealAudioComponent* realAudio() const { return m_realAudio.get(); }
+    WindowsMediaComponent* windowsMedia() const { return m_mediaPlayer.get(); }
+    PlaybackTimer& stateTimer() { return *m_stateTimer; }
+    PlaybackTimer& bufferingTimer() { return *m_bufferingTimer; }
 
     // Timer handlers.
-    void StateTimerTimer();
-    void BufferingTimerTimer();
+    void onStateTimer();
+    void onBufferingTimer();
 
     // Windows Media events.
-    void MediaOpenStateChange(int OldState, int NewState);
-    void MediaPlayStateChange(int OldState, int NewState);
-    void MediaBuffering(bool Start);
+    void onMediaOpenStateChange(int OldState, int NewState);
+    void onMediaPlayStateChange(int OldState, int NewState);
+    void onMediaBuffering(bool start);
     void MediaError();
 
     // RealAudio events.
-    void RealPlayStateChange(int lNewState);
-    void RealShowStatus(const QString& statusText);
-    void RealBuffering(int lFlags, int lPercentage);
-    void RealPositionChange(int lPos, int lLen);
-    void RealErrorMessage(int uSeverity, int uRMACode, int uUserCode, const QString& pUserString,
+    void onRealPlayStateChange(int lNewState);
+    void onRealShowStatus(const QString& statusText);
+    void onRealBuffering(int lFlags, int lPercentage);
+    void onRealPositionChange(int lPos, int lLen);
+    void onRealErrorMessage(int uSeverity, int uRMACode, int uUserCode, const QString& pUserString,
                           const QString& pMoreInfoURL, const QString& pErrorString);
 
 private:
-    void CreateRealAudio();
-    void CreateMediaPlayer();
-    void MissingPlayer(const QString& message);
-    void BackToIdle();
-    void StartTrayCycling(int interval);
-    void SetPositionLabel(const QString& text);
+    void createRealAudio();
+    void createWindowsMedia();
+    void missingPlayer(const QString& message);
+    void backToIdle();
+    void startTrayCycling(int interval);
+    void setPositionLabel(const QString& text);
 
-    IPlaybackView& FView;
-    IPlayerFactory& FFactory;
-    std::unique_ptr<IPlaybackTimer> FStateTimer;
-    std::unique_ptr<IPlaybackTimer> FBufferingTimer;
-    std::unique_ptr<TRealAudio> FRealAudio;
-    std::unique_ptr<TMediaPlayerNew> FMediaPlayer;
+    PlaybackView& m_view;
+    PlayerFactory& m_factory;
+    std::unique_ptr<PlaybackTimer> m_stateTimer;
+    std::unique_ptr<PlaybackTimer> m_bufferingTimer;
+    std::unique_ptr<RealAudioComponent> m_realAudio;
+    std::unique_ptr<WindowsMediaComponent> m_mediaPlayer;
 };

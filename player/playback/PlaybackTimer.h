@@ -3,13 +3,13 @@
 
 #include <functional>
 
-class IPlaybackTimer {
+class PlaybackTimer {
 public:
-    virtual ~IPlaybackTimer() = default;
-    virtual void SetInterval(int ms) = 0;
-    virtual int Interval() const = 0;
+    virtual ~PlaybackTimer() = default;
+    virtual void setInterval(int ms) = 0;
+    virtual int interval() const = 0;
     // Enabling a running timer leaves it running; disabling stops it.
-    virtual void SetEnabled(bool enabled) = 0;
-    virtual bool Enabled() const = 0;
-    virtual void SetOnTimer(std::function<void()> onTimer) = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setOnTimer(std::function<void()> onTimer) = 0;
 };

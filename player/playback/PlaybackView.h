@@ -5,20 +5,20 @@
 
 #include <QString>
 
-class IPlaybackView {
+class PlaybackView {
 public:
-    virtual ~IPlaybackView() = default;
+    virtual ~PlaybackView() = default;
 
-    virtual void SetInfoText(const QString& text) = 0;     // infoLbl: the state text
-    virtual void SetPositionText(const QString& text) = 0; // CurPosLbl: position and length
-    virtual void SetSpeedText(const QString& text) = 0;    // SpeedLbl: bit rate
-    virtual void SetStatusText(const QString& text) = 0;   // StatusBar's simple text
+    virtual void setInfoText(const QString& text) = 0;     // the state label: the state text
+    virtual void setPositionText(const QString& text) = 0; // the position label: position and length
+    virtual void setSpeedText(const QString& text) = 0;    // the bit-rate label: bit rate
+    virtual void setStatusText(const QString& text) = 0;   // StatusBar's simple text
 
-    virtual void SetPlayEnabled(bool enabled) = 0; // playBtn
-    virtual void SetStopEnabled(bool enabled) = 0; // stopBtn
+    virtual void setPlayEnabled(bool enabled) = 0; // the Play button
+    virtual void setStopEnabled(bool enabled) = 0; // the Stop button
 
     // TrayIcon: CycleIcons on or off, and CycleInterval in milliseconds.
-    virtual bool TrayCycling() const = 0;
-    virtual void SetTrayCycling(bool on) = 0;
-    virtual void SetTrayCycleInterval(int ms) = 0;
+    virtual bool trayCycling() const = 0;
+    virtual void setTrayCycling(bool on) = 0;
+    virtual void setTrayCycleInterval(int ms) = 0;
 };

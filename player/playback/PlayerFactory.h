@@ -1,15 +1,15 @@
 #pragma once
 // Makes the two player components; either may be missing on a machine.
 
-#include "MediaPlayerNew.h"
-#include "RealAudio.h"
+#include "WindowsMediaComponent.h"
+#include "RealAudioComponent.h"
 
 #include <memory>
 
-class IPlayerFactory {
+class PlayerFactory {
 public:
-    virtual ~IPlayerFactory() = default;
+    virtual ~PlayerFactory() = default;
     // Each throws when the component cannot be made.
-    virtual std::unique_ptr<TRealAudio> CreateRealAudio() = 0;
-    virtual std::unique_ptr<TMediaPlayerNew> CreateMediaPlayer() = 0;
+    virtual std::unique_ptr<RealAudioComponent> createRealAudio() = 0;
+    virtual std::unique_ptr<WindowsMediaComponent> createWindowsMedia() = 0;
 };

@@ -1,17 +1,17 @@
 #include "QtPlaybackTimer.h"
 
-TQtPlaybackTimer::TQtPlaybackTimer()
+QtPlaybackTimer::QtPlaybackTimer()
 {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-        if (FOnTimer)
-            FOnTimer();
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (m_onTimer)
+            m_onTimer();
     });
 }
 
-void TQtPlaybackTimer::SetEnabled(bool enabled)
+void QtPlaybackTimer::setEnabled(bool enabled)
 {
     if (!enabled)
-        FTimer.stop();
-    else if (!FTimer.isActive())
-        FTimer.start();
+        m_timer.stop();
+    else if (!m_timer.isActive())
+        m_timer.start();
 }

@@ -5,16 +5,16 @@
 
 #include <QTimer>
 
-class TQtPlaybackTimer final : public IPlaybackTimer {
+class QtPlaybackTimer final : public PlaybackTimer {
 public:
-    TQtPlaybackTimer();
-    void SetInterval(int ms) override { FTimer.setInterval(ms); }
-    int Interval() const override { return FTimer.interval(); }
-    void SetEnabled(bool enabled) override;
-    bool Enabled() const override { return FTimer.isActive(); }
-    void SetOnTimer(std::function<void()> onTimer) override { FOnTimer = std::move(onTimer); }
+    QtPlaybackTimer();
+    void setInterval(int ms) override { m_timer.setInterval(ms); }
+    int interval() const override { return m_timer.interval(); }
+    void setEnabled(bool enabled) override;
+    bool enabled() const override { return m_timer.isActive(); }
+    void setOnTimer(std::function<void()> onTimer) override { m_onTimer = std::move(onTimer); }
 
 private:
-    QTimer FTimer;
-    std::function<void()> FOnTimer;
+    QTimer m_timer;
+    std::function<void()> m_onTimer;
 };

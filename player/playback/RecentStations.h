@@ -14,32 +14,32 @@
 
 // The station name of a numbered caption: everything after the first blank
 // and the character after it ("&3  name" gives "name").
-QString StripMenuNumber(const QString& caption);
+QString stripMenuNumber(const QString& caption);
 
 class RecentStations {
 public:
     static constexpr int MaxEntries = 8;
 
     struct Entry {
-        int Number;       // the access-key digit shown
-        std::string Name; // bytes of the data code page
+        int number;       // the access-key digit shown
+        std::string name; // bytes of the data code page
     };
 
     // Keys 8 down to 1, trimmed; blank keys are skipped. Nothing when the
     // file does not exist.
-    void Load(const ProfileFile& ini);
+    void load(const ProfileFile& ini);
     // Keys 1 to n for the n entries. A higher key that still names one of
     // them is emptied, so that the next start does not list it twice.
-    void Save(ProfileBatch& ini) const;
+    void save(ProfileBatch& ini) const;
     // Moves the station to the top (names compared without regard to
     // letter case) or puts it there, dropping the bottom one of nine; then
     // numbers the list from 1.
-    void Add(const std::string& name);
+    void add(const std::string& name);
 
-    const std::vector<Entry>& Entries() const { return FEntries; }
+    const std::vector<Entry>& entries() const { return m_entries; }
     // "&" and the number, two blanks, the name with its own "&" shown as is.
-    static QString Caption(const Entry& entry);
+    static QString caption(const Entry& entry);
 
 private:
-    std::vector<Entry> FEntries;
+    std::vector<Entry> m_entries;
 };

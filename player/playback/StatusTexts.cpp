@@ -1,25 +1,25 @@
 #include "StatusTexts.h"
 
-#include "functionU.h"
+#include "TextFormat.h"
 
 #include <cmath>
 #include <limits>
 
 namespace StatusText {
-QString Locating() { return QStringLiteral("正在定位..."); }
-QString Playing() { return QStringLiteral("正在播放"); }
-QString Stopped() { return QStringLiteral("已停止"); }
-QString Stopping() { return QStringLiteral("停止中..."); }
-QString Buffering(int percent) { return QStringLiteral("正在缓冲(%1%)").arg(percent); }
+QString locating() { return QStringLiteral("正在定位..."); }
+QString playing() { return QStringLiteral("正在播放"); }
+QString stopped() { return QStringLiteral("已停止"); }
+QString stopping() { return QStringLiteral("停止中..."); }
+QString buffering(int percent) { return QStringLiteral("正在缓冲(%1%)").arg(percent); }
 // The Stop button's bit-rate text, spelt as the player has always shown it.
-QString StoppedSpeed() { return QStringLiteral("0.0Kpbs"); }
-QString StoppedPosition() { return QStringLiteral("00:00"); }
-QString CheckUrl() { return QStringLiteral("请检查播放的网址是否正确。"); }
-QString NoRealPlayer() { return QStringLiteral("您的电脑没有安装Real Player"); }
-QString NoWindowsMediaPlayer() { return QStringLiteral("您的电脑未安装Windows Media Player"); }
+QString stoppedSpeed() { return QStringLiteral("0.0Kpbs"); }
+QString stoppedPosition() { return QStringLiteral("00:00"); }
+QString checkUrl() { return QStringLiteral("请检查播放的网址是否正确。"); }
+QString noRealPlayer() { return QStringLiteral("您的电脑没有安装Real Player"); }
+QString noWindowsMediaPlayer() { return QStringLiteral("您的电脑未安装Windows Media Player"); }
 } // namespace StatusText
 
-QString OpenStateText(int state)
+QString openStateText(int state)
 {
     switch (state) {
     case 3:
@@ -33,7 +33,7 @@ QString OpenStateText(int state)
     }
 }
 
-QString PlayStateText(int state)
+QString playStateText(int state)
 {
     switch (state) {
     case 0:
@@ -49,7 +49,7 @@ QString PlayStateText(int state)
     }
 }
 
-QString RealStateText(int state)
+QString realStateText(int state)
 {
     switch (state) {
     case 0:
@@ -68,7 +68,7 @@ QString RealStateText(int state)
 namespace {
 
 // Whole seconds, the fraction cut off; out-of-range values stay in range.
-std::int32_t WholeSeconds(double seconds)
+std::int32_t wholeSeconds(double seconds)
 {
     if (std::isnan(seconds))
         return 0;
@@ -79,22 +79,22 @@ std::int32_t WholeSeconds(double seconds)
     return static_cast<std::int32_t>(std::trunc(seconds));
 }
 
-QString TimeText(double seconds)
+QString timeText(double seconds)
 {
-    return QString::fromStdString(SecondsToTimeText(WholeSeconds(seconds)));
+    return QString::fromStdString(secondsToTimeText(wholeSeconds(seconds)));
 }
 
 } // namespace
 
-QString PositionText(double seconds, double lengthSeconds)
+QString positionText(double seconds, double lengthSeconds)
 {
-    QString text = TimeText(seconds);
+    QString text = timeText(seconds);
     if (!text.isEmpty() && lengthSeconds > 0)
-        text += QLatin1Char('/') + TimeText(lengthSeconds);
+        text += QLatin1Char('/') + timeText(lengthSeconds);
     return text;
 }
 
-QString BitRateText(double kbps)
+QString bitRateText(double kbps)
 {
     return QString::asprintf("%8.1fKbps", kbps);
 }

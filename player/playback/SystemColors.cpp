@@ -47,7 +47,7 @@ constexpr RoleOf Roles[] = {
 
 } // namespace
 
-std::uint32_t SystemColorFromPalette(int index)
+std::uint32_t systemColorFromPalette(int index)
 {
     const QPalette palette = QGuiApplication::palette();
     for (const RoleOf& entry : Roles) {

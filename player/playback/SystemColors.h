@@ -6,4 +6,4 @@
 
 // 0x00BBGGRR of the palette colour standing for the index; black for an
 // index with no counterpart. Needs a QGuiApplication.
-std::uint32_t SystemColorFromPalette(int index);
+std::uint32_t systemColorFromPalette(int index);

@@ -6,26 +6,26 @@ namespace {
 constexpr char Section[] = "UserUrl";
 } // namespace
 
-QStringList UrlHistory::Load(const ProfileFile& ini)
+QStringList UrlHistory::load(const ProfileFile& ini)
 {
     QStringList items;
-    if (!ini.Exists())
+    if (!ini.exists())
         return items;
     for (int key = 0; key < MaxSaved; ++key) {
-        const QString url = Gb18030Codec::ToUnicode(ini.ReadString(Section, std::to_string(key), "")).trimmed();
+        const QString url = Gb18030Codec::toUnicode(ini.readString(Section, std::to_string(key), "")).trimmed();
         if (!url.isEmpty())
             items << url;
     }
     return items;
 }
 
-void UrlHistory::Save(ProfileFile& ini, const QStringList& items)
+void UrlHistory::save(ProfileFile& ini, const QStringList& items)
 {
     for (int key = 0; key < MaxSaved && key < items.size(); ++key)
-        ini.WriteString(Section, std::to_string(key), Gb18030Codec::FromUnicode(items.at(key)));
+        ini.writeString(Section, std::to_string(key), Gb18030Codec::fromUnicode(items.at(key)));
 }
 
-void UrlHistory::Add(QStringList& items, const QString& url)
+void UrlHistory::add(QStringList& items, const QString& url)
 {
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items.at(i).compare(url, Qt::CaseInsensitive) == 0) {

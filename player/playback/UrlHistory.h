@@ -11,11 +11,11 @@ public:
     static constexpr int MaxSaved = 10;
 
     // Keys 0 to 9, trimmed, blank ones skipped; nothing when there is no file.
-    static QStringList Load(const ProfileFile& ini);
+    static QStringList load(const ProfileFile& ini);
     // Keys 0 to n - 1 for the first n (at most ten) items; higher keys keep
     // what they hold.
-    static void Save(ProfileFile& ini, const QStringList& items);
+    static void save(ProfileFile& ini, const QStringList& items);
     // The item equal to url without regard to letter case moves to the top
     // keeping its own spelling; otherwise url goes on top.
-    static void Add(QStringList& items, const QString& url);
+    static void add(QStringList& items, const QString& url);
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Bits 8 to 15 of the level: the left channel's high byte.
-int TrackBarPositionOf(std::uint32_t level);
+int trackBarPositionOf(std::uint32_t level);
 // The position p (kept within 0..255) as p × 256 in both channels:
 // 255 gives 0xFF00FF00, 0 mutes both.
-std::uint32_t WaveLevelOf(int position);
+std::uint32_t waveLevelOf(int position);

@@ -9,31 +9,31 @@ TEST(NodeKind, DecodesTheNumberBeforeTheFirstSlash)
         int kind;
         std::string text;
     } cases[] = {
-        {"1/Station", nkStation, "Station"},
-        {"2/全球电台", nkTop, "全球电台"},
-        {"0/Group", nkGroup, "Group"},
-        {"1/A/B", nkStation, "A/B"},   // a name may hold "/"
-        {"Plain", nkGroup, "Plain"},   // no prefix: a group, text unchanged
-        {"x/abc", nkGroup, "abc"},     // not a number: kind 0
-        {"/abc", nkGroup, "abc"},
-        {"1x/abc", nkGroup, "abc"},
-        {"99999999999/a", nkGroup, "a"}, // out of range
+        {"1/Station", StationKind, "Station"},
+        {"2/全球电台", TopKind, "全球电台"},
+        {"0/Group", GroupKind, "Group"},
+        {"1/A/B", StationKind, "A/B"},   // a name may hold "/"
+        {"Plain", GroupKind, "Plain"},   // no prefix: a group, text unchanged
+        {"x/abc", GroupKind, "abc"},     // not a number: kind 0
+        {"/abc", GroupKind, "abc"},
+        {"1x/abc", GroupKind, "abc"},
+        {"99999999999/a", GroupKind, "a"}, // out of range
         {"7/odd", 7, "odd"},
-        {"1/", nkStation, ""},
+        {"1/", StationKind, ""},
     };
     for (const Case& c : cases) {
-        const DecodedNode node = DecodeNodeKind(c.line);
+        const DecodedNode node = decodeNodeKind(c.line);
         EXPECT_EQ(c.kind, node.Kind) << c.line;
-        EXPECT_EQ(c.text, node.Text) << c.line;
+        EXPECT_EQ(c.text, node.text) << c.line;
     }
 }
 
 TEST(NodeKind, EncodedTextDecodesBack)
 {
     for (const auto& [kind, text] : {std::pair{1, "A/B"}, {0, ""}, {2, "全球电台"}, {0, "x/abc"}}) {
-        const std::string line = EncodeNodeKind(kind, text);
+        const std::string line = encodeNodeKind(kind, text);
         EXPECT_EQ(std::to_string(kind) + "/" + text, line);
-        EXPECT_EQ(kind, DecodeNodeKind(line).Kind);
-        EXPECT_EQ(text, DecodeNodeKind(line).Text);
+        EXPECT_EQ(kind, decodeNodeKind(line).Kind);
+        EXPECT_EQ(text, decodeNodeKind(line).text);
     }
 }

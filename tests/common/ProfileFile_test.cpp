@@ -8,16 +8,16 @@ namespace {
 
 class Settings : public ::testing::Test {
 protected:
-    std::filesystem::path IniPath() const { return Dir / "Ondalo.ini"; }
-    TempDir Dir;
+    std::filesystem::path iniPath() const { return tempDir / "Ondalo.ini"; }
+    TempDir tempDir;
 };
 
 } // namespace
 
 TEST_F(Settings, ReadsValuesWhateverTheCaseOfNames)
 {
-    WriteBytes(IniPath(), "[mainForm]\r\nmax=y\r\n Left = 12 \r\n[Other]\nTreeSelect=中国 之声\n[lastopen]\r1=a\r");
-    const ProfileFile ini(IniPath());
+    writeBytes(iniPath(), "[mainForm]\r\nmax=y\r\n Left = 12 \r\n[Other]\nTreeSelect=中国 之声\n[lastopen]\r1=a\r");
+    const ProfileFile ini(iniPath());
     struct Case {
         const char *section, *key, *expected;
     } cases[] = {
@@ -31,43 +31,43 @@ TEST_F(Settings, ReadsValuesWhateverTheCaseOfNames)
         {"Other", "max", "default"},      // key of another section
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, ini.ReadString(c.section, c.key, "default")) << c.section << "/" << c.key;
+        EXPECT_EQ(c.expected, ini.readString(c.section, c.key, "default")) << c.section << "/" << c.key;
 }
 
 TEST_F(Settings, MissingFileGivesDefaults)
 {
-    const ProfileFile ini(IniPath());
-    EXPECT_FALSE(ini.Exists());
-    EXPECT_EQ("n", ini.ReadString("mainForm", "max", "n"));
-    EXPECT_EQ(251, ini.ReadInteger("mainForm", "Left", 251));
+    const ProfileFile ini(iniPath());
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ("n", ini.readString("mainForm", "max", "n"));
+    EXPECT_EQ(251, ini.readInteger("mainForm", "Left", 251));
 }
 
 TEST_F(Settings, IntegersAreDecimalOrHexadecimal)
 {
-    WriteBytes(IniPath(), "[s]\na=42\nb=-7\nc=0x1F\nd=$10\ne=12px\nf=\ng=99999999999\nh=$FFFFFFFF\n");
-    const ProfileFile ini(IniPath());
+    writeBytes(iniPath(), "[s]\na=42\nb=-7\nc=0x1F\nd=$10\ne=12px\nf=\ng=99999999999\nh=$FFFFFFFF\n");
+    const ProfileFile ini(iniPath());
     const std::pair<const char*, int> cases[] = {{"a", 42}, {"b", -7}, {"c", 31}, {"d", 16}, {"e", 5},
                                                  {"f", 5}, {"g", 5}, {"h", -1}, {"absent", 5}};
     for (const auto& [key, expected] : cases)
-        EXPECT_EQ(expected, ini.ReadInteger("s", key, 5)) << key;
+        EXPECT_EQ(expected, ini.readInteger("s", key, 5)) << key;
 }
 
 TEST_F(Settings, ValuesAreCutAt2047Bytes)
 {
-    ProfileFile ini(IniPath());
-    ini.WriteString("s", "long", std::string(3000, 'v'));
-    EXPECT_EQ(std::string(2047, 'v'), ini.ReadString("s", "long", ""));
-    ini.WriteString("s", "exact", std::string(2047, 'w'));
-    EXPECT_EQ(std::string(2047, 'w'), ini.ReadString("s", "exact", ""));
+    ProfileFile ini(iniPath());
+    ini.writeString("s", "long", std::string(3000, 'v'));
+    EXPECT_EQ(std::string(2047, 'v'), ini.readString("s", "long", ""));
+    ini.writeString("s", "exact", std::string(2047, 'w'));
+    EXPECT_EQ(std::string(2047, 'w'), ini.readString("s", "exact", ""));
 }
 
 TEST_F(Settings, FirstWriteCreatesTheFile)
 {
-    ProfileFile ini(IniPath());
-    ini.WriteString("other", "TreeSelect", "");
-    EXPECT_TRUE(ini.Exists());
-    EXPECT_EQ("[other]\r\nTreeSelect=\r\n", ReadBytes(IniPath()));
-    EXPECT_EQ("", ini.ReadString("other", "TreeSelect", "absent")); // present, empty
+    ProfileFile ini(iniPath());
+    ini.writeString("other", "TreeSelect", "");
+    EXPECT_TRUE(ini.exists());
+    EXPECT_EQ("[other]\r\nTreeSelect=\r\n", readBytes(iniPath()));
+    EXPECT_EQ("", ini.readString("other", "TreeSelect", "absent")); // present, empty
 }
 
 TEST_F(Settings, WriteChangesOneKeyAndKeepsEveryOtherLine)
@@ -96,35 +96,35 @@ TEST_F(Settings, WriteChangesOneKeyAndKeepsEveryOtherLine)
          "; a comment\r\n[mainForm]\r\nLeft=1\r\nTop = 2\n\r\n[update]\r\nSelectIndex=0\r\njunk line without equals\r\n[Ver]\r\nOndalo=1.020301\r\n[lastopen]\r\n1=台\r\n"},
     };
     for (const Case& c : cases) {
-        WriteBytes(IniPath(), original);
-        ProfileFile ini(IniPath());
-        ini.WriteString(c.section, c.key, c.value);
-        EXPECT_EQ(c.expected, ReadBytes(IniPath())) << c.what;
-        EXPECT_EQ(c.value, ini.ReadString(c.section, c.key, "")) << c.what;
+        writeBytes(iniPath(), original);
+        ProfileFile ini(iniPath());
+        ini.writeString(c.section, c.key, c.value);
+        EXPECT_EQ(c.expected, readBytes(iniPath())) << c.what;
+        EXPECT_EQ(c.value, ini.readString(c.section, c.key, "")) << c.what;
     }
 }
 
 TEST_F(Settings, SecondReaderSeesTheLatestWrite)
 {
-    ProfileFile writer(IniPath());
-    const ProfileFile reader(IniPath());
-    writer.WriteInteger("update", "SelectIndex", 1);
-    EXPECT_EQ(1, reader.ReadInteger("update", "SelectIndex", 0));
-    writer.WriteInteger("update", "SelectIndex", 2);
-    EXPECT_EQ(2, reader.ReadInteger("update", "SelectIndex", 0));
-    ProfileFile(IniPath()).WriteString("Ver", "dtlb.dat", "2002-03-01");
-    EXPECT_EQ(2, reader.ReadInteger("update", "SelectIndex", 0));
-    EXPECT_EQ("2002-03-01", reader.ReadString("Ver", "dtlb.dat", ""));
+    ProfileFile writer(iniPath());
+    const ProfileFile reader(iniPath());
+    writer.writeInteger("update", "SelectIndex", 1);
+    EXPECT_EQ(1, reader.readInteger("update", "SelectIndex", 0));
+    writer.writeInteger("update", "SelectIndex", 2);
+    EXPECT_EQ(2, reader.readInteger("update", "SelectIndex", 0));
+    ProfileFile(iniPath()).writeString("Ver", "dtlb.dat", "2002-03-01");
+    EXPECT_EQ(2, reader.readInteger("update", "SelectIndex", 0));
+    EXPECT_EQ("2002-03-01", reader.readString("Ver", "dtlb.dat", ""));
 }
 
 TEST_F(Settings, RefusedWriteRaisesItsMessageAndChangesNothing)
 {
-    const auto nowhere = Dir / "missing-folder" / "Ondalo.ini";
+    const auto nowhere = tempDir / "missing-folder" / "Ondalo.ini";
     ProfileFile ini(nowhere);
     try {
-        ini.WriteString("mainForm", "max", "y");
+        ini.writeString("mainForm", "max", "y");
         FAIL() << "a write into a missing folder succeeded";
-    } catch (const EIniWriteError& error) {
+    } catch (const SettingsWriteError& error) {
         EXPECT_EQ("写 " + nowhere.string() + " 失败", error.what());
     }
     EXPECT_FALSE(std::filesystem::exists(nowhere));
@@ -132,26 +132,26 @@ TEST_F(Settings, RefusedWriteRaisesItsMessageAndChangesNothing)
 
 TEST_F(Settings, BatchReadsItsPendingWritesAndReplacesTheFileOnce)
 {
-    WriteBytes(IniPath(), "; kept\r\n[mainForm]\r\nLeft=1\r\n[lastopen]\r\n1=a\r\n");
-    ProfileBatch batch{ProfileFile(IniPath())};
-    batch.WriteInteger("MAINFORM", "left", 40);
-    batch.WriteString("other", "TreeSelect", "A/B");
-    batch.WriteString("mainForm", "Left", "41");
-    EXPECT_EQ("41", batch.ReadString("mainform", "LEFT", "")) << "the last pending write counts";
-    EXPECT_EQ("a", batch.ReadString("lastopen", "1", "")) << "keys not written come from the file";
-    EXPECT_EQ("<none>", batch.ReadString("lastopen", "2", "<none>"));
-    EXPECT_EQ("; kept\r\n[mainForm]\r\nLeft=1\r\n[lastopen]\r\n1=a\r\n", ReadBytes(IniPath()))
+    writeBytes(iniPath(), "; kept\r\n[mainForm]\r\nLeft=1\r\n[lastopen]\r\n1=a\r\n");
+    ProfileBatch batch{ProfileFile(iniPath())};
+    batch.writeInteger("MAINFORM", "left", 40);
+    batch.writeString("other", "TreeSelect", "A/B");
+    batch.writeString("mainForm", "Left", "41");
+    EXPECT_EQ("41", batch.readString("mainform", "LEFT", "")) << "the last pending write counts";
+    EXPECT_EQ("a", batch.readString("lastopen", "1", "")) << "keys not written come from the file";
+    EXPECT_EQ("<none>", batch.readString("lastopen", "2", "<none>"));
+    EXPECT_EQ("; kept\r\n[mainForm]\r\nLeft=1\r\n[lastopen]\r\n1=a\r\n", readBytes(iniPath()))
         << "nothing is written before Commit";
 
-    batch.Commit();
-    EXPECT_EQ("; kept\r\n[mainForm]\r\nLeft=41\r\n[lastopen]\r\n1=a\r\n[other]\r\nTreeSelect=A/B\r\n", ReadBytes(IniPath()));
+    batch.commit();
+    EXPECT_EQ("; kept\r\n[mainForm]\r\nLeft=41\r\n[lastopen]\r\n1=a\r\n[other]\r\nTreeSelect=A/B\r\n", readBytes(iniPath()));
 }
 
 TEST_F(Settings, RefusedBatchChangesNothing)
 {
-    const auto nowhere = Dir / "missing-folder" / "Ondalo.ini";
+    const auto nowhere = tempDir / "missing-folder" / "Ondalo.ini";
     ProfileBatch batch{ProfileFile(nowhere)};
-    batch.WriteString("mainForm", "Left", "2");
-    EXPECT_THROW(batch.Commit(), EIniWriteError);
+    batch.writeString("mainForm", "Left", "2");
+    EXPECT_THROW(batch.commit(), SettingsWriteError);
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }

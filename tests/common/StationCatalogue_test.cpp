@@ -12,22 +12,22 @@ namespace {
 const TreeItems Sample{{0, "2/Top"}, {1, "0/G"}, {2, "1/s1"}, {2, "1/s2"},
                        {2, "0/H"},   {3, "1/s3"}, {1, "0/g2"}, {1, "1/s4"}};
 
-std::string Shape(const CatalogueNode* node)
+std::string shapeOf(const CatalogueNode* node)
 {
     std::string shape = node->text();
     if (node->childCount() == 0)
         return shape;
     shape += '[';
     for (int row = 0; row < node->childCount(); ++row)
-        shape += (row ? " " : "") + Shape(node->child(row));
+        shape += (row ? " " : "") + shapeOf(node->child(row));
     return shape + ']';
 }
 
-std::string Shape(const StationCatalogue& catalogue)
+std::string shapeOf(const StationCatalogue& catalogue)
 {
     std::string shape;
     for (int row = 0; row < catalogue.topLevelCount(); ++row)
-        shape += (row ? " " : "") + Shape(catalogue.topLevel(row));
+        shape += (row ? " " : "") + shapeOf(catalogue.topLevel(row));
     return shape;
 }
 
@@ -91,7 +91,7 @@ private:
     std::vector<std::string> m_log;
 };
 
-class Catalogue : public ::testing::Test {
+class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -106,10 +106,10 @@ protected:
 
 } // namespace
 
-TEST_F(Catalogue, LoadsKindsAndSavesThemInTheFileTextOnly)
+TEST_F(CatalogueTest, LoadsKindsAndSavesThemInTheFileTextOnly)
 {
-    EXPECT_EQ("Top[G[s1 s2 H[s3]] g2 s4]", Shape(catalogue));
-    EXPECT_EQ(nkTop, node("Top")->kind());
+    EXPECT_EQ("Top[G[s1 s2 H[s3]] g2 s4]", shapeOf(catalogue));
+    EXPECT_EQ(TopKind, node("Top")->kind());
     EXPECT_TRUE(node("s3")->isStation());
     EXPECT_FALSE(node("H")->isStation());
     EXPECT_EQ(Sample, catalogue.treeItems());
@@ -117,7 +117,7 @@ TEST_F(Catalogue, LoadsKindsAndSavesThemInTheFileTextOnly)
     EXPECT_EQ(8u, catalogue.nodeCount());
 }
 
-TEST_F(Catalogue, FindsNodesInTreeOrder)
+TEST_F(CatalogueTest, FindsNodesInTreeOrder)
 {
     catalogue.load({{0, "2/Top"}, {1, "0/G"}, {2, "1/x"}, {1, "1/x"}, {0, "0/Other"}});
     EXPECT_EQ(catalogue.firstNode()->child(0)->child(0), catalogue.findByText("x")) << "the first of two";
@@ -128,19 +128,19 @@ TEST_F(Catalogue, FindsNodesInTreeOrder)
     EXPECT_EQ(nullptr, catalogue.nodeAt(-1));
 }
 
-TEST_F(Catalogue, KeepsUnknownKindsAndTextsWithoutPrefix)
+TEST_F(CatalogueTest, KeepsUnknownKindsAndTextsWithoutPrefix)
 {
     catalogue.load({{0, "Top"}, {1, "7/odd"}, {1, "x/y/z"}});
     EXPECT_EQ((TreeItems{{0, "0/Top"}, {1, "7/odd"}, {1, "0/y/z"}}), catalogue.treeItems());
 }
 
-TEST_F(Catalogue, TopNodeOnlyWhenThereIsNoFile)
+TEST_F(CatalogueTest, TopNodeOnlyWhenThereIsNoFile)
 {
     catalogue.resetToTopNode();
     EXPECT_EQ((TreeItems{{0, "2/\xC8\xAB\xC7\xF2\xB5\xE7\xCC\xA8"}}), catalogue.treeItems());
 }
 
-TEST_F(Catalogue, DropRules)
+TEST_F(CatalogueTest, DropRules)
 {
     struct Case {
         const char* source;
@@ -170,12 +170,12 @@ TEST_F(Catalogue, DropRules)
         const std::string what = std::string(c.source) + " onto " + (c.target ? c.target : "nothing");
         CatalogueNode* source = node(c.source);
         EXPECT_EQ(c.moved, catalogue.move(source, node(c.target))) << what;
-        EXPECT_EQ(c.shape, Shape(catalogue)) << what;
+        EXPECT_EQ(c.shape, shapeOf(catalogue)) << what;
         EXPECT_EQ(source, node(c.source)) << what << ": the same node, not a copy";
     }
 }
 
-TEST_F(Catalogue, AddStationRules)
+TEST_F(CatalogueTest, AddStationRules)
 {
     struct Case {
         const char* what;
@@ -197,21 +197,21 @@ TEST_F(Catalogue, AddStationRules)
         catalogue.load(Sample);
         CatalogueNode* added = catalogue.addStation(c.name, node(c.selected));
         EXPECT_EQ(c.added, added != nullptr) << c.what;
-        EXPECT_EQ(c.shape, Shape(catalogue)) << c.what;
+        EXPECT_EQ(c.shape, shapeOf(catalogue)) << c.what;
         if (added) {
             EXPECT_TRUE(added->isStation()) << c.what;
         }
     }
 }
 
-TEST_F(Catalogue, AddStationBesideATopLevelStationIgnoresNames)
+TEST_F(CatalogueTest, AddStationBesideATopLevelStationIgnoresNames)
 {
     catalogue.load({{0, "2/Top"}, {0, "1/loose"}});
     ASSERT_NE(nullptr, catalogue.addStation("loose", node("loose")));
-    EXPECT_EQ("Top loose loose", Shape(catalogue));
+    EXPECT_EQ("Top loose loose", shapeOf(catalogue));
 }
 
-TEST_F(Catalogue, AddGroupRules)
+TEST_F(CatalogueTest, AddGroupRules)
 {
     struct Case {
         const char* what;
@@ -228,27 +228,27 @@ TEST_F(Catalogue, AddGroupRules)
     for (const Case& c : cases) {
         catalogue.load(Sample);
         CatalogueNode* added = catalogue.addGroup(c.name, node(c.selected));
-        EXPECT_EQ(nkGroup, added->kind()) << c.what;
-        EXPECT_EQ(c.shape, Shape(catalogue)) << c.what;
+        EXPECT_EQ(GroupKind, added->kind()) << c.what;
+        EXPECT_EQ(c.shape, shapeOf(catalogue)) << c.what;
     }
 }
 
-TEST_F(Catalogue, AddGroupToAnEmptyCatalogueMakesATopLevelNode)
+TEST_F(CatalogueTest, AddGroupToAnEmptyCatalogueMakesATopLevelNode)
 {
     catalogue.load({});
     ASSERT_NE(nullptr, catalogue.addGroup("N", nullptr));
-    EXPECT_EQ("N", Shape(catalogue));
+    EXPECT_EQ("N", shapeOf(catalogue));
 }
 
-TEST_F(Catalogue, RemoveTakesTheSubtree)
+TEST_F(CatalogueTest, RemoveTakesTheSubtree)
 {
     catalogue.remove(node("G"));
-    EXPECT_EQ("Top[g2 s4]", Shape(catalogue));
+    EXPECT_EQ("Top[g2 s4]", shapeOf(catalogue));
     catalogue.remove(node("s4"));
-    EXPECT_EQ("Top[g2]", Shape(catalogue));
+    EXPECT_EQ("Top[g2]", shapeOf(catalogue));
 }
 
-TEST_F(Catalogue, ListenerHearsEveryChangeWithRowsAsTheyWere)
+TEST_F(CatalogueTest, ListenerHearsEveryChangeWithRowsAsTheyWere)
 {
     catalogue.move(node("s4"), node("s1"));
     catalogue.move(node("s1"), node("s2")); // onto the next sibling: no notice

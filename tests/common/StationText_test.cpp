@@ -6,7 +6,7 @@ TEST(StationText, StationLineFieldsGoToTheirRecordFields)
 {
     struct Case {
         std::string line;
-        TRadioInfo expected; // Name, PlayUrl, PlayType, PlayBillUrl
+        StationRecord expected; // Name, PlayUrl, PlayType, PlayBillUrl
     } cases[] = {
         {"Name,guide,stream,2", {"Name", "stream", 2, "guide"}},
         {"  Name \t, guide , stream ,\t1 ", {"Name", "stream", 1, "guide"}},
@@ -19,13 +19,13 @@ TEST(StationText, StationLineFieldsGoToTheirRecordFields)
          {std::string(40, 'n'), std::string(100, 's'), 1, std::string(100, 'g')}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, ParseStationLine(c.line)) << c.line;
+        EXPECT_EQ(c.expected, parseStationLine(c.line)) << c.line;
 }
 
 TEST(StationText, TrimsAndCountsTabs)
 {
-    EXPECT_EQ("a b", TrimBlanks("\t\r a b \x01\n"));
-    EXPECT_EQ("\ta", TrimTrailingBlanks("\ta \r"));
-    EXPECT_EQ(2, CountLeadingTabs("\t\t a\t"));
-    EXPECT_EQ(0, CountLeadingTabs(" \ta"));
+    EXPECT_EQ("a b", trimBlanks("\t\r a b \x01\n"));
+    EXPECT_EQ("\ta", trimTrailingBlanks("\ta \r"));
+    EXPECT_EQ(2, countLeadingTabs("\t\t a\t"));
+    EXPECT_EQ(0, countLeadingTabs(" \ta"));
 }

@@ -7,10 +7,10 @@
 
 namespace {
 
-TreeItems Read(std::string_view text)
+TreeItems read(std::string_view text)
 {
     TreeItems items;
-    ReadTreeText(text, items);
+    readTreeText(text, items);
     return items;
 }
 
@@ -36,18 +36,18 @@ TEST(TreeText, ReadsLevelsAndLineEnds)
         {"one line end only", "\r\n", {{0, ""}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, Read(c.text)) << c.what;
+        EXPECT_EQ(c.expected, read(c.text)) << c.what;
 }
 
 TEST(TreeText, LevelJumpStopsWithTheNodesBeforeKept)
 {
     TreeItems items;
     try {
-        ReadTreeText("2/Top\r\n\t0/G\r\n\t\t\t1/Deep\r\n\t0/Never\r\n", items);
+        readTreeText("2/Top\r\n\t0/G\r\n\t\t\t1/Deep\r\n\t0/Never\r\n", items);
         FAIL() << "a jump of two levels was accepted";
-    } catch (const ETreeLevelError& error) {
-        EXPECT_EQ(3, error.Level());
-        EXPECT_EQ("1/Deep", error.ItemText());
+    } catch (const TreeLevelError& error) {
+        EXPECT_EQ(3, error.level());
+        EXPECT_EQ("1/Deep", error.itemText());
         EXPECT_STREQ("Invalid level (3) for item \"1/Deep\"", error.what());
     }
     EXPECT_EQ((TreeItems{{0, "2/Top"}, {1, "0/G"}}), items);
@@ -69,9 +69,9 @@ TEST(TreeText, NulWithMoreTreeAfterItIsAnErrorNotAShorterTree)
     for (const Case& c : cases) {
         TreeItems items;
         try {
-            ReadTreeText(c.text, items);
+            readTreeText(c.text, items);
             ADD_FAILURE() << c.what << ": read as a shorter tree";
-        } catch (const ETreeNulError& error) {
+        } catch (const TreeNulError& error) {
             EXPECT_EQ(c.line, error.Line()) << c.what;
             EXPECT_EQ(c.before, items) << c.what;
         }
@@ -81,52 +81,52 @@ TEST(TreeText, NulWithMoreTreeAfterItIsAnErrorNotAShorterTree)
 TEST(TreeText, WritesTabsTextAndCrLfForEveryNode)
 {
     const TreeItems items{{0, "2/全球电台"}, {1, "0/Group"}, {2, "1/A/B"}, {1, ""}, {0, "x"}};
-    EXPECT_EQ("2/全球电台\r\n\t0/Group\r\n\t\t1/A/B\r\n\t\r\nx\r\n", WriteTreeText(items));
-    EXPECT_EQ("", WriteTreeText({}));
+    EXPECT_EQ("2/全球电台\r\n\t0/Group\r\n\t\t1/A/B\r\n\t\r\nx\r\n", writeTreeText(items));
+    EXPECT_EQ("", writeTreeText({}));
 }
 
 TEST(TreeText, WrittenTextReadsBackUnchanged)
 {
     const TreeItems items{{0, "2/Top"}, {1, "0/G"}, {2, "1/S"}, {2, "1/T"}, {1, "0/H"}, {0, "0/Other"}};
-    EXPECT_EQ(items, Read(WriteTreeText(items)));
+    EXPECT_EQ(items, read(writeTreeText(items)));
 }
 
 TEST(TreeText, FileSaveReplacesAndLoadReadsIt)
 {
     TempDir dir;
     const auto path = dir / "dttree.dat";
-    WriteBytes(path, "old content that is longer than the new one\r\n");
+    writeBytes(path, "old content that is longer than the new one\r\n");
     const TreeItems items{{0, "2/Top"}, {1, "1/S"}};
-    SaveTreeFile(path, items);
-    EXPECT_EQ("2/Top\r\n\t1/S\r\n", ReadBytes(path));
+    saveTreeFile(path, items);
+    EXPECT_EQ("2/Top\r\n\t1/S\r\n", readBytes(path));
     TreeItems back;
-    LoadTreeFile(path, back);
+    loadTreeFile(path, back);
     EXPECT_EQ(items, back);
     // No temporary file is left beside it.
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 }
 
 TEST(TreeText, FailedSaveLeavesTheOldFile)
 {
     TempDir dir;
     const auto path = dir / "dttree.dat";
-    WriteBytes(path, "2/Top\r\n");
+    writeBytes(path, "2/Top\r\n");
     {
         ExclusiveFile held(path, ExclusiveFile::Mode::ReadOnly);
         try {
-            SaveTreeFile(path, {{0, "x"}});
+            saveTreeFile(path, {{0, "x"}});
             FAIL();
-        } catch (const EFCreateError& error) {
+        } catch (const FileCreateError& error) {
             EXPECT_EQ("不能创建文件 " + path.string(), error.what());
         }
     }
-    EXPECT_EQ("2/Top\r\n", ReadBytes(path));
-    EXPECT_THROW(SaveTreeFile(dir / "no-folder" / "dttree.dat", {{0, "x"}}), EFCreateError);
+    EXPECT_EQ("2/Top\r\n", readBytes(path));
+    EXPECT_THROW(saveTreeFile(dir / "no-folder" / "dttree.dat", {{0, "x"}}), FileCreateError);
 }
 
 TEST(TreeText, LoadOfMissingFileRaisesTheOpenError)
 {
     TempDir dir;
     TreeItems items;
-    EXPECT_THROW(LoadTreeFile(dir / "dttree.dat", items), EFOpenError);
+    EXPECT_THROW(loadTreeFile(dir / "dttree.dat", items), FileOpenError);
 }

@@ -3,61 +3,61 @@
 #include "Gb18030Codec.h"
 #include "TempDir.h"
 
-std::string Gb(const std::string& utf8)
+std::string gb(const std::string& utf8)
 {
-    return Gb18030Codec::FromUnicode(QString::fromStdString(utf8));
+    return Gb18030Codec::fromUnicode(QString::fromStdString(utf8));
 }
 
-std::string Utf8(const std::string& gb)
+std::string utf8(const std::string& gb)
 {
-    return Gb18030Codec::ToUnicode(gb).toStdString();
+    return Gb18030Codec::toUnicode(gb).toStdString();
 }
 
-std::vector<std::string> Gb(const std::vector<std::string>& utf8Lines)
+std::vector<std::string> gb(const std::vector<std::string>& utf8Lines)
 {
     std::vector<std::string> lines;
     for (const std::string& line : utf8Lines)
-        lines.push_back(Gb(line));
+        lines.push_back(gb(line));
     return lines;
 }
 
-std::vector<std::string> TreeFileLines(const std::filesystem::path& path)
+std::vector<std::string> treeFileLines(const std::filesystem::path& path)
 {
     if (!std::filesystem::exists(path))
         return {};
     TreeItems items;
-    LoadTreeFile(path, items);
+    loadTreeFile(path, items);
     std::vector<std::string> lines;
-    for (const std::string& line : ItemLines(items))
-        lines.push_back(Utf8(line));
+    for (const std::string& line : itemLines(items))
+        lines.push_back(utf8(line));
     return lines;
 }
 
-void WriteTreeFile(const std::filesystem::path& path, const std::vector<std::string>& utf8Lines)
+void writeTreeFile(const std::filesystem::path& path, const std::vector<std::string>& utf8Lines)
 {
     std::string text;
     for (const std::string& line : utf8Lines)
-        text += Gb(line) + "\r\n";
-    WriteBytes(path, text);
+        text += gb(line) + "\r\n";
+    writeBytes(path, text);
 }
 
-std::vector<TRadioInfo> ReadRecords(const std::filesystem::path& path)
+std::vector<StationRecord> readRecords(const std::filesystem::path& path)
 {
-    std::vector<TRadioInfo> records;
-    TRadioInfoStream stream(path, TRadioInfoStream::Mode::ReadOnly);
-    for (std::int64_t i = 0; i < stream.RecordCount(); ++i) {
-        stream.Seek(i * stream.RecordSize());
-        TRadioInfo rec;
-        stream.ReadRecord(rec);
+    std::vector<StationRecord> records;
+    StationRecordFile stream(path, StationRecordFile::Mode::ReadOnly);
+    for (std::int64_t i = 0; i < stream.recordCount(); ++i) {
+        stream.seek(i * stream.recordSize());
+        StationRecord rec;
+        stream.readRecord(rec);
         records.push_back(rec);
     }
     return records;
 }
 
-std::vector<std::string> ItemLines(const TreeItems& items)
+std::vector<std::string> itemLines(const TreeItems& items)
 {
     std::vector<std::string> lines;
     for (const TreeItem& item : items)
-        lines.push_back(std::string(static_cast<std::size_t>(item.Level), '\t') + item.Text);
+        lines.push_back(std::string(static_cast<std::size_t>(item.level), '\t') + item.text);
     return lines;
 }

@@ -18,28 +18,28 @@ using Lines = std::vector<std::string>;
 
 class ConvertStationTextTest : public ::testing::Test {
 protected:
-    void Convert(const Lines& utf8Lines, const ProgressFn& progress = {})
+    void convert(const Lines& utf8Lines, const ProgressFn& progress = {})
     {
-        ConvertStationText(App.Path(), Gb(utf8Lines), progress);
+        convertStationText(appFolder.path(), gb(utf8Lines), progress);
     }
-    Lines Tree() const { return TreeFileLines(App / "dttree.dat"); }
-    void WriteTree(const Lines& utf8Lines) { WriteTreeFile(App / "dttree.dat", utf8Lines); }
-    std::vector<std::string> RecordNames() const
+    Lines tree() const { return treeFileLines(appFolder / "dttree.dat"); }
+    void writeTree(const Lines& utf8Lines) { writeTreeFile(appFolder / "dttree.dat", utf8Lines); }
+    std::vector<std::string> recordNames() const
     {
         std::vector<std::string> names;
-        for (const TRadioInfo& rec : ReadRecords(App / "dtlb.dat"))
-            names.push_back(Utf8(rec.Name));
+        for (const StationRecord& rec : readRecords(appFolder / "dtlb.dat"))
+            names.push_back(utf8(rec.name));
         return names;
     }
 
-    TempDir App;
+    TempDir appFolder;
 };
 
 } // namespace
 
 TEST_F(ConvertStationTextTest, EachKindOfLineGivesItsTreeEntry)
 {
-    Convert({
+    convert({
         "全球电台",
         "\t华东",
         "\t\t上海台,guide,stream,1",
@@ -62,11 +62,11 @@ TEST_F(ConvertStationTextTest, EachKindOfLineGivesItsTreeEntry)
         "0/  Blank indented",
         "\t0/ Group with a lead blank",
     };
-    EXPECT_EQ(expected, Tree());
-    const std::string firstLines = Gb("2/全球电台\r\n\t0/华东\r\n");
-    EXPECT_EQ(firstLines, ReadBytes(App / "dttree.dat").substr(0, firstLines.size()));
+    EXPECT_EQ(expected, tree());
+    const std::string firstLines = gb("2/全球电台\r\n\t0/华东\r\n");
+    EXPECT_EQ(firstLines, readBytes(appFolder / "dttree.dat").substr(0, firstLines.size()));
     const std::vector<std::string> names{"上海台", "Spaced", "A/B"};
-    EXPECT_EQ(names, RecordNames());
+    EXPECT_EQ(names, recordNames());
 }
 
 TEST_F(ConvertStationTextTest, LongNameGivesRecordAndNodeOfTheSameName)
@@ -75,14 +75,14 @@ TEST_F(ConvertStationTextTest, LongNameGivesRecordAndNodeOfTheSameName)
     const std::string name25 = "一二三四五六七八九十一二三四五六七八九十一二三四五";
     const std::string name20 = "一二三四五六七八九十一二三四五六七八九十";
     const std::string ascii39 = std::string(39, 'n');
-    Convert({"全球电台", "\t组", "\t\t" + name25 + ",g,s", "\t\t" + ascii39 + "中,g,s"});
+    convert({"全球电台", "\t组", "\t\t" + name25 + ",g,s", "\t\t" + ascii39 + "中,g,s"});
 
-    EXPECT_EQ((Lines{"2/全球电台", "\t0/组", "\t\t1/" + name20, "\t\t1/" + ascii39}), Tree());
-    EXPECT_EQ((std::vector<std::string>{name20, ascii39}), RecordNames());
+    EXPECT_EQ((Lines{"2/全球电台", "\t0/组", "\t\t1/" + name20, "\t\t1/" + ascii39}), tree());
+    EXPECT_EQ((std::vector<std::string>{name20, ascii39}), recordNames());
     // The station plays: its node's text finds its record.
-    TRadioInfoStream records(App / "dtlb.dat", TRadioInfoStream::Mode::ReadOnly);
-    TRadioInfo found;
-    EXPECT_NE(0, records.FindByName(Gb(name20), found));
+    StationRecordFile records(appFolder / "dtlb.dat", StationRecordFile::Mode::ReadOnly);
+    StationRecord found;
+    EXPECT_NE(0, records.findByName(gb(name20), found));
 }
 
 TEST_F(ConvertStationTextTest, MergesIntoTheUsersTree)
@@ -128,34 +128,34 @@ TEST_F(ConvertStationTextTest, MergesIntoTheUsersTree)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(App / "dttree.dat");
-        std::filesystem::remove(App / "dtlb.dat");
+        std::filesystem::remove(appFolder / "dttree.dat");
+        std::filesystem::remove(appFolder / "dtlb.dat");
         if (!c.existing.empty())
-            WriteTree(c.existing);
-        Convert(c.text);
-        EXPECT_EQ(c.expected, Tree());
+            writeTree(c.existing);
+        convert(c.text);
+        EXPECT_EQ(c.expected, tree());
     }
 }
 
 TEST_F(ConvertStationTextTest, ConvertingTheSameTextTwiceChangesNothing)
 {
-    WriteTree({"2/全球电台", "\t0/华东", "\t\t1/Mine", "\t0/Rock", "0/Other"});
+    writeTree({"2/全球电台", "\t0/华东", "\t\t1/Mine", "\t0/Rock", "0/Other"});
     const Lines text{"全球电台", "\t华东", "\t\t上海台,guide,stream,1", "\tROCK", "\t\tKEXP,g,s,2", "\t新组",
                      "\t\tA->B,g,s"};
-    Convert(text);
-    const std::string tree = ReadBytes(App / "dttree.dat");
-    const std::string records = ReadBytes(App / "dtlb.dat");
-    Convert(text);
-    EXPECT_EQ(tree, ReadBytes(App / "dttree.dat"));
-    EXPECT_EQ(records, ReadBytes(App / "dtlb.dat"));
+    convert(text);
+    const std::string tree = readBytes(appFolder / "dttree.dat");
+    const std::string records = readBytes(appFolder / "dtlb.dat");
+    convert(text);
+    EXPECT_EQ(tree, readBytes(appFolder / "dttree.dat"));
+    EXPECT_EQ(records, readBytes(appFolder / "dtlb.dat"));
     EXPECT_EQ(3u, records.size() / 247);
 }
 
 TEST_F(ConvertStationTextTest, ProgressCountsLinesThenAddedNodes)
 {
-    WriteTree({"2/全球电台", "\t0/G"});
+    writeTree({"2/全球电台", "\t0/G"});
     std::vector<std::pair<int, int>> steps;
-    Convert({"全球电台", "", "\tG", "\t\tS,,", "\tH"}, [&](int position, int maximum) {
+    convert({"全球电台", "", "\tG", "\t\tS,,", "\tH"}, [&](int position, int maximum) {
         steps.emplace_back(position, maximum);
     });
     const std::vector<std::pair<int, int>> expected{
@@ -178,31 +178,31 @@ TEST_F(ConvertStationTextTest, FailedMergeLeavesTheTreeFileAndKeepsTheRecords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(App / "dtlb.dat");
-        WriteTree(c.existing);
-        const std::string before = ReadBytes(App / "dttree.dat");
-        EXPECT_THROW(Convert(c.text), ETreeLevelError);
-        EXPECT_EQ(before, ReadBytes(App / "dttree.dat"));
-        EXPECT_EQ(std::vector<std::string>{"S"}, RecordNames());
+        std::filesystem::remove(appFolder / "dtlb.dat");
+        writeTree(c.existing);
+        const std::string before = readBytes(appFolder / "dttree.dat");
+        EXPECT_THROW(convert(c.text), TreeLevelError);
+        EXPECT_EQ(before, readBytes(appFolder / "dttree.dat"));
+        EXPECT_EQ(std::vector<std::string>{"S"}, recordNames());
     }
 
     // A tree file that another program holds cannot be read or replaced.
-    WriteTree(userTree);
-    const std::string before = ReadBytes(App / "dttree.dat");
+    writeTree(userTree);
+    const std::string before = readBytes(appFolder / "dttree.dat");
     {
-        ExclusiveFile held(App / "dttree.dat", ExclusiveFile::Mode::ReadOnly);
-        EXPECT_THROW(Convert({"全球电台", "\tNew,g,s"}), EFOpenError);
-        EXPECT_FALSE(MergeTreeFile(App.Path(), Gb(Lines{"2/全球电台", "\t1/New"})));
+        ExclusiveFile held(appFolder / "dttree.dat", ExclusiveFile::Mode::ReadOnly);
+        EXPECT_THROW(convert({"全球电台", "\tNew,g,s"}), FileOpenError);
+        EXPECT_FALSE(mergeTreeFile(appFolder.path(), gb(Lines{"2/全球电台", "\t1/New"})));
     }
-    EXPECT_EQ(before, ReadBytes(App / "dttree.dat"));
-    EXPECT_TRUE(MergeTreeFile(App.Path(), Gb(Lines{"2/全球电台", "\t1/New"})));
-    EXPECT_EQ((Lines{"2/全球电台", "\t0/Mine", "\t1/New"}), Tree());
+    EXPECT_EQ(before, readBytes(appFolder / "dttree.dat"));
+    EXPECT_TRUE(mergeTreeFile(appFolder.path(), gb(Lines{"2/全球电台", "\t1/New"})));
+    EXPECT_EQ((Lines{"2/全球电台", "\t0/Mine", "\t1/New"}), tree());
 }
 
 TEST_F(ConvertStationTextTest, RecordFileHeldByAnotherProgramStopsBeforeTheTree)
 {
-    WriteBytes(App / "dtlb.dat", "");
-    ExclusiveFile held(App / "dtlb.dat", ExclusiveFile::Mode::ReadOnly);
-    EXPECT_THROW(Convert({"全球电台", "\tS,g,s"}), EFOpenError);
-    EXPECT_FALSE(std::filesystem::exists(App / "dttree.dat"));
+    writeBytes(appFolder / "dtlb.dat", "");
+    ExclusiveFile held(appFolder / "dtlb.dat", ExclusiveFile::Mode::ReadOnly);
+    EXPECT_THROW(convert({"全球电台", "\tS,g,s"}), FileOpenError);
+    EXPECT_FALSE(std::filesystem::exists(appFolder / "dttree.dat"));
 }

@@ -14,17 +14,17 @@ namespace {
 
 class StationLineTest : public ::testing::Test {
 protected:
-    TRadioInfo Store(const std::string& line)
+    StationRecord store(const std::string& line)
     {
-        TRadioInfoStream records(App / "dtlb.dat", TRadioInfoStream::Mode::Keep);
-        return StoreStationLine(line, records);
+        StationRecordFile records(appFolder / "dtlb.dat", StationRecordFile::Mode::Keep);
+        return storeStationLine(line, records);
     }
-    std::vector<TRadioInfo> Records() const { return ReadRecords(App / "dtlb.dat"); }
+    std::vector<StationRecord> storedRecords() const { return readRecords(appFolder / "dtlb.dat"); }
 
-    TempDir App;
+    TempDir appFolder;
 };
 
-std::string Repeat(const std::string& text, int times)
+std::string repeat(const std::string& text, int times)
 {
     std::string result;
     for (int i = 0; i < times; ++i)
@@ -37,13 +37,13 @@ std::string Repeat(const std::string& text, int times)
 TEST_F(StationLineTest, NewStationLineBecomesARecord)
 {
     // "中" is two bytes in the data code page, U+20000 four.
-    const std::string zhong = Gb("中"), four = Gb("\U00020000");
+    const std::string zhong = gb("中"), four = gb("\U00020000");
     ASSERT_EQ(2u, zhong.size());
     ASSERT_EQ(4u, four.size());
     struct Case {
         const char* what;
         std::string line;
-        TRadioInfo expected; // Name, PlayUrl (stream), PlayType, PlayBillUrl (guide)
+        StationRecord expected; // Name, PlayUrl (stream), PlayType, PlayBillUrl (guide)
     } cases[] = {
         {"four fields", "Name,guide,stream,2", {"Name", "stream", 2, "guide"}},
         {"indented, blanks around fields", "\t\t  Name \t, guide , stream ,\t1 ", {"Name", "stream", 1, "guide"}},
@@ -59,7 +59,7 @@ TEST_F(StationLineTest, NewStationLineBecomesARecord)
          std::string(45, 'n') + "," + std::string(120, 'g') + "," + std::string(101, 's') + ",1",
          {std::string(40, 'n'), std::string(100, 's'), 1, std::string(100, 'g')}},
         {"exactly 40 bytes", std::string(40, 'n') + ",g,s", {std::string(40, 'n'), "s", 0, "g"}},
-        {"cut between double-byte characters", Repeat(zhong, 25) + ",g,s", {Repeat(zhong, 20), "s", 0, "g"}},
+        {"cut between double-byte characters", repeat(zhong, 25) + ",g,s", {repeat(zhong, 20), "s", 0, "g"}},
         {"cut before a character that would cross 40 bytes", std::string(39, 'n') + zhong + ",g,s",
          {std::string(39, 'n'), "s", 0, "g"}},
         {"cut before a four-byte character", std::string(37, 'n') + four + ",g,s", {std::string(37, 'n'), "s", 0, "g"}},
@@ -68,9 +68,9 @@ TEST_F(StationLineTest, NewStationLineBecomesARecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(App / "dtlb.dat");
-        EXPECT_EQ(c.expected, Store(c.line));
-        const std::vector<TRadioInfo> records = Records();
+        std::filesystem::remove(appFolder / "dtlb.dat");
+        EXPECT_EQ(c.expected, store(c.line));
+        const std::vector<StationRecord> records = storedRecords();
         ASSERT_EQ(1u, records.size());
         EXPECT_EQ(c.expected, records[0]);
     }
@@ -78,12 +78,12 @@ TEST_F(StationLineTest, NewStationLineBecomesARecord)
 
 TEST_F(StationLineTest, LineUpdatesTheFirstRecordOfItsName)
 {
-    const TRadioInfo stored{"Name", "stream0", 2, "guide0"};
-    const TRadioInfo other{"Other", "o", 1, "og"};
+    const StationRecord stored{"Name", "stream0", 2, "guide0"};
+    const StationRecord other{"Other", "o", 1, "og"};
     struct Case {
         const char* what;
         std::string line;
-        TRadioInfo expected;
+        StationRecord expected;
     } cases[] = {
         {"both addresses kept, play type reset", "Name,", {"Name", "stream0", 0, "guide0"}},
         {"new guide, stream kept", "Name,guide1", {"Name", "stream0", 0, "guide1"}},
@@ -93,29 +93,29 @@ TEST_F(StationLineTest, LineUpdatesTheFirstRecordOfItsName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(App / "dtlb.dat");
+        std::filesystem::remove(appFolder / "dtlb.dat");
         {
-            TRadioInfoStream records(App / "dtlb.dat", TRadioInfoStream::Mode::Create);
-            records.AppendRecord(other);
-            records.AppendRecord(stored);
-            records.AppendRecord(stored); // a second record of the name stays as it is
+            StationRecordFile records(appFolder / "dtlb.dat", StationRecordFile::Mode::Create);
+            records.appendRecord(other);
+            records.appendRecord(stored);
+            records.appendRecord(stored); // a second record of the name stays as it is
         }
-        EXPECT_EQ(c.expected, Store(c.line));
-        const std::vector<TRadioInfo> expected{other, c.expected, stored};
-        EXPECT_EQ(expected, Records());
+        EXPECT_EQ(c.expected, store(c.line));
+        const std::vector<StationRecord> expected{other, c.expected, stored};
+        EXPECT_EQ(expected, storedRecords());
     }
 }
 
 TEST_F(StationLineTest, NamesMatchExactly)
 {
-    Store("Name,g,s,1");
-    Store("name,g2,s2,2");  // another letter case is another station
-    Store(" Name ,g3,,1");  // trimmed, it is the first one
-    const std::vector<TRadioInfo> expected{{"Name", "s", 1, "g3"}, {"name", "s2", 2, "g2"}};
-    EXPECT_EQ(expected, Records());
+    store("Name,g,s,1");
+    store("name,g2,s2,2");  // another letter case is another station
+    store(" Name ,g3,,1");  // trimmed, it is the first one
+    const std::vector<StationRecord> expected{{"Name", "s", 1, "g3"}, {"name", "s2", 2, "g2"}};
+    EXPECT_EQ(expected, storedRecords());
 }
 
-TEST(StationText, CutToCharacters)
+TEST(StationText, cutToCharacters)
 {
     const std::string zhong = "\xD6\xD0", four = "\x90\x30\x81\x30";
     struct Case {
@@ -136,5 +136,5 @@ TEST(StationText, CutToCharacters)
         {"", 3, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, CutToCharacters(c.text, c.limit)) << c.text << " / " << c.limit;
+        EXPECT_EQ(c.expected, cutToCharacters(c.text, c.limit)) << c.text << " / " << c.limit;
 }

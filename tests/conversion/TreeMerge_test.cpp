@@ -15,21 +15,21 @@ namespace {
 
 // The merge as it reads on paths: a search of the whole merged list for each
 // new path, and an insertion that shifts the list.
-std::vector<std::string> PlainMerge(std::vector<std::string> merged, const std::vector<std::string>& paths,
+std::vector<std::string> plainMerge(std::vector<std::string> merged, const std::vector<std::string>& paths,
                                     std::vector<int>& added)
 {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
-        const std::string folded = FoldLetterCase(path);
-        if (std::any_of(merged.begin(), merged.end(), [&](const std::string& m) { return FoldLetterCase(m) == folded; }))
+        const std::string folded = foldLetterCase(path);
+        if (std::any_of(merged.begin(), merged.end(), [&](const std::string& m) { return foldLetterCase(m) == folded; }))
             continue;
         std::size_t j = merged.size();
-        const SeparatorSearch last = FindLastSeparator(PathSeparator, path);
-        if (last.Position > 0) {
-            const std::string parent = FoldLetterCase(path.substr(0, last.Position - 1));
+        const SeparatorSearch last = findLastSeparator(PathSeparator, path);
+        if (last.position > 0) {
+            const std::string parent = foldLetterCase(path.substr(0, last.position - 1));
             const std::string parentAndSeparator = parent + std::string(PathSeparator);
             const auto under = [&](const std::string& m) {
-                const std::string f = FoldLetterCase(m);
+                const std::string f = foldLetterCase(m);
                 return f == parent || f.compare(0, parentAndSeparator.size(), parentAndSeparator) == 0;
             };
             j = 0;
@@ -50,12 +50,12 @@ const std::vector<std::string> Texts{
     "1/\xD6\xD0", "0/a b",
 };
 
-TreeItems RandomTree(std::mt19937& random, std::size_t size)
+TreeItems randomTree(std::mt19937& random, std::size_t size)
 {
     TreeItems tree;
     std::uniform_int_distribution<std::size_t> text(0, Texts.size() - 1);
     for (std::size_t i = 0; i < size; ++i) {
-        const int deepest = tree.empty() ? 0 : tree.back().Level + 1;
+        const int deepest = tree.empty() ? 0 : tree.back().level + 1;
         const int level = std::uniform_int_distribution<int>(0, std::min(deepest, 4))(random);
         tree.push_back({level, Texts[text(random)]});
     }
@@ -68,19 +68,19 @@ TEST(TreeMerge, IndexedMergeGivesThePlainMergesTree)
 {
     std::mt19937 random(20020301);
     for (int round = 0; round < 3000; ++round) {
-        const TreeItems incoming = RandomTree(random, std::uniform_int_distribution<std::size_t>(0, 30)(random));
+        const TreeItems incoming = randomTree(random, std::uniform_int_distribution<std::size_t>(0, 30)(random));
         // Every fifth round there is no tree file: the merge starts from the incoming tree.
         const TreeItems existing =
-            round % 5 == 0 ? incoming : RandomTree(random, std::uniform_int_distribution<std::size_t>(0, 40)(random));
+            round % 5 == 0 ? incoming : randomTree(random, std::uniform_int_distribution<std::size_t>(0, 40)(random));
 
         std::vector<int> plainAdded;
-        const std::vector<std::string> plain = PathsToTreeText(PlainMerge(TreeToPaths(existing), TreeToPaths(incoming), plainAdded));
+        const std::vector<std::string> plain = pathsToTreeText(plainMerge(treeToPaths(existing), treeToPaths(incoming), plainAdded));
 
         std::vector<std::pair<int, int>> steps;
-        const TreeItems merged = MergeTrees(existing, incoming, [&](int position, int maximum) {
+        const TreeItems merged = mergeTrees(existing, incoming, [&](int position, int maximum) {
             steps.emplace_back(position, maximum);
         });
-        ASSERT_EQ(plain, ItemLines(merged)) << "round " << round;
+        ASSERT_EQ(plain, itemLines(merged)) << "round " << round;
 
         const int count = static_cast<int>(incoming.size());
         std::vector<std::pair<int, int>> expectedSteps{{0, count}};
@@ -95,23 +95,23 @@ TEST(TreeMerge, NothingIsRemovedAndEveryIncomingPathIsThere)
 {
     std::mt19937 random(20020501);
     for (int round = 0; round < 500; ++round) {
-        const TreeItems existing = RandomTree(random, 40);
-        const TreeItems incoming = RandomTree(random, 30);
-        const TreeItems merged = MergeTrees(existing, incoming);
+        const TreeItems existing = randomTree(random, 40);
+        const TreeItems incoming = randomTree(random, 30);
+        const TreeItems merged = mergeTrees(existing, incoming);
 
         std::vector<std::string> mergedPaths;
-        for (const std::string& path : TreeToPaths(merged))
-            mergedPaths.push_back(FoldLetterCase(path));
+        for (const std::string& path : treeToPaths(merged))
+            mergedPaths.push_back(foldLetterCase(path));
         // The user's nodes in their order, the new ones between them.
-        const std::vector<std::string> existingPaths = TreeToPaths(existing);
+        const std::vector<std::string> existingPaths = treeToPaths(existing);
         auto at = mergedPaths.begin();
         for (const std::string& path : existingPaths) {
-            at = std::find(at, mergedPaths.end(), FoldLetterCase(path));
+            at = std::find(at, mergedPaths.end(), foldLetterCase(path));
             ASSERT_NE(mergedPaths.end(), at) << "round " << round;
             ++at;
         }
-        for (const std::string& path : TreeToPaths(incoming))
-            ASSERT_NE(mergedPaths.end(), std::find(mergedPaths.begin(), mergedPaths.end(), FoldLetterCase(path)))
+        for (const std::string& path : treeToPaths(incoming))
+            ASSERT_NE(mergedPaths.end(), std::find(mergedPaths.begin(), mergedPaths.end(), foldLetterCase(path)))
                 << "round " << round;
     }
 }

@@ -10,14 +10,14 @@ TEST(TreePaths, PathsOfATreeAndItsTextBack)
     const std::vector<std::string> paths{
         "2/T", "2/T\n0/A->B", "2/T\n0/A->B\n1/x", "2/T\n0/A->B\n0/C", "2/T\n0/A->B\n0/C\n1/y", "2/T\n0/D", "", "\n1/z",
     };
-    EXPECT_EQ(paths, TreeToPaths(tree));
+    EXPECT_EQ(paths, treeToPaths(tree));
     const std::vector<std::string> lines{"2/T", "\t0/A->B", "\t\t1/x", "\t\t0/C", "\t\t\t1/y", "\t0/D", "", "\t1/z"};
-    EXPECT_EQ(lines, PathsToTreeText(paths));
-    EXPECT_TRUE(TreeToPaths({}).empty());
-    EXPECT_TRUE(PathsToTreeText({}).empty());
+    EXPECT_EQ(lines, pathsToTreeText(paths));
+    EXPECT_TRUE(treeToPaths({}).empty());
+    EXPECT_TRUE(pathsToTreeText({}).empty());
 }
 
-TEST(TreePaths, FindLastSeparator)
+TEST(TreePaths, findLastSeparator)
 {
     struct Case {
         std::string separator, text;
@@ -33,9 +33,9 @@ TEST(TreePaths, FindLastSeparator)
         {"", "abc", 0, 0},
     };
     for (const Case& c : cases) {
-        const SeparatorSearch found = FindLastSeparator(c.separator, c.text);
-        EXPECT_EQ(c.position, found.Position) << c.separator << " in " << c.text;
-        EXPECT_EQ(c.count, found.Count) << c.separator << " in " << c.text;
+        const SeparatorSearch found = findLastSeparator(c.separator, c.text);
+        EXPECT_EQ(c.position, found.position) << c.separator << " in " << c.text;
+        EXPECT_EQ(c.count, found.count) << c.separator << " in " << c.text;
     }
 }
 
@@ -53,6 +53,6 @@ TEST(TreePaths, FoldLetterCaseTouchesOnlyLettersThatAreCharacters)
         {"A\nB", "a\nb"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.folded, FoldLetterCase(c.text)) << c.text;
-    EXPECT_NE(FoldLetterCase("\x81\x41"), FoldLetterCase("\x81\x61"));
+        EXPECT_EQ(c.folded, foldLetterCase(c.text)) << c.text;
+    EXPECT_NE(foldLetterCase("\x81\x41"), foldLetterCase("\x81\x61"));
 }

@@ -13,15 +13,15 @@
 
 namespace {
 
-QByteArray Get(HttpClient& http, const QString& url)
+QByteArray get(HttpClient& http, const QString& url)
 {
-    return http.Get(QUrl(url));
+    return http.get(QUrl(url));
 }
 
 struct StatusCase {
-    const char* Name;
-    HttpReply Reply;
-    bool Succeeds;
+    const char* name;
+    HttpReply reply;
+    bool succeeds;
 };
 
 } // namespace
@@ -29,51 +29,51 @@ struct StatusCase {
 TEST(HttpClient, OnlyA2xxReplySucceedsAndRedirectsAreNotFollowed)
 {
     const StatusCase cases[] = {
-        {"200", HttpReply::Ok("station data"), true},
-        {"204", HttpReply::WithStatus(204, "No Content"), true},
-        {"404", HttpReply::WithStatus(404, "Not Found", "<html>gone</html>"), false},
-        {"302", HttpReply::Status302("/target"), false},
-        {"301", [] { HttpReply r = HttpReply::Status302("/target"); r.Status = 301; return r; }(), false},
-        {"500", HttpReply::WithStatus(500, "Internal Server Error", "oops"), false},
+        {"200", HttpReply::ok("station data"), true},
+        {"204", HttpReply::withStatus(204, "No Content"), true},
+        {"404", HttpReply::withStatus(404, "Not Found", "<html>gone</html>"), false},
+        {"302", HttpReply::status302("/target"), false},
+        {"301", [] { HttpReply r = HttpReply::status302("/target"); r.status = 301; return r; }(), false},
+        {"500", HttpReply::withStatus(500, "Internal Server Error", "oops"), false},
     };
     for (const StatusCase& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         LoopbackHttpServer server;
-        server.Route("/file", c.Reply);
-        server.Route("/target", HttpReply::Ok("redirected"));
+        server.route("/file", c.reply);
+        server.route("/target", HttpReply::ok("redirected"));
         HttpClient http;
-        if (c.Succeeds) {
-            EXPECT_EQ(c.Reply.Body, Get(http, server.Url(QStringLiteral("/file"))));
+        if (c.succeeds) {
+            EXPECT_EQ(c.reply.body, get(http, server.url(QStringLiteral("/file"))));
         } else {
-            EXPECT_THROW(Get(http, server.Url(QStringLiteral("/file"))), EHttpError);
+            EXPECT_THROW(get(http, server.url(QStringLiteral("/file"))), HttpError);
         }
-        EXPECT_EQ(QList<QByteArray>{"/file"}, server.RequestedPaths());
+        EXPECT_EQ(QList<QByteArray>{"/file"}, server.requestedPaths());
     }
 }
 
 TEST(HttpClient, SendsAPlainHttp11GetWithTheGivenHeaders)
 {
     LoopbackHttpServer server;
-    server.Route("/update/update.inf", HttpReply::Ok("x"));
+    server.route("/update/update.inf", HttpReply::ok("x"));
     HttpClient http;
-    Get(http, server.Url(QStringLiteral("/update/update.inf")));
-    ASSERT_EQ(1, server.Requests().size());
-    const HttpRequestSeen& seen = server.Requests().front();
-    EXPECT_EQ("GET /update/update.inf HTTP/1.1", seen.RequestLine);
-    EXPECT_EQ("text/html, */*", seen.Header("Accept"));
-    EXPECT_EQ("Mozilla/3.0 (compatible; Indy Library)", seen.Header("User-Agent"));
+    get(http, server.url(QStringLiteral("/update/update.inf")));
+    ASSERT_EQ(1, server.requests().size());
+    const HttpRequestSeen& seen = server.requests().front();
+    EXPECT_EQ("GET /update/update.inf HTTP/1.1", seen.requestLine);
+    EXPECT_EQ("text/html, */*", seen.header("Accept"));
+    EXPECT_EQ("Mozilla/3.0 (compatible; Indy Library)", seen.header("User-Agent"));
 }
 
 TEST(HttpClient, ReturnsTheBodyBytesUnchanged)
 {
     // GB18030 text ("全球电台") and a NUL, served as if it were UTF-8.
     const QByteArray body("\xc8\xab\xc7\xf2\xb5\xe7\xcc\xa8\r\n\0end", 14);
-    HttpReply reply = HttpReply::Ok(body);
-    reply.Headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")));
+    HttpReply reply = HttpReply::ok(body);
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")));
     LoopbackHttpServer server;
-    server.Route("/1.txt", reply);
+    server.route("/1.txt", reply);
     HttpClient http;
-    EXPECT_EQ(body, Get(http, server.Url(QStringLiteral("/1.txt"))));
+    EXPECT_EQ(body, get(http, server.url(QStringLiteral("/1.txt"))));
 }
 
 TEST(HttpClient, FailsWithoutAUsableReply)
@@ -84,18 +84,18 @@ TEST(HttpClient, FailsWithoutAUsableReply)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         closedPort = probe.serverPort();
     }
-    HttpReply dropped = HttpReply::Ok(QByteArray(8000, 'd'));
-    dropped.How = HttpReply::Delivery::Dropped;
+    HttpReply dropped = HttpReply::ok(QByteArray(8000, 'd'));
+    dropped.how = HttpReply::Delivery::Dropped;
     HttpReply truncated = dropped;
-    truncated.How = HttpReply::Delivery::Truncated;
+    truncated.how = HttpReply::Delivery::Truncated;
     LoopbackHttpServer server;
-    server.Route("/dropped", dropped);
-    server.Route("/truncated", truncated);
+    server.route("/dropped", dropped);
+    server.route("/truncated", truncated);
 
     const QString urls[] = {
         QStringLiteral("http://127.0.0.1:%1/refused").arg(closedPort),
-        server.Url(QStringLiteral("/dropped")),
-        server.Url(QStringLiteral("/truncated")),
+        server.url(QStringLiteral("/dropped")),
+        server.url(QStringLiteral("/truncated")),
         QString(),
         QStringLiteral("http://"),
         QStringLiteral("file:///etc/hostname"),
@@ -105,26 +105,26 @@ TEST(HttpClient, FailsWithoutAUsableReply)
     HttpClient http;
     for (const QString& url : urls) {
         SCOPED_TRACE(url.toStdString());
-        EXPECT_THROW(Get(http, url), EHttpError);
+        EXPECT_THROW(get(http, url), HttpError);
     }
 }
 
 TEST(HttpClient, ReportsProgressFromAnnouncedLengthToTheLastByte)
 {
     LoopbackHttpServer server;
-    server.Route("/big.dat", HttpReply::Ok(QByteArray(49152, 'x')));
+    server.route("/big.dat", HttpReply::ok(QByteArray(49152, 'x')));
     HttpClient http;
     QStringList events;
     QList<qint64> counts;
-    QObject::connect(&http, &HttpClient::WorkBegin, [&](qint64 total) { events << QStringLiteral("begin %1").arg(total); });
-    QObject::connect(&http, &HttpClient::Work, [&](qint64 count) {
+    QObject::connect(&http, &HttpClient::workBegin, [&](qint64 total) { events << QStringLiteral("begin %1").arg(total); });
+    QObject::connect(&http, &HttpClient::work, [&](qint64 count) {
         if (events.isEmpty() || events.back() != QLatin1String("work"))
             events << QStringLiteral("work");
         counts << count;
     });
-    QObject::connect(&http, &HttpClient::WorkEnd, [&] { events << QStringLiteral("end"); });
+    QObject::connect(&http, &HttpClient::workEnd, [&] { events << QStringLiteral("end"); });
 
-    EXPECT_EQ(49152, Get(http, server.Url(QStringLiteral("/big.dat"))).size());
+    EXPECT_EQ(49152, get(http, server.url(QStringLiteral("/big.dat"))).size());
     EXPECT_EQ((QStringList{QStringLiteral("begin 49152"), QStringLiteral("work"), QStringLiteral("end")}), events);
     ASSERT_FALSE(counts.isEmpty());
     EXPECT_EQ(49152, counts.back());
@@ -133,30 +133,30 @@ TEST(HttpClient, ReportsProgressFromAnnouncedLengthToTheLastByte)
 
 TEST(HttpClient, DisconnectEndsTheTransferAndTheNextOneWorks)
 {
-    HttpReply slow = HttpReply::Ok(QByteArray(64 * 1024, 's'));
-    slow.How = HttpReply::Delivery::Slow;
+    HttpReply slow = HttpReply::ok(QByteArray(64 * 1024, 's'));
+    slow.how = HttpReply::Delivery::Slow;
     LoopbackHttpServer server;
-    server.Route("/slow", slow);
-    server.Route("/small", HttpReply::Ok("small"));
+    server.route("/slow", slow);
+    server.route("/small", HttpReply::ok("small"));
     HttpClient http;
     int ends = 0;
-    QObject::connect(&http, &HttpClient::WorkEnd, [&] { ++ends; });
+    QObject::connect(&http, &HttpClient::workEnd, [&] { ++ends; });
     // As a click would: from the event loop, once the body has started.
-    QMetaObject::Connection first = QObject::connect(&http, &HttpClient::Work, [&](qint64 count) {
+    QMetaObject::Connection first = QObject::connect(&http, &HttpClient::work, [&](qint64 count) {
         if (count > 0) {
             QObject::disconnect(first);
-            QTimer::singleShot(0, &http, [&] { http.Disconnect(); });
+            QTimer::singleShot(0, &http, [&] { http.disconnect(); });
         }
     });
 
     try {
-        Get(http, server.Url(QStringLiteral("/slow")));
+        get(http, server.url(QStringLiteral("/slow")));
         ADD_FAILURE() << "no error";
-    } catch (const EHttpError& error) {
+    } catch (const HttpError& error) {
         EXPECT_EQ(std::string::npos, std::string(error.what()).find("timed out")) << error.what();
     }
     EXPECT_EQ(1, ends);
-    EXPECT_EQ("small", Get(http, server.Url(QStringLiteral("/small"))));
+    EXPECT_EQ("small", get(http, server.url(QStringLiteral("/small"))));
 }
 
 TEST(HttpClient, ATransferThatReceivesNothingForTheTimeoutFails)
@@ -170,24 +170,24 @@ TEST(HttpClient, ATransferThatReceivesNothingForTheTimeoutFails)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HttpReply stalled = HttpReply::Ok(QByteArray(4000, 'p'));
-        stalled.How = c.how;
+        HttpReply stalled = HttpReply::ok(QByteArray(4000, 'p'));
+        stalled.how = c.how;
         LoopbackHttpServer server;
-        server.Route("/stalled", stalled);
-        server.Route("/small", HttpReply::Ok("small"));
+        server.route("/stalled", stalled);
+        server.route("/small", HttpReply::ok("small"));
         HttpClient http;
-        http.SetTransferTimeout(std::chrono::milliseconds(300));
+        http.setTransferTimeout(std::chrono::milliseconds(300));
         int begins = 0, ends = 0;
-        QObject::connect(&http, &HttpClient::WorkBegin, [&] { ++begins; });
-        QObject::connect(&http, &HttpClient::WorkEnd, [&] { ++ends; });
+        QObject::connect(&http, &HttpClient::workBegin, [&] { ++begins; });
+        QObject::connect(&http, &HttpClient::workEnd, [&] { ++ends; });
         try {
-            Get(http, server.Url(QStringLiteral("/stalled")));
+            get(http, server.url(QStringLiteral("/stalled")));
             ADD_FAILURE() << "no error";
-        } catch (const EHttpError& error) {
+        } catch (const HttpError& error) {
             EXPECT_STREQ("no data received for 0.3 s: the transfer timed out", error.what());
         }
         EXPECT_EQ(begins, ends) << "the progress display is cleared";
-        EXPECT_EQ("small", Get(http, server.Url(QStringLiteral("/small"))));
+        EXPECT_EQ("small", get(http, server.url(QStringLiteral("/small"))));
     }
 }
 
@@ -195,18 +195,18 @@ TEST(HttpClient, ATransferThatKeepsReceivingOutlastsTheTimeout)
 {
     // 64 pieces, one every 20 ms: the whole takes longer than the timeout,
     // no pause does.
-    HttpReply slow = HttpReply::Ok(QByteArray(64 * 1024, 's'));
-    slow.How = HttpReply::Delivery::Slow;
+    HttpReply slow = HttpReply::ok(QByteArray(64 * 1024, 's'));
+    slow.how = HttpReply::Delivery::Slow;
     LoopbackHttpServer server;
-    server.Route("/slow", slow);
+    server.route("/slow", slow);
     HttpClient http;
-    http.SetTransferTimeout(std::chrono::milliseconds(300));
-    EXPECT_EQ(slow.Body, Get(http, server.Url(QStringLiteral("/slow"))));
+    http.setTransferTimeout(std::chrono::milliseconds(300));
+    EXPECT_EQ(slow.body, get(http, server.url(QStringLiteral("/slow"))));
 }
 
 TEST(HttpClient, TransfersTimeOutAfterThirtySecondsUnlessTold)
 {
-    EXPECT_EQ(std::chrono::milliseconds(30000), HttpClient().TransferTimeout());
+    EXPECT_EQ(std::chrono::milliseconds(30000), HttpClient().transferTimeout());
 }
 
 TEST(HttpClient, HttpsChecksTheServerCertificate)
@@ -217,12 +217,12 @@ TEST(HttpClient, HttpsChecksTheServerCertificate)
     const QSslKey key{QByteArray(TestKeyPem), QSsl::Rsa};
     ASSERT_FALSE(certificate.isNull());
     LoopbackHttpServer server(certificate, key);
-    server.Route("/secure.txt", HttpReply::Ok("secret"));
-    const QString url = server.Url(QStringLiteral("/secure.txt"));
+    server.route("/secure.txt", HttpReply::ok("secret"));
+    const QString url = server.url(QStringLiteral("/secure.txt"));
 
     {
         HttpClient http;
-        EXPECT_THROW(Get(http, url), EHttpError); // self-signed, not trusted
+        EXPECT_THROW(get(http, url), HttpError); // self-signed, not trusted
     }
 
     const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
@@ -231,7 +231,7 @@ TEST(HttpClient, HttpsChecksTheServerCertificate)
     QSslConfiguration::setDefaultConfiguration(trusting);
     {
         HttpClient http;
-        EXPECT_EQ("secret", Get(http, url));
+        EXPECT_EQ("secret", get(http, url));
     }
     QSslConfiguration::setDefaultConfiguration(original);
 }

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> FileNames(const fs::path& folder)
+std::vector<std::string> fileNames(const fs::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -28,9 +28,9 @@ std::vector<std::string> FileNames(const fs::path& folder)
 TEST(HttpFetch, FetchTextGivesTheBodyAsBytes)
 {
     LoopbackHttpServer server;
-    server.Route("/newdata.inf", HttpReply::Ok("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8"));
+    server.route("/newdata.inf", HttpReply::ok("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8"));
     HttpClient http;
-    EXPECT_EQ("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8", FetchText(http, server.Url(QStringLiteral("/newdata.inf"))));
+    EXPECT_EQ("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8", fetchText(http, server.url(QStringLiteral("/newdata.inf"))));
 }
 
 TEST(HttpFetch, FetchToFileReplacesTheFileWithTheWholeBody)
@@ -39,24 +39,24 @@ TEST(HttpFetch, FetchToFileReplacesTheFileWithTheWholeBody)
     for (const auto& old : before) {
         SCOPED_TRACE(old ? "file was: " + *old : "no file");
         LoopbackHttpServer server;
-        server.Route("/readme.txt", HttpReply::Ok("new text"));
+        server.route("/readme.txt", HttpReply::ok("new text"));
         TempDir dir;
         if (old)
-            WriteBytes(dir / "readme.txt", *old);
+            writeBytes(dir / "readme.txt", *old);
         HttpClient http;
-        FetchToFile(http, server.Url(QStringLiteral("/readme.txt")), dir / "readme.txt");
-        EXPECT_EQ("new text", ReadBytes(dir / "readme.txt"));
-        EXPECT_EQ(std::vector<std::string>{"readme.txt"}, FileNames(dir.Path()));
+        fetchToFile(http, server.url(QStringLiteral("/readme.txt")), dir / "readme.txt");
+        EXPECT_EQ("new text", readBytes(dir / "readme.txt"));
+        EXPECT_EQ(std::vector<std::string>{"readme.txt"}, fileNames(dir.path()));
     }
 }
 
 TEST(HttpFetch, AFailedTransferLeavesTheFileAsItWas)
 {
-    HttpReply dropped = HttpReply::Ok(QByteArray(10000, 'd'));
-    dropped.How = HttpReply::Delivery::Dropped;
+    HttpReply dropped = HttpReply::ok(QByteArray(10000, 'd'));
+    dropped.how = HttpReply::Delivery::Dropped;
     const std::pair<const char*, HttpReply> replies[] = {
-        {"404", HttpReply::WithStatus(404, "Not Found", "<html>not found</html>")},
-        {"302", HttpReply::Status302("/elsewhere")},
+        {"404", HttpReply::withStatus(404, "Not Found", "<html>not found</html>")},
+        {"302", HttpReply::status302("/elsewhere")},
         {"dropped", dropped},
     };
     const std::optional<std::string> before[] = {std::nullopt, std::string("the user's own copy")};
@@ -64,18 +64,18 @@ TEST(HttpFetch, AFailedTransferLeavesTheFileAsItWas)
         for (const auto& old : before) {
             SCOPED_TRACE(std::string(name) + (old ? " over a file" : " with no file"));
             LoopbackHttpServer server;
-            server.Route("/Ondalo", reply);
-            server.Route("/elsewhere", HttpReply::Ok("elsewhere"));
+            server.route("/Ondalo", reply);
+            server.route("/elsewhere", HttpReply::ok("elsewhere"));
             TempDir dir;
             if (old)
-                WriteBytes(dir / "Ondalo", *old);
+                writeBytes(dir / "Ondalo", *old);
             HttpClient http;
-            EXPECT_THROW(FetchToFile(http, server.Url(QStringLiteral("/Ondalo")), dir / "Ondalo"), EHttpError);
+            EXPECT_THROW(fetchToFile(http, server.url(QStringLiteral("/Ondalo")), dir / "Ondalo"), HttpError);
             if (old) {
-                EXPECT_EQ(*old, ReadBytes(dir / "Ondalo"));
-                EXPECT_EQ(std::vector<std::string>{"Ondalo"}, FileNames(dir.Path()));
+                EXPECT_EQ(*old, readBytes(dir / "Ondalo"));
+                EXPECT_EQ(std::vector<std::string>{"Ondalo"}, fileNames(dir.path()));
             } else {
-                EXPECT_TRUE(FileNames(dir.Path()).empty());
+                EXPECT_TRUE(fileNames(dir.path()).empty());
             }
         }
     }
@@ -84,13 +84,13 @@ TEST(HttpFetch, AFailedTransferLeavesTheFileAsItWas)
 TEST(HttpFetch, FetchToFileIntoAMissingFolderFailsWithTheCreateError)
 {
     LoopbackHttpServer server;
-    server.Route("/dtlb.dat", HttpReply::Ok("records"));
+    server.route("/dtlb.dat", HttpReply::ok("records"));
     TempDir dir;
     HttpClient http;
     try {
-        FetchToFile(http, server.Url(QStringLiteral("/dtlb.dat")), dir / "temp" / "dtlb.dat");
+        fetchToFile(http, server.url(QStringLiteral("/dtlb.dat")), dir / "temp" / "dtlb.dat");
         FAIL() << "no error";
-    } catch (const EFCreateError& error) {
+    } catch (const FileCreateError& error) {
         EXPECT_EQ("不能创建文件 " + (dir / "temp" / "dtlb.dat").string(), error.what());
     }
 }

@@ -10,45 +10,45 @@
 
 #include <stdexcept>
 
-HttpReply HttpReply::Ok(QByteArray body)
+HttpReply HttpReply::ok(QByteArray body)
 {
     HttpReply reply;
-    reply.Body = std::move(body);
+    reply.body = std::move(body);
     return reply;
 }
 
-HttpReply HttpReply::Status302(QByteArray location)
+HttpReply HttpReply::status302(QByteArray location)
 {
-    HttpReply reply = WithStatus(302, "Found", "moved");
-    reply.Headers.append(qMakePair(QByteArray("Location"), std::move(location)));
+    HttpReply reply = withStatus(302, "Found", "moved");
+    reply.headers.append(qMakePair(QByteArray("Location"), std::move(location)));
     return reply;
 }
 
-HttpReply HttpReply::WithStatus(int status, QByteArray reason, QByteArray body)
+HttpReply HttpReply::withStatus(int status, QByteArray reason, QByteArray body)
 {
     HttpReply reply;
-    reply.Status = status;
-    reply.Reason = std::move(reason);
-    reply.Body = std::move(body);
+    reply.status = status;
+    reply.reason = std::move(reason);
+    reply.body = std::move(body);
     return reply;
 }
 
-QByteArray HttpRequestSeen::Header(const QByteArray& name) const
+QByteArray HttpRequestSeen::header(const QByteArray& name) const
 {
-    for (const auto& [key, value] : Headers)
+    for (const auto& [key, value] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     return {};
 }
 
 LoopbackHttpServer::LoopbackHttpServer()
-    : FServer(std::make_unique<QTcpServer>())
+    : m_server(std::make_unique<QTcpServer>())
 {
-    Listen();
+    listen();
 }
 
 LoopbackHttpServer::LoopbackHttpServer(const QSslCertificate& certificate, const QSslKey& key)
-    : FTls(true)
+    : m_tls(true)
 {
     auto server = std::make_unique<QSslServer>();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -56,52 +56,52 @@ LoopbackHttpServer::LoopbackHttpServer(const QSslCertificate& certificate, const
     configuration.setPrivateKey(key);
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     server->setSslConfiguration(configuration);
-    FServer = std::move(server);
-    Listen();
+    m_server = std::move(server);
+    listen();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() = default;
 
-void LoopbackHttpServer::Listen()
+void LoopbackHttpServer::listen()
 {
-    connect(FServer.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::Accept);
-    if (!FServer->listen(QHostAddress::LocalHost))
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::accept);
+    if (!m_server->listen(QHostAddress::LocalHost))
         throw std::runtime_error("the loopback server cannot listen");
 }
 
-QString LoopbackHttpServer::Url(const QString& path) const
+QString LoopbackHttpServer::url(const QString& path) const
 {
     return QStringLiteral("%1://127.0.0.1:%2%3")
-        .arg(FTls ? QStringLiteral("https") : QStringLiteral("http"))
-        .arg(Port())
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port())
         .arg(path);
 }
 
-quint16 LoopbackHttpServer::Port() const
+quint16 LoopbackHttpServer::port() const
 {
-    return FServer->serverPort();
+    return m_server->serverPort();
 }
 
-QList<QByteArray> LoopbackHttpServer::RequestedPaths() const
+QList<QByteArray> LoopbackHttpServer::requestedPaths() const
 {
     QList<QByteArray> paths;
-    for (const HttpRequestSeen& request : FRequests)
-        paths << request.RequestLine.split(' ').value(1);
+    for (const HttpRequestSeen& request : m_requests)
+        paths << request.requestLine.split(' ').value(1);
     return paths;
 }
 
-void LoopbackHttpServer::Accept()
+void LoopbackHttpServer::accept()
 {
-    while (QTcpSocket* socket = FServer->nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
         if (socket->bytesAvailable() > 0)
-            ReadRequest(socket);
+            readRequest(socket);
     }
 }
 
-void LoopbackHttpServer::ReadRequest(QTcpSocket* socket)
+void LoopbackHttpServer::readRequest(QTcpSocket* socket)
 {
     // The request so far is kept on the socket until its header is complete.
     const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
@@ -113,58 +113,58 @@ void LoopbackHttpServer::ReadRequest(QTcpSocket* socket)
 
     const QList<QByteArray> lines = request.left(end).split('\n');
     HttpRequestSeen seen;
-    seen.RequestLine = lines.value(0).trimmed();
+    seen.requestLine = lines.value(0).trimmed();
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
-            seen.Headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+            seen.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
     }
-    FRequests.append(seen);
-    Answer(socket, seen.RequestLine.split(' ').value(1));
+    m_requests.append(seen);
+    answer(socket, seen.requestLine.split(' ').value(1));
 }
 
-void LoopbackHttpServer::Answer(QTcpSocket* socket, const QByteArray& path)
+void LoopbackHttpServer::answer(QTcpSocket* socket, const QByteArray& path)
 {
-    const auto route = FRoutes.find(path);
-    const HttpReply reply = route != FRoutes.end() ? route->second : HttpReply::WithStatus(404, "Not Found", "no such file");
-    if (reply.How == HttpReply::Delivery::Silent)
+    const auto route = m_routes.find(path);
+    const HttpReply reply = route != m_routes.end() ? route->second : HttpReply::withStatus(404, "Not Found", "no such file");
+    if (reply.how == HttpReply::Delivery::Silent)
         return;
 
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.Status) + ' ' + reply.Reason + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Connection: close\r\n";
-    for (const auto& [name, value] : reply.Headers)
+    for (const auto& [name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "\r\n";
     socket->write(head);
 
-    switch (reply.How) {
+    switch (reply.how) {
     case HttpReply::Delivery::Whole:
-        socket->write(reply.Body);
+        socket->write(reply.body);
         socket->disconnectFromHost();
         break;
     case HttpReply::Delivery::Dropped:
-        socket->write(reply.Body.left(reply.Body.size() / 2));
+        socket->write(reply.body.left(reply.body.size() / 2));
         socket->flush();
         socket->abort();
         break;
     case HttpReply::Delivery::Truncated:
-        socket->write(reply.Body.left(reply.Body.size() / 2));
+        socket->write(reply.body.left(reply.body.size() / 2));
         socket->disconnectFromHost();
         break;
     case HttpReply::Delivery::Stalled:
-        socket->write(reply.Body.left(reply.Body.size() / 2));
+        socket->write(reply.body.left(reply.body.size() / 2));
         socket->flush();
         break;
     case HttpReply::Delivery::Silent:
         break;
     case HttpReply::Delivery::Slow:
-        SendSlowly(socket, reply.Body, reply.SlowPiece, reply.SlowInterval);
+        sendSlowly(socket, reply.body, reply.slowPiece, reply.slowInterval);
         break;
     }
 }
 
-void LoopbackHttpServer::SendSlowly(QTcpSocket* socket, const QByteArray& body, int piece, int interval)
+void LoopbackHttpServer::sendSlowly(QTcpSocket* socket, const QByteArray& body, int piece, int interval)
 {
     // The timer belongs to the socket: both go when the client hangs up.
     auto* timer = new QTimer(socket);

@@ -29,23 +29,23 @@ struct HttpReply {
         Silent,    // no answer at all, on an open connection
     };
 
-    int Status = 200;
-    QByteArray Reason = "OK";
-    QList<QPair<QByteArray, QByteArray>> Headers;
-    QByteArray Body;
-    Delivery How = Delivery::Whole;
-    int SlowPiece = 1024;
-    int SlowInterval = 20;
+    int status = 200;
+    QByteArray reason = "OK";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    Delivery how = Delivery::Whole;
+    int slowPiece = 1024;
+    int slowInterval = 20;
 
-    static HttpReply Ok(QByteArray body);
-    static HttpReply Status302(QByteArray location);
-    static HttpReply WithStatus(int status, QByteArray reason, QByteArray body = {});
+    static HttpReply ok(QByteArray body);
+    static HttpReply status302(QByteArray location);
+    static HttpReply withStatus(int status, QByteArray reason, QByteArray body = {});
 };
 
 struct HttpRequestSeen {
-    QByteArray RequestLine; // "GET /path HTTP/1.1"
-    QList<QPair<QByteArray, QByteArray>> Headers;
-    QByteArray Header(const QByteArray& name) const;
+    QByteArray requestLine; // "GET /path HTTP/1.1"
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray header(const QByteArray& name) const;
 };
 
 class LoopbackHttpServer : public QObject {
@@ -56,22 +56,22 @@ public:
     LoopbackHttpServer(const QSslCertificate& certificate, const QSslKey& key);
     ~LoopbackHttpServer() override;
 
-    void Route(const QByteArray& path, HttpReply reply) { FRoutes[path] = std::move(reply); }
+    void route(const QByteArray& path, HttpReply reply) { m_routes[path] = std::move(reply); }
     // "http://127.0.0.1:port" + path (https when serving TLS).
-    QString Url(const QString& path) const;
-    quint16 Port() const;
-    const QList<HttpRequestSeen>& Requests() const { return FRequests; }
-    QList<QByteArray> RequestedPaths() const;
+    QString url(const QString& path) const;
+    quint16 port() const;
+    const QList<HttpRequestSeen>& requests() const { return m_requests; }
+    QList<QByteArray> requestedPaths() const;
 
 private:
-    void Listen();
-    void Accept();
-    void ReadRequest(QTcpSocket* socket);
-    void Answer(QTcpSocket* socket, const QByteArray& path);
-    void SendSlowly(QTcpSocket* socket, const QByteArray& body, int piece, int interval);
+    void listen();
+    void accept();
+    void readRequest(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const QByteArray& path);
+    void sendSlowly(QTcpSocket* socket, const QByteArray& body, int piece, int interval);
 
-    std::unique_ptr<QTcpServer> FServer;
-    bool FTls = false;
-    std::map<QByteArray, HttpReply> FRoutes;
-    QList<HttpRequestSeen> FRequests;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
+    std::map<QByteArray, HttpReply> m_routes;
+    QList<HttpRequestSeen> m_requests;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::set<std::string> FileNames(const std::filesystem::path& folder)
+std::set<std::string> fileNames(const std::filesystem::path& folder)
 {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -24,10 +24,10 @@ std::set<std::string> FileNames(const std::filesystem::path& folder)
 TEST(AtomicReplace, ReplacesTheFileAndLeavesNoTemporaryFile)
 {
     TempDir dir;
-    WriteBytes(dir / "dttree.dat", "old");
-    ASSERT_TRUE(ReplaceFileAtomically(dir / "dttree.dat", "new content"));
-    EXPECT_EQ("new content", ReadBytes(dir / "dttree.dat"));
-    EXPECT_EQ((std::set<std::string>{"dttree.dat"}), FileNames(dir.Path()));
+    writeBytes(dir / "dttree.dat", "old");
+    ASSERT_TRUE(replaceFileAtomically(dir / "dttree.dat", "new content"));
+    EXPECT_EQ("new content", readBytes(dir / "dttree.dat"));
+    EXPECT_EQ((std::set<std::string>{"dttree.dat"}), fileNames(dir.path()));
 }
 
 TEST(AtomicReplace, StaleSaveFilesGoOnlyWhenTheyAreOursAndNobodyHoldsThem)
@@ -35,8 +35,8 @@ TEST(AtomicReplace, StaleSaveFilesGoOnlyWhenTheyAreOursAndNobodyHoldsThem)
     TempDir dir;
     const std::string marker(SaveFileMarker);
     // Left by kills during saves: removed.
-    WriteBytes(dir / ("dttree.dat" + marker + "a1B2c3"), "half a tree");
-    WriteBytes(dir / ("Ondalo.ini" + marker + "zzzzzz"), "");
+    writeBytes(dir / ("dttree.dat" + marker + "a1B2c3"), "half a tree");
+    writeBytes(dir / ("Ondalo.ini" + marker + "zzzzzz"), "");
     // Not ours, or not stale: kept.
     const std::set<std::string> kept{
         "dttree.dat",
@@ -49,7 +49,7 @@ TEST(AtomicReplace, StaleSaveFilesGoOnlyWhenTheyAreOursAndNobodyHoldsThem)
         "link" + marker + "abcdef",        // a symbolic link
     };
     for (const std::string& name : kept)
-        WriteBytes(dir / name, "user data");
+        writeBytes(dir / name, "user data");
     std::filesystem::remove(dir / ("folder" + marker + "abcdef"));
     std::filesystem::create_directory(dir / ("folder" + marker + "abcdef"));
     std::filesystem::remove(dir / ("link" + marker + "abcdef"));
@@ -58,14 +58,14 @@ TEST(AtomicReplace, StaleSaveFilesGoOnlyWhenTheyAreOursAndNobodyHoldsThem)
     ASSERT_GE(writer, 0);
     ASSERT_EQ(0, ::flock(writer, LOCK_EX));
 
-    EXPECT_EQ(2, RemoveStaleSaveFiles(dir.Path()));
+    EXPECT_EQ(2, removeStaleSaveFiles(dir.path()));
     ::close(writer);
-    EXPECT_EQ(kept, FileNames(dir.Path()));
-    EXPECT_EQ("user data", ReadBytes(dir / "dttree.dat")) << "the link's target is untouched";
+    EXPECT_EQ(kept, fileNames(dir.path()));
+    EXPECT_EQ("user data", readBytes(dir / "dttree.dat")) << "the link's target is untouched";
 }
 
 TEST(AtomicReplace, MissingFolderRemovesNothing)
 {
     TempDir dir;
-    EXPECT_EQ(0, RemoveStaleSaveFiles(dir / "temp"));
+    EXPECT_EQ(0, removeStaleSaveFiles(dir / "temp"));
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Title = QStringLiteral("关闭请求测试窗口");
+const QString title = QStringLiteral("关闭请求测试窗口");
 
 } // namespace
 
@@ -16,37 +16,37 @@ TEST(CloseRequest, ClientFindsTheWindowAndWaitsUntilTheRequestIsHandled)
     int handled = 0;
     bool stayOpen = true;
     CloseRequestServer* serverPointer = nullptr;
-    CloseRequestServer server(Title, [&] {
+    CloseRequestServer server(title, [&] {
         ++handled;
         if (!stayOpen)
-            serverPointer->StopListening();
+            serverPointer->stopListening();
     });
     serverPointer = &server;
-    ASSERT_TRUE(server.Listen());
+    ASSERT_TRUE(server.listen());
 
-    CloseRequestClient client(Title);
-    ASSERT_EQ(1, client.RunningWindows().size());
-    EXPECT_FALSE(CloseRequestClient(QStringLiteral("another title")).AnyRunning());
+    CloseRequestClient client(title);
+    ASSERT_EQ(1, client.runningWindows().size());
+    EXPECT_FALSE(CloseRequestClient(QStringLiteral("another title")).anyRunning());
 
     // The window refuses to close (a failed save): a second request runs it again.
-    client.RequestCloseAll();
+    client.requestCloseAll();
     EXPECT_EQ(1, handled);
-    EXPECT_TRUE(client.AnyRunning());
+    EXPECT_TRUE(client.anyRunning());
 
     stayOpen = false;
-    client.RequestCloseAll();
+    client.requestCloseAll();
     EXPECT_EQ(2, handled);
-    EXPECT_FALSE(client.AnyRunning());
+    EXPECT_FALSE(client.anyRunning());
 }
 
 TEST(CloseRequest, AbortedClientSendsNothing)
 {
     int handled = 0;
-    CloseRequestServer server(Title, [&] { ++handled; });
-    ASSERT_TRUE(server.Listen());
-    CloseRequestClient client(Title);
-    client.Abort();
-    client.RequestCloseAll();
+    CloseRequestServer server(title, [&] { ++handled; });
+    ASSERT_TRUE(server.listen());
+    CloseRequestClient client(title);
+    client.abort();
+    client.requestCloseAll();
     EXPECT_EQ(0, handled);
 }
 

@@ -15,5 +15,5 @@ TEST(Dialogs, ErrorBoxAddsAFullStopAfterCharactersThatSortAfterIt)
         {QString(), QString()},
     };
     for (const auto& [message, shown] : cases)
-        EXPECT_EQ(shown, ErrorBoxText(message)) << message.toStdString();
+        EXPECT_EQ(shown, errorBoxText(message)) << message.toStdString();
 }

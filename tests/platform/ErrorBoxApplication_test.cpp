@@ -11,12 +11,12 @@
 #include <stdexcept>
 
 namespace {
-ScriptedDialogs* Dialogs = nullptr;
+ScriptedDialogs* g_dialogs = nullptr;
 } // namespace
 
 TEST(ErrorBoxApplication, ShowsTheErrorOfAHandlerAndGoesOn)
 {
-    Dialogs->ClearAsked();
+    g_dialogs->clearAsked();
     QPushButton button;
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&clicks] {
@@ -29,10 +29,10 @@ TEST(ErrorBoxApplication, ShowsTheErrorOfAHandlerAndGoesOn)
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
     EXPECT_EQ(2, clicks) << "the second event still ran";
-    ASSERT_EQ(1u, Dialogs->Asked().size());
-    EXPECT_EQ(QStringLiteral("不能打开文件 /x/dtlb.dat."), Dialogs->Asked().front().Text);
-    EXPECT_EQ(QStringLiteral("云雀星网络收音机"), Dialogs->Asked().front().Caption);
-    EXPECT_EQ(MsgIcon::Error, Dialogs->Asked().front().Icon);
+    ASSERT_EQ(1u, g_dialogs->asked().size());
+    EXPECT_EQ(QStringLiteral("不能打开文件 /x/dtlb.dat."), g_dialogs->asked().front().text);
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机"), g_dialogs->asked().front().caption);
+    EXPECT_EQ(MessageIcon::Error, g_dialogs->asked().front().icon);
 }
 
 int main(int argc, char** argv)
@@ -41,8 +41,8 @@ int main(int argc, char** argv)
     ErrorBoxApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("云雀星网络收音机"));
     ScriptedDialogs dialogs;
-    Dialogs = &dialogs;
-    app.SetDialogs(&dialogs);
+    g_dialogs = &dialogs;
+    app.setDialogs(&dialogs);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

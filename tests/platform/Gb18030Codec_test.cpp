@@ -15,22 +15,22 @@ TEST(Gb18030Codec, DecodesAndEncodesDataFileBytes)
         {"", QString()},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.text, Gb18030Codec::ToUnicode(c.bytes)) << c.bytes;
-        EXPECT_EQ(c.bytes, Gb18030Codec::FromUnicode(c.text)) << c.bytes;
+        EXPECT_EQ(c.text, Gb18030Codec::toUnicode(c.bytes)) << c.bytes;
+        EXPECT_EQ(c.bytes, Gb18030Codec::fromUnicode(c.text)) << c.bytes;
     }
 }
 
 TEST(Gb18030Codec, LoneEuroByteAndBrokenSequencesStillDecode)
 {
-    EXPECT_EQ(QStringLiteral("a€b"), Gb18030Codec::ToUnicode("a\x80" "b"));
-    EXPECT_EQ(QStringLiteral("电\uFFFD"), Gb18030Codec::ToUnicode("\xB5\xE7\xCC")); // cut in the middle
-    EXPECT_EQ(QStringLiteral("\uFFFDx"), Gb18030Codec::ToUnicode("\xFFx"));
+    EXPECT_EQ(QStringLiteral("a€b"), Gb18030Codec::toUnicode("a\x80" "b"));
+    EXPECT_EQ(QStringLiteral("电\uFFFD"), Gb18030Codec::toUnicode("\xB5\xE7\xCC")); // cut in the middle
+    EXPECT_EQ(QStringLiteral("\uFFFDx"), Gb18030Codec::toUnicode("\xFFx"));
 }
 
 TEST(Gb18030Codec, EveryTypedCharacterSurvivesARoundTrip)
 {
     const QString text = QStringLiteral("云雀星网络收音机 — ½ € 😀 Ωmega 한국어");
-    EXPECT_EQ(text, Gb18030Codec::ToUnicode(Gb18030Codec::FromUnicode(text)));
+    EXPECT_EQ(text, Gb18030Codec::toUnicode(Gb18030Codec::fromUnicode(text)));
 }
 
 TEST(Gb18030Codec, FitsWholeCharactersIntoAByteLimit)
@@ -49,7 +49,7 @@ TEST(Gb18030Codec, FitsWholeCharactersIntoAByteLimit)
         {QString(), 40, QString()},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.fitted, Gb18030Codec::FitBytes(c.text, c.limit)) << c.text.toStdString();
-        EXPECT_LE(Gb18030Codec::FromUnicode(Gb18030Codec::FitBytes(c.text, c.limit)).size(), c.limit);
+        EXPECT_EQ(c.fitted, Gb18030Codec::fitBytes(c.text, c.limit)) << c.text.toStdString();
+        EXPECT_LE(Gb18030Codec::fromUnicode(Gb18030Codec::fitBytes(c.text, c.limit)).size(), c.limit);
     }
 }

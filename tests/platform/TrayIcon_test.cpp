@@ -17,102 +17,102 @@
 
 namespace {
 
-class Tray : public ::testing::Test {
+class TrayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!TrayIcon::Available())
+        if (!TrayIcon::available())
             GTEST_SKIP() << "no notification area on this display";
-        Icon = std::make_unique<TrayIcon>(&Window);
+        icon = std::make_unique<TrayIcon>(&window);
         QList<QIcon> frames;
         for (Qt::GlobalColor colour : {Qt::red, Qt::green, Qt::blue, Qt::yellow}) {
             QPixmap pixmap(16, 16);
             pixmap.fill(colour);
             frames << QIcon(pixmap);
         }
-        Icon->SetIcons(frames, frames.front());
-        Icon->SetMenus(&LeftMenu, &RightMenu);
-        Icon->Show();
+        icon->setIcons(frames, frames.front());
+        icon->setMenus(&LeftMenu, &rightMenu);
+        icon->show();
         LeftMenu.addAction(QStringLiteral("中国之声"));
-        RightMenu.addAction(QStringLiteral("显示主窗口(&O)"));
+        rightMenu.addAction(QStringLiteral("显示主窗口(&O)"));
     }
 
-    QMainWindow Window;
-    QMenu LeftMenu, RightMenu;
-    std::unique_ptr<TrayIcon> Icon;
+    QMainWindow window;
+    QMenu LeftMenu, rightMenu;
+    std::unique_ptr<TrayIcon> icon;
 };
 
 } // namespace
 
-TEST_F(Tray, CyclesThroughItsFramesAndStandsStillAgain)
+TEST_F(TrayTest, CyclesThroughItsFramesAndStandsStillAgain)
 {
-    Icon->SetCycleInterval(20);
-    Icon->SetCycleIcons(true);
-    EXPECT_TRUE(Icon->CycleIcons());
-    EXPECT_EQ(20, Icon->CycleInterval());
+    icon->setCycleInterval(20);
+    icon->setCycleIcons(true);
+    EXPECT_TRUE(icon->cycleIcons());
+    EXPECT_EQ(20, icon->cycleInterval());
     for (int frame : {1, 2, 3, 0})
-        EXPECT_TRUE(WaitFor([&] { return Icon->CurrentFrame() == frame; })) << "frame " << frame;
-    Icon->SetCycleIcons(false);
-    EXPECT_FALSE(Icon->CycleIcons());
-    EXPECT_EQ(-1, Icon->CurrentFrame());
+        EXPECT_TRUE(waitFor([&] { return icon->currentFrame() == frame; })) << "frame " << frame;
+    icon->setCycleIcons(false);
+    EXPECT_FALSE(icon->cycleIcons());
+    EXPECT_EQ(-1, icon->currentFrame());
 }
 
-TEST_F(Tray, RightButtonShowsTheTrayMenuAtOnce)
+TEST_F(TrayTest, RightButtonShowsTheTrayMenuAtOnce)
 {
-    QSignalSpy shown(Icon.get(), &TrayIcon::MenuShown);
-    Icon->Activate(QSystemTrayIcon::Context);
+    QSignalSpy shown(icon.get(), &TrayIcon::menuShown);
+    icon->activate(QSystemTrayIcon::Context);
     ASSERT_EQ(1, shown.count());
-    EXPECT_EQ(&RightMenu, shown.at(0).at(0).value<QMenu*>());
-    RightMenu.hide();
+    EXPECT_EQ(&rightMenu, shown.at(0).at(0).value<QMenu*>());
+    rightMenu.hide();
 }
 
-TEST_F(Tray, LeftButtonShowsTheStationMenuAfterTheDoubleClickInterval)
+TEST_F(TrayTest, LeftButtonShowsTheStationMenuAfterTheDoubleClickInterval)
 {
-    QSignalSpy shown(Icon.get(), &TrayIcon::MenuShown);
-    Icon->Activate(QSystemTrayIcon::Trigger);
+    QSignalSpy shown(icon.get(), &TrayIcon::menuShown);
+    icon->activate(QSystemTrayIcon::Trigger);
     EXPECT_EQ(0, shown.count()) << "not before a double click could come";
-    ASSERT_TRUE(WaitFor([&] { return shown.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return shown.count() == 1; }));
     EXPECT_EQ(&LeftMenu, shown.at(0).at(0).value<QMenu*>());
     LeftMenu.hide();
 }
 
-TEST_F(Tray, DoubleClickShowsNoMenu)
+TEST_F(TrayTest, DoubleClickShowsNoMenu)
 {
-    QSignalSpy shown(Icon.get(), &TrayIcon::MenuShown);
-    QSignalSpy doubled(Icon.get(), &TrayIcon::DoubleClicked);
-    Icon->Activate(QSystemTrayIcon::Trigger);
-    Icon->Activate(QSystemTrayIcon::DoubleClick);
+    QSignalSpy shown(icon.get(), &TrayIcon::menuShown);
+    QSignalSpy doubled(icon.get(), &TrayIcon::doubleClicked);
+    icon->activate(QSystemTrayIcon::Trigger);
+    icon->activate(QSystemTrayIcon::DoubleClick);
     EXPECT_EQ(1, doubled.count());
     QThread::msleep(static_cast<unsigned long>(QApplication::doubleClickInterval() + 100));
     QCoreApplication::processEvents();
     EXPECT_EQ(0, shown.count());
 }
 
-TEST_F(Tray, DisabledIconIgnoresTheMouse)
+TEST_F(TrayTest, DisabledIconIgnoresTheMouse)
 {
-    QSignalSpy shown(Icon.get(), &TrayIcon::MenuShown);
-    QSignalSpy doubled(Icon.get(), &TrayIcon::DoubleClicked);
-    Icon->SetEnabled(false);
+    QSignalSpy shown(icon.get(), &TrayIcon::menuShown);
+    QSignalSpy doubled(icon.get(), &TrayIcon::doubleClicked);
+    icon->setEnabled(false);
     for (auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick})
-        Icon->Activate(reason);
+        icon->activate(reason);
     QThread::msleep(static_cast<unsigned long>(QApplication::doubleClickInterval() + 100));
     QCoreApplication::processEvents();
     EXPECT_EQ(0, shown.count());
     EXPECT_EQ(0, doubled.count());
-    Icon->SetEnabled(true);
-    Icon->Activate(QSystemTrayIcon::Context);
+    icon->setEnabled(true);
+    icon->activate(QSystemTrayIcon::Context);
     EXPECT_EQ(1, shown.count());
-    RightMenu.hide();
+    rightMenu.hide();
 }
 
-TEST_F(Tray, HidesAndShowsTheMainWindow)
+TEST_F(TrayTest, HidesAndShowsTheMainWindow)
 {
-    Window.show();
-    ASSERT_TRUE(WaitFor([&] { return Window.isVisible(); }));
-    Icon->HideMainWindow();
-    EXPECT_FALSE(Window.isVisible());
-    Window.setWindowState(Qt::WindowMinimized);
-    Icon->ShowMainWindow();
-    EXPECT_TRUE(Window.isVisible());
-    EXPECT_FALSE(Window.windowState() & Qt::WindowMinimized);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isVisible(); }));
+    icon->hideMainWindow();
+    EXPECT_FALSE(window.isVisible());
+    window.setWindowState(Qt::WindowMinimized);
+    icon->showMainWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
 }

@@ -60,5 +60,5 @@ const ChoiceCase ChoiceCases[] = {
 TEST(ChoosePlayer, FollowsTheRulesInOrder)
 {
     for (const ChoiceCase& c : ChoiceCases)
-        EXPECT_EQ(c.expected, ChoosePlayer(c.url, c.playType)) << c.why << ": \"" << c.url << "\"";
+        EXPECT_EQ(c.expected, choosePlayer(c.url, c.playType)) << c.why << ": \"" << c.url << "\"";
 }

@@ -24,17 +24,17 @@ class GstMediaEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(radio.IsReady()) << "loopback radio (needs lamemp3enc)";
-        QObject::connect(&engine, &MediaEngine::StateChanged, [this](State state) { states << state; });
+        ASSERT_TRUE(radio.isReady()) << "loopback radio (needs lamemp3enc)";
+        QObject::connect(&engine, &MediaEngine::stateChanged, [this](State state) { states << state; });
     }
 
-    ::testing::AssertionResult WaitFor(State state)
+    ::testing::AssertionResult waitFor(State state)
     {
-        if (QTest::qWaitFor([&] { return engine.CurrentState() == state; }, Patience))
+        if (QTest::qWaitFor([&] { return engine.currentState() == state; }, Patience))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "state " << int(engine.CurrentState()) << ", error \""
-                                             << engine.LastError().text.toStdString() << "\", buffering "
-                                             << engine.BufferingPercent() << "%";
+        return ::testing::AssertionFailure() << "state " << int(engine.currentState()) << ", error \""
+                                             << engine.lastError().text.toStdString() << "\", buffering "
+                                             << engine.bufferingPercent() << "%";
     }
 
     LoopbackRadio radio;
@@ -46,24 +46,24 @@ protected:
 
 TEST_F(GstMediaEngineTest, PlaysAnIcecastStream)
 {
-    engine.Open(radio.Url(QStringLiteral("/slow.mp3")));
-    ASSERT_TRUE(WaitFor(State::Playing)) << "state " << int(engine.CurrentState());
+    engine.open(radio.url(QStringLiteral("/slow.mp3")));
+    ASSERT_TRUE(waitFor(State::Playing)) << "state " << int(engine.currentState());
     EXPECT_EQ(State::Connecting, states.value(0));
     EXPECT_TRUE(states.contains(State::Opening));
     EXPECT_TRUE(states.contains(State::Buffering)) << "a stream without a burst buffers first";
-    EXPECT_EQ(128000, engine.BitRate());
-    EXPECT_EQ(0, engine.DurationMs()) << "a live stream has no length";
+    EXPECT_EQ(128000, engine.bitRate());
+    EXPECT_EQ(0, engine.durationMs()) << "a live stream has no length";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.PositionMs() >= 1500; }, Patience)) << "the position advances";
-    EXPECT_EQ(1, radio.Requests(QStringLiteral("/slow.mp3")));
-    EXPECT_FALSE(engine.LastError().IsError());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.positionMs() >= 1500; }, Patience)) << "the position advances";
+    EXPECT_EQ(1, radio.requests(QStringLiteral("/slow.mp3")));
+    EXPECT_FALSE(engine.lastError().isError());
 
-    engine.Stop();
-    EXPECT_EQ(State::Stopped, engine.CurrentState());
-    EXPECT_EQ(0, engine.PositionMs());
-    engine.Close();
-    EXPECT_EQ(State::Idle, engine.CurrentState());
-    EXPECT_EQ(S(""), engine.Url());
+    engine.stop();
+    EXPECT_EQ(State::Stopped, engine.currentState());
+    EXPECT_EQ(0, engine.positionMs());
+    engine.close();
+    EXPECT_EQ(State::Idle, engine.currentState());
+    EXPECT_EQ(S(""), engine.url());
 }
 
 TEST_F(GstMediaEngineTest, PlaysTheCommonRadioFormats)
@@ -77,11 +77,11 @@ TEST_F(GstMediaEngineTest, PlaysTheCommonRadioFormats)
         {"/hls/play.m3u", false}, // fetched as a playlist, found to be HLS, handed to playbin
     };
     for (const auto& c : cases) {
-        engine.Open(radio.Url(S(c.path)));
-        ASSERT_TRUE(WaitFor(State::Playing)) << c.path;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.PositionMs() >= 1500; }, Patience)) << c.path;
+        engine.open(radio.url(S(c.path)));
+        ASSERT_TRUE(waitFor(State::Playing)) << c.path;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine.positionMs() >= 1500; }, Patience)) << c.path;
         if (c.icecast) {
-            EXPECT_GT(engine.BitRate(), 0) << c.path;
+            EXPECT_GT(engine.bitRate(), 0) << c.path;
         }
     }
 }
@@ -92,18 +92,18 @@ TEST_F(GstMediaEngineTest, ReportsFailuresAsOurOwnErrors)
         QString url;
         MediaError::Kind kind;
     } cases[] = {
-        {radio.Url(QStringLiteral("/missing.mp3")), MediaError::Kind::NotFound},
-        {LoopbackRadio::RefusedUrl(QStringLiteral("/x.mp3")), MediaError::Kind::ConnectionFailed},
-        {radio.Url(QStringLiteral("/missing.pls")), MediaError::Kind::NotFound},
-        {LoopbackRadio::RefusedUrl(QStringLiteral("/x.pls")), MediaError::Kind::ConnectionFailed},
-        {radio.Url(QStringLiteral("/empty.pls")), MediaError::Kind::Generic},
+        {radio.url(QStringLiteral("/missing.mp3")), MediaError::Kind::NotFound},
+        {LoopbackRadio::refusedUrl(QStringLiteral("/x.mp3")), MediaError::Kind::ConnectionFailed},
+        {radio.url(QStringLiteral("/missing.pls")), MediaError::Kind::NotFound},
+        {LoopbackRadio::refusedUrl(QStringLiteral("/x.pls")), MediaError::Kind::ConnectionFailed},
+        {radio.url(QStringLiteral("/empty.pls")), MediaError::Kind::Generic},
         {QStringLiteral("file:///no/such/file.mp3"), MediaError::Kind::NotFound},
     };
     for (const auto& c : cases) {
-        engine.Open(c.url);
-        ASSERT_TRUE(WaitFor(State::Failed)) << c.url.toStdString();
-        EXPECT_EQ(c.kind, engine.LastError().kind) << c.url.toStdString();
-        EXPECT_FALSE(engine.LastError().text.isEmpty());
+        engine.open(c.url);
+        ASSERT_TRUE(waitFor(State::Failed)) << c.url.toStdString();
+        EXPECT_EQ(c.kind, engine.lastError().kind) << c.url.toStdString();
+        EXPECT_FALSE(engine.lastError().text.isEmpty());
         EXPECT_FALSE(states.contains(State::Playing));
     }
 }
@@ -111,9 +111,9 @@ TEST_F(GstMediaEngineTest, ReportsFailuresAsOurOwnErrors)
 TEST_F(GstMediaEngineTest, AddressesNoSourceCanOpenFailCleanly)
 {
     for (const char* url : {"", "   ", "::", "http://", "mms://127.0.0.1:1/live", "nosuchscheme://x/y.mp3"}) {
-        engine.Open(S(url));
-        ASSERT_TRUE(WaitFor(State::Failed)) << "\"" << url << "\"";
-        EXPECT_FALSE(engine.LastError().text.isEmpty()) << url;
+        engine.open(S(url));
+        ASSERT_TRUE(waitFor(State::Failed)) << "\"" << url << "\"";
+        EXPECT_FALSE(engine.lastError().text.isEmpty()) << url;
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(GstMediaEngineTest, PlaysTheFirstPlaylistEntryThatOpens)
     const QString localList = QString::fromStdString((dir / "local.m3u").string());
     QFile file(localList);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#EXTM3U\n" + radio.Url(QStringLiteral("/live.mp3")).toUtf8() + "\n");
+    file.write("#EXTM3U\n" + radio.url(QStringLiteral("/live.mp3")).toUtf8() + "\n");
     file.close();
 
     const struct {
@@ -131,30 +131,30 @@ TEST_F(GstMediaEngineTest, PlaysTheFirstPlaylistEntryThatOpens)
         const char* deadEntry;
         const char* liveEntry;
     } cases[] = {
-        {radio.Url(QStringLiteral("/list.pls")), "/dead.mp3", "/live.mp3"},
-        {radio.Url(QStringLiteral("/station.ram")), "/gone", "/live"},
-        {radio.Url(QStringLiteral("/list.asx")), nullptr, "/live.mp3"},
+        {radio.url(QStringLiteral("/list.pls")), "/dead.mp3", "/live.mp3"},
+        {radio.url(QStringLiteral("/station.ram")), "/gone", "/live"},
+        {radio.url(QStringLiteral("/list.asx")), nullptr, "/live.mp3"},
         {localList, nullptr, "/live.mp3"},
     };
     for (const auto& c : cases) {
-        const int deadBefore = c.deadEntry ? radio.Requests(S(c.deadEntry)) : 0;
-        const int liveBefore = radio.Requests(S(c.liveEntry));
+        const int deadBefore = c.deadEntry ? radio.requests(S(c.deadEntry)) : 0;
+        const int liveBefore = radio.requests(S(c.liveEntry));
         states.clear();
-        engine.Open(c.url);
+        engine.open(c.url);
         EXPECT_EQ(State::Locating, states.value(0)) << c.url.toStdString();
-        ASSERT_TRUE(WaitFor(State::Playing)) << c.url.toStdString();
+        ASSERT_TRUE(waitFor(State::Playing)) << c.url.toStdString();
         if (c.deadEntry) {
-            EXPECT_EQ(deadBefore + 1, radio.Requests(S(c.deadEntry))) << "tried first";
+            EXPECT_EQ(deadBefore + 1, radio.requests(S(c.deadEntry))) << "tried first";
         }
-        EXPECT_EQ(liveBefore + 1, radio.Requests(S(c.liveEntry)));
-        EXPECT_EQ(c.url, engine.Url()) << "the address given, not the entry";
+        EXPECT_EQ(liveBefore + 1, radio.requests(S(c.liveEntry)));
+        EXPECT_EQ(c.url, engine.url()) << "the address given, not the entry";
     }
 }
 
 TEST(GstMediaEngine, AStoppedStreamLetsGoOfItsWholePipeline)
 {
     LoopbackRadio radio;
-    ASSERT_TRUE(radio.IsReady());
+    ASSERT_TRUE(radio.isReady());
     // The audio output is the last element of the pipeline to go: every
     // message a stream ever posted refers to an element of it.
     static int made = 0;
@@ -169,9 +169,9 @@ TEST(GstMediaEngine, AStoppedStreamLetsGoOfItsWholePipeline)
     };
     GstMediaEngine engine(nullptr, options);
     for (int i = 0; i < 3; ++i) {
-        engine.Open(radio.Url(QStringLiteral("/live.mp3")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.CurrentState() == State::Playing; }, Patience));
-        engine.Stop();
+        engine.open(radio.url(QStringLiteral("/live.mp3")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience));
+        engine.stop();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone == made; }, Patience)) << gone << " of " << made << " freed";
     EXPECT_EQ(3, made);
@@ -184,15 +184,15 @@ struct LoudnessMeter {
     std::atomic<int> loudInARow{0};
     std::atomic<int> silentInARow{0};
 
-    GstElement* MakeSink()
+    GstElement* makeSink()
     {
         GstElement* sink = gst_element_factory_make("fakesink", nullptr);
         g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
-        g_signal_connect(sink, "handoff", G_CALLBACK(HandoffCallback), this);
+        g_signal_connect(sink, "handoff", G_CALLBACK(handoffCallback), this);
         return sink;
     }
 
-    static void HandoffCallback(GstElement*, GstBuffer* buffer, GstPad*, gpointer self)
+    static void handoffCallback(GstElement*, GstBuffer* buffer, GstPad*, gpointer self)
     {
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
@@ -210,35 +210,35 @@ struct LoudnessMeter {
 TEST(GstMediaEngine, TheOutputFollowsTheWaveVolume)
 {
     LoopbackRadio radio;
-    ASSERT_TRUE(radio.IsReady());
+    ASSERT_TRUE(radio.isReady());
     TempDir dir;
     WaveVolume volume(dir / "wavevolume");
-    volume.Set(0xFF00FF00u);
+    volume.set(0xFF00FF00u);
     LoudnessMeter meter;
     GstMediaEngine::Options options;
-    options.makeAudioSink = [&meter] { return meter.MakeSink(); };
+    options.makeAudioSink = [&meter] { return meter.makeSink(); };
     GstMediaEngine engine(&volume, options);
-    engine.Open(radio.Url(QStringLiteral("/live.mp3")));
+    engine.open(radio.url(QStringLiteral("/live.mp3")));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return meter.loudInARow >= 10; }, Patience)) << "full level";
-    volume.Set(0); // both channels muted
+    volume.set(0); // both channels muted
     EXPECT_TRUE(QTest::qWaitFor([&] { return meter.silentInARow >= 10; }, Patience)) << "muted";
-    volume.Set(0x80008000u);
+    volume.set(0x80008000u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return meter.loudInARow >= 10; }, Patience)) << "half level";
 }
 
 TEST_F(GstMediaEngineTest, ALateResultOfAnAbandonedStreamIsDropped)
 {
     // The refused connection's error is on its way when the next Open comes.
-    engine.Open(LoopbackRadio::RefusedUrl(QStringLiteral("/x.mp3")));
-    engine.Open(radio.Url(QStringLiteral("/live.mp3")));
-    ASSERT_TRUE(WaitFor(State::Playing));
+    engine.open(LoopbackRadio::refusedUrl(QStringLiteral("/x.mp3")));
+    engine.open(radio.url(QStringLiteral("/live.mp3")));
+    ASSERT_TRUE(waitFor(State::Playing));
     EXPECT_FALSE(states.contains(State::Failed));
 
     // And after Stop nothing of the stopped stream comes back.
-    engine.Open(radio.Url(QStringLiteral("/missing.mp3")));
-    engine.Stop();
+    engine.open(radio.url(QStringLiteral("/missing.mp3")));
+    engine.stop();
     QTest::qWait(1500);
-    EXPECT_EQ(State::Stopped, engine.CurrentState());
-    EXPECT_FALSE(engine.LastError().IsError());
+    EXPECT_EQ(State::Stopped, engine.currentState());
+    EXPECT_FALSE(engine.lastError().isError());
 }

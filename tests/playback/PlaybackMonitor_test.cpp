@@ -14,43 +14,43 @@ using State = MediaEngine::State;
 
 class PlaybackMonitorTest : public ::testing::Test {
 protected:
-    void SetUp() override { Create(); }
+    void SetUp() override { create(); }
 
-    void Create()
+    void create()
     {
         monitor.reset();
         auto state = std::make_unique<FakePlaybackTimer>();
         auto buffering = std::make_unique<FakePlaybackTimer>();
         stateTimer = state.get();
         bufferingTimer = buffering.get();
-        monitor = std::make_unique<TPlaybackMonitor>(view, factory, std::move(state), std::move(buffering));
-        monitor->CreatePlayers();
+        monitor = std::make_unique<PlaybackMonitor>(view, factory, std::move(state), std::move(buffering));
+        monitor->createPlayers();
     }
 
     // As the Play button does it.
-    void Play(const std::string& url, std::int32_t playType = 0)
+    void play(const std::string& url, std::int32_t playType = 0)
     {
-        view.SetPlayEnabled(false);
-        TRadioInfo record;
-        record.PlayType = playType;
-        monitor->PlayStream(url, record);
+        view.setPlayEnabled(false);
+        StationRecord record;
+        record.playType = playType;
+        monitor->playStream(url, record);
     }
 
-    FakeMediaEngine& Media() { return *factory.mediaEngine; }
-    FakeMediaEngine& Real() { return *factory.realEngine; }
+    FakeMediaEngine& media() { return *factory.mediaEngine; }
+    FakeMediaEngine& real() { return *factory.realEngine; }
 
-    void ExpectIdleButtons()
+    void expectIdleButtons()
     {
         EXPECT_TRUE(view.playEnabled);
         EXPECT_FALSE(view.stopEnabled);
-        EXPECT_FALSE(view.trayCycling);
+        EXPECT_FALSE(view.cycling);
     }
 
     FakePlaybackView view;
     FakePlayerFactory factory;
     FakePlaybackTimer* stateTimer = nullptr;
     FakePlaybackTimer* bufferingTimer = nullptr;
-    std::unique_ptr<TPlaybackMonitor> monitor;
+    std::unique_ptr<PlaybackMonitor> monitor;
 };
 
 const std::string MediaUrl = "http://h.cn/live.mp3";
@@ -60,15 +60,15 @@ const std::string RealUrl = "http://h.cn/live";
 
 TEST_F(PlaybackMonitorTest, CreatePlayersEmptiesTheLabelsAndMakesBothComponents)
 {
-    EXPECT_EQ(S(""), view.infoLbl);
-    EXPECT_EQ(S(""), view.CurPosLbl);
-    EXPECT_EQ(S(""), view.SpeedLbl);
-    EXPECT_NE(nullptr, monitor->RealAudio());
-    EXPECT_NE(nullptr, monitor->MediaPlayer());
-    EXPECT_EQ(150, stateTimer->Interval());
-    EXPECT_EQ(350, bufferingTimer->Interval());
-    EXPECT_FALSE(stateTimer->Enabled());
-    EXPECT_FALSE(bufferingTimer->Enabled());
+    EXPECT_EQ(S(""), view.stateText);
+    EXPECT_EQ(S(""), view.positionText);
+    EXPECT_EQ(S(""), view.bitRateText);
+    EXPECT_NE(nullptr, monitor->realAudio());
+    EXPECT_NE(nullptr, monitor->windowsMedia());
+    EXPECT_EQ(150, stateTimer->interval());
+    EXPECT_EQ(350, bufferingTimer->interval());
+    EXPECT_FALSE(stateTimer->enabled());
+    EXPECT_FALSE(bufferingTimer->enabled());
 }
 
 TEST_F(PlaybackMonitorTest, AMissingComponentIsReportedWhenAStreamNeedsIt)
@@ -85,58 +85,58 @@ TEST_F(PlaybackMonitorTest, AMissingComponentIsReportedWhenAStreamNeedsIt)
         factory.realInstalled = c.realInstalled;
         factory.mediaInstalled = c.mediaInstalled;
         view = FakePlaybackView();
-        Create();
-        EXPECT_EQ(c.realInstalled, monitor->RealAudio() != nullptr) << "the other block still runs";
-        EXPECT_EQ(c.mediaInstalled, monitor->MediaPlayer() != nullptr) << "the other block still runs";
+        create();
+        EXPECT_EQ(c.realInstalled, monitor->realAudio() != nullptr) << "the other block still runs";
+        EXPECT_EQ(c.mediaInstalled, monitor->windowsMedia() != nullptr) << "the other block still runs";
 
-        view.CurPosLbl = QStringLiteral("01:00");
-        view.SpeedLbl = QStringLiteral("x");
-        Play(c.url);
+        view.positionText = QStringLiteral("01:00");
+        view.bitRateText = QStringLiteral("x");
+        play(c.url);
         EXPECT_EQ(QString::fromUtf8(c.message), view.statusText) << c.url;
-        EXPECT_EQ(S(""), view.infoLbl);
-        EXPECT_EQ(S(""), view.CurPosLbl);
-        EXPECT_EQ(S(""), view.SpeedLbl);
-        ExpectIdleButtons();
+        EXPECT_EQ(S(""), view.stateText);
+        EXPECT_EQ(S(""), view.positionText);
+        EXPECT_EQ(S(""), view.bitRateText);
+        expectIdleButtons();
     }
 }
 
 TEST_F(PlaybackMonitorTest, WindowsMediaFromConnectingToPlaying)
 {
-    Play(MediaUrl);
-    EXPECT_EQ(QStringList({S("close"), S("open ") + QString::fromStdString(MediaUrl)}), Media().calls);
-    EXPECT_EQ(S("正在连接..."), view.infoLbl);
+    play(MediaUrl);
+    EXPECT_EQ(QStringList({S("close"), S("open ") + QString::fromStdString(MediaUrl)}), media().calls);
+    EXPECT_EQ(S("正在连接..."), view.stateText);
     EXPECT_TRUE(view.infoHistory.contains(S("正在定位...")));
-    EXPECT_TRUE(stateTimer->Enabled());
+    EXPECT_TRUE(stateTimer->enabled());
     EXPECT_FALSE(view.playEnabled);
     EXPECT_TRUE(view.stopEnabled);
-    EXPECT_TRUE(view.trayCycling);
+    EXPECT_TRUE(view.cycling);
     EXPECT_EQ(300, view.trayInterval);
 
-    Media().Enter(State::Opening);
-    EXPECT_EQ(S("正在打开..."), view.infoLbl);
+    media().enter(State::Opening);
+    EXPECT_EQ(S("正在打开..."), view.stateText);
 
-    Media().Buffer(0);
-    EXPECT_TRUE(bufferingTimer->Enabled());
-    bufferingTimer->Fire();
-    EXPECT_EQ(S("正在缓冲(0%)"), view.infoLbl);
-    Media().Buffer(45);
-    bufferingTimer->Fire();
-    EXPECT_EQ(S("正在缓冲(45%)"), view.infoLbl);
+    media().buffer(0);
+    EXPECT_TRUE(bufferingTimer->enabled());
+    bufferingTimer->fire();
+    EXPECT_EQ(S("正在缓冲(0%)"), view.stateText);
+    media().buffer(45);
+    bufferingTimer->fire();
+    EXPECT_EQ(S("正在缓冲(45%)"), view.stateText);
     EXPECT_EQ(300, view.trayInterval);
 
-    Media().Buffer(100);
-    Media().Enter(State::Playing);
-    EXPECT_FALSE(bufferingTimer->Enabled());
-    EXPECT_EQ(S("正在播放"), view.infoLbl);
+    media().buffer(100);
+    media().enter(State::Playing);
+    EXPECT_FALSE(bufferingTimer->enabled());
+    EXPECT_EQ(S("正在播放"), view.stateText);
     EXPECT_EQ(100, view.trayInterval);
-    EXPECT_TRUE(view.trayCycling);
+    EXPECT_TRUE(view.cycling);
     EXPECT_FALSE(view.playEnabled) << "only Stop or a failure enables Play";
 }
 
 TEST_F(PlaybackMonitorTest, StateTimerShowsPositionAndBitRate)
 {
-    Play(MediaUrl);
-    Media().Enter(State::Playing);
+    play(MediaUrl);
+    media().enter(State::Playing);
     const struct {
         qint64 positionMs, durationMs, bitRate;
         const char* position;
@@ -148,12 +148,12 @@ TEST_F(PlaybackMonitorTest, StateTimerShowsPositionAndBitRate)
         {500, 500, 1234567, "00:00/00:00", "  1234.6Kbps"},
     };
     for (const auto& c : cases) {
-        Media().SetPosition(c.positionMs);
-        Media().SetDuration(c.durationMs);
-        Media().SetBitRate(c.bitRate);
-        stateTimer->Fire();
-        EXPECT_EQ(S(c.position), view.CurPosLbl) << c.positionMs;
-        EXPECT_EQ(S(c.speed), view.SpeedLbl) << c.bitRate;
+        media().setPosition(c.positionMs);
+        media().setDuration(c.durationMs);
+        media().setBitRate(c.bitRate);
+        stateTimer->fire();
+        EXPECT_EQ(S(c.position), view.positionText) << c.positionMs;
+        EXPECT_EQ(S(c.speed), view.bitRateText) << c.bitRate;
     }
 }
 
@@ -171,28 +171,28 @@ TEST_F(PlaybackMonitorTest, WindowsMediaErrorsReturnTheButtonsToIdle)
         {MediaError::Kind::Generic, "Internal data stream error.", "Internal data stream error.", true},
     };
     for (const auto& c : cases) {
-        Play(MediaUrl);
+        play(MediaUrl);
         if (c.whileBuffering) {
-            Media().Buffer(20);
-            ASSERT_TRUE(bufferingTimer->Enabled());
+            media().buffer(20);
+            ASSERT_TRUE(bufferingTimer->enabled());
         }
-        Media().Fail(c.kind, QString::fromUtf8(c.detail));
+        media().fail(c.kind, QString::fromUtf8(c.detail));
         EXPECT_EQ(QString::fromUtf8(c.status), view.statusText);
-        EXPECT_EQ(S("已停止"), view.infoLbl);
-        ExpectIdleButtons();
-        EXPECT_FALSE(stateTimer->Enabled());
-        EXPECT_FALSE(bufferingTimer->Enabled());
-        EXPECT_EQ(ErrorCodeOf(c.kind), monitor->MediaPlayer()->ErrorCode());
+        EXPECT_EQ(S("已停止"), view.stateText);
+        expectIdleButtons();
+        EXPECT_FALSE(stateTimer->enabled());
+        EXPECT_FALSE(bufferingTimer->enabled());
+        EXPECT_EQ(errorCodeOf(c.kind), monitor->windowsMedia()->errorCode());
     }
-    EXPECT_EQ(0x80070002u, ErrorCodeOf(MediaError::Kind::NotFound));
+    EXPECT_EQ(0x80070002u, errorCodeOf(MediaError::Kind::NotFound));
 }
 
 TEST_F(PlaybackMonitorTest, AStreamThatEndsShowsStoppedAndLeavesTheButtons)
 {
-    Play(MediaUrl);
-    Media().Enter(State::Playing);
-    Media().Enter(State::Stopped);
-    EXPECT_EQ(S("已停止"), view.infoLbl);
+    play(MediaUrl);
+    media().enter(State::Playing);
+    media().enter(State::Stopped);
+    EXPECT_EQ(S("已停止"), view.stateText);
     EXPECT_FALSE(view.playEnabled);
     EXPECT_TRUE(view.stopEnabled);
     EXPECT_EQ(S(""), view.statusText);
@@ -202,67 +202,67 @@ TEST_F(PlaybackMonitorTest, StopButtonStopsEverythingWhateverTheState)
 {
     const State reached[] = {State::Connecting, State::Buffering, State::Playing};
     for (const State state : reached) {
-        Play(MediaUrl);
+        play(MediaUrl);
         if (state == State::Buffering)
-            Media().Buffer(30);
+            media().buffer(30);
         else
-            Media().Enter(state);
-        Media().calls.clear();
-        monitor->stopBtnClick();
-        EXPECT_EQ(QStringList({S("close")}), Media().calls) << "a connection in progress is closed too";
-        EXPECT_EQ(S("已停止"), view.infoLbl);
-        EXPECT_EQ(S("0.0Kpbs"), view.SpeedLbl);
-        EXPECT_EQ(S("00:00"), view.CurPosLbl);
-        ExpectIdleButtons();
-        EXPECT_FALSE(stateTimer->Enabled());
-        EXPECT_FALSE(bufferingTimer->Enabled());
+            media().enter(state);
+        media().calls.clear();
+        monitor->stop();
+        EXPECT_EQ(QStringList({S("close")}), media().calls) << "a connection in progress is closed too";
+        EXPECT_EQ(S("已停止"), view.stateText);
+        EXPECT_EQ(S("0.0Kpbs"), view.bitRateText);
+        EXPECT_EQ(S("00:00"), view.positionText);
+        expectIdleButtons();
+        EXPECT_FALSE(stateTimer->enabled());
+        EXPECT_FALSE(bufferingTimer->enabled());
     }
 }
 
 TEST_F(PlaybackMonitorTest, PlayingAgainStopsWhatPlayedFirst)
 {
-    Play(RealUrl);
-    Real().Enter(State::Playing);
-    Play(MediaUrl);
-    EXPECT_EQ(State::Stopped, Real().CurrentState());
-    EXPECT_EQ(S("正在连接..."), view.infoLbl);
+    play(RealUrl);
+    real().enter(State::Playing);
+    play(MediaUrl);
+    EXPECT_EQ(State::Stopped, real().currentState());
+    EXPECT_EQ(S("正在连接..."), view.stateText);
 
-    Media().Buffer(10);
-    Play(RealUrl);
-    EXPECT_EQ(State::Idle, Media().CurrentState());
-    EXPECT_FALSE(stateTimer->Enabled());
-    EXPECT_FALSE(bufferingTimer->Enabled()) << "the closed media's buffering is over";
+    media().buffer(10);
+    play(RealUrl);
+    EXPECT_EQ(State::Idle, media().currentState());
+    EXPECT_FALSE(stateTimer->enabled());
+    EXPECT_FALSE(bufferingTimer->enabled()) << "the closed media's buffering is over";
 }
 
 TEST_F(PlaybackMonitorTest, AnUnknownPlayTypeStartsNothing)
 {
-    Play(MediaUrl, 3);
-    EXPECT_TRUE(Media().calls.isEmpty());
-    EXPECT_EQ(QStringList({S("stop")}), Real().calls);
-    EXPECT_EQ(S(""), view.infoLbl);
-    ExpectIdleButtons();
+    play(MediaUrl, 3);
+    EXPECT_TRUE(media().calls.isEmpty());
+    EXPECT_EQ(QStringList({S("stop")}), real().calls);
+    EXPECT_EQ(S(""), view.stateText);
+    expectIdleButtons();
 }
 
 TEST_F(PlaybackMonitorTest, RealAudioFromConnectingToPlaying)
 {
-    Play(RealUrl);
-    EXPECT_EQ(S("正在连接..."), view.infoLbl);
+    play(RealUrl);
+    EXPECT_EQ(S("正在连接..."), view.stateText);
     EXPECT_TRUE(view.stopEnabled);
-    EXPECT_FALSE(stateTimer->Enabled()) << "the state timer is only for Windows Media";
+    EXPECT_FALSE(stateTimer->enabled()) << "the state timer is only for Windows Media";
 
-    Real().SetBitRate(128000);
-    Real().Buffer(0);
-    EXPECT_EQ(S("正在连接..."), view.infoLbl) << "0% keeps the state text";
-    EXPECT_EQ(S("   125.0Kbps"), view.SpeedLbl) << "buffering divides by 1024";
+    real().setBitRate(128000);
+    real().buffer(0);
+    EXPECT_EQ(S("正在连接..."), view.stateText) << "0% keeps the state text";
+    EXPECT_EQ(S("   125.0Kbps"), view.bitRateText) << "buffering divides by 1024";
     EXPECT_EQ(300, view.trayInterval);
 
-    Real().Buffer(60);
-    EXPECT_EQ(S("正在缓冲(60%)"), view.infoLbl);
+    real().buffer(60);
+    EXPECT_EQ(S("正在缓冲(60%)"), view.stateText);
 
-    Real().Enter(State::Playing);
-    EXPECT_EQ(S("正在播放"), view.infoLbl);
+    real().enter(State::Playing);
+    EXPECT_EQ(S("正在播放"), view.stateText);
     EXPECT_EQ(100, view.trayInterval);
-    EXPECT_TRUE(view.trayCycling);
+    EXPECT_TRUE(view.cycling);
 
     const struct {
         qint64 positionMs, durationMs, bitRate;
@@ -274,12 +274,12 @@ TEST_F(PlaybackMonitorTest, RealAudioFromConnectingToPlaying)
         {1000, 0, 0, "00:01", "     0.0Kbps"},     // bandwidth 0 is shown too
     };
     for (const auto& c : cases) {
-        Real().SetPosition(c.positionMs);
-        Real().SetDuration(c.durationMs);
-        Real().SetBitRate(c.bitRate);
-        factory.realPositionTimer->Fire();
-        EXPECT_EQ(S(c.position), view.CurPosLbl);
-        EXPECT_EQ(S(c.speed), view.SpeedLbl);
+        real().setPosition(c.positionMs);
+        real().setDuration(c.durationMs);
+        real().setBitRate(c.bitRate);
+        factory.realPositionTimer->fire();
+        EXPECT_EQ(S(c.position), view.positionText);
+        EXPECT_EQ(S(c.speed), view.bitRateText);
     }
 }
 
@@ -290,58 +290,58 @@ TEST_F(PlaybackMonitorTest, RealAudioStatesAndTheirTexts)
         const char* text;
     } playStateCases[] = {{0, "已停止"}, {1, "正在连接..."}, {3, "正在播放"}, {4, "已暂停"}, {5, ""}, {-1, ""}};
     for (const auto& c : playStateCases) {
-        view.infoLbl = QStringLiteral("before");
-        monitor->RealPlayStateChange(c.state);
-        EXPECT_EQ(S(c.text), view.infoLbl) << c.state;
+        view.stateText = QStringLiteral("before");
+        monitor->onRealPlayStateChange(c.state);
+        EXPECT_EQ(S(c.text), view.stateText) << c.state;
     }
-    view.infoLbl = QStringLiteral("before");
-    monitor->RealPlayStateChange(2);
-    EXPECT_EQ(S("before"), view.infoLbl) << "state 2 changes nothing";
+    view.stateText = QStringLiteral("before");
+    monitor->onRealPlayStateChange(2);
+    EXPECT_EQ(S("before"), view.stateText) << "state 2 changes nothing";
 
     // Show-status follows the component's own state; stopped stops the tray.
-    Play(RealUrl);
-    monitor->RealShowStatus(QStringLiteral("Contacting"));
-    EXPECT_EQ(S("正在连接..."), view.infoLbl);
-    EXPECT_TRUE(view.trayCycling);
-    Real().Enter(State::Playing);
-    monitor->RealShowStatus(QStringLiteral("Playing"));
-    EXPECT_EQ(S("正在播放"), view.infoLbl);
-    monitor->RealAudio()->DoStop();
-    EXPECT_EQ(S("已停止"), view.infoLbl);
-    EXPECT_FALSE(view.trayCycling);
+    play(RealUrl);
+    monitor->onRealShowStatus(QStringLiteral("Contacting"));
+    EXPECT_EQ(S("正在连接..."), view.stateText);
+    EXPECT_TRUE(view.cycling);
+    real().enter(State::Playing);
+    monitor->onRealShowStatus(QStringLiteral("Playing"));
+    EXPECT_EQ(S("正在播放"), view.stateText);
+    monitor->realAudio()->doStop();
+    EXPECT_EQ(S("已停止"), view.stateText);
+    EXPECT_FALSE(view.cycling);
 }
 
 TEST_F(PlaybackMonitorTest, RealAudioErrorShowsTheEngineTextAndGoesIdle)
 {
-    Play(RealUrl);
-    Real().Buffer(10);
-    Real().Fail(MediaError::Kind::NotFound);
+    play(RealUrl);
+    real().buffer(10);
+    real().fail(MediaError::Kind::NotFound);
     EXPECT_EQ(S("找不到指定的网址。"), view.statusText);
-    EXPECT_EQ(S("已停止"), view.infoLbl);
-    ExpectIdleButtons();
+    EXPECT_EQ(S("已停止"), view.stateText);
+    expectIdleButtons();
 }
 
 TEST_F(PlaybackMonitorTest, PlayingTheSameRealAddressTwicePlaysItAgain)
 {
-    Play(RealUrl);
-    Real().Enter(State::Playing);
-    Play(RealUrl);
+    play(RealUrl);
+    real().enter(State::Playing);
+    play(RealUrl);
     const QString open = S("open ") + QString::fromStdString(RealUrl);
-    EXPECT_EQ(QStringList({S("stop"), open, S("stop"), open}), Real().calls);
-    EXPECT_EQ(QString::fromStdString(RealUrl), monitor->RealAudio()->GetSource());
+    EXPECT_EQ(QStringList({S("stop"), open, S("stop"), open}), real().calls);
+    EXPECT_EQ(QString::fromStdString(RealUrl), monitor->realAudio()->getSource());
 }
 
 TEST_F(PlaybackMonitorTest, FreePlayersClosesTheMediaAndReleasesBoth)
 {
-    Play(MediaUrl);
-    Media().Enter(State::Playing);
-    FakeMediaEngine* media = &Media();
+    play(MediaUrl);
+    media().enter(State::Playing);
+    FakeMediaEngine* engine = &media();
     QStringList seen;
-    QObject::connect(media, &MediaEngine::StateChanged, [&](State) { seen << QStringLiteral("state"); });
-    const QString before = view.infoLbl;
-    monitor->FreePlayers();
-    EXPECT_EQ(nullptr, monitor->MediaPlayer());
-    EXPECT_EQ(nullptr, monitor->RealAudio());
+    QObject::connect(engine, &MediaEngine::stateChanged, [&](State) { seen << QStringLiteral("state"); });
+    const QString before = view.stateText;
+    monitor->freePlayers();
+    EXPECT_EQ(nullptr, monitor->windowsMedia());
+    EXPECT_EQ(nullptr, monitor->realAudio());
     EXPECT_EQ(QStringList({S("state")}), seen) << "closed before release";
-    EXPECT_EQ(before, view.infoLbl) << "a window going away is not updated";
+    EXPECT_EQ(before, view.stateText) << "a window going away is not updated";
 }

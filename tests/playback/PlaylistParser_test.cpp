@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<std::string> Strings(const QList<QUrl>& urls)
+std::vector<std::string> strings(const QList<QUrl>& urls)
 {
     std::vector<std::string> out;
     for (const QUrl& url : urls)
@@ -51,9 +51,9 @@ TEST(PlaylistParser, ReadsEveryKindOfList)
         {"an HTML page is not a list", "<html><body>moved</body></html>", Kind::NotAPlaylist, {}},
     };
     for (const auto& c : cases) {
-        const PlaylistParser::Result result = PlaylistParser::Parse(c.body, base);
+        const PlaylistParser::Result result = PlaylistParser::parse(c.body, base);
         EXPECT_EQ(c.kind, result.kind) << c.why;
-        EXPECT_EQ(c.entries, Strings(result.entries)) << c.why;
+        EXPECT_EQ(c.entries, strings(result.entries)) << c.why;
     }
 }
 
@@ -62,7 +62,7 @@ TEST(PlaylistParser, KeepsAtMostFiftyEntries)
     QByteArray body;
     for (int i = 0; i < 80; ++i)
         body += "http://a.cn/" + QByteArray::number(i) + "\n";
-    EXPECT_EQ(50, PlaylistParser::Parse(body, QUrl()).entries.size());
+    EXPECT_EQ(50, PlaylistParser::parse(body, QUrl()).entries.size());
 }
 
 TEST(PlaylistParser, KnowsMetafilesByName)
@@ -77,5 +77,5 @@ TEST(PlaylistParser, KnowsMetafilesByName)
         {"http://h.cn/live", false},   {"http://h.cn/a.rm", false},       {"http://h.cn/?f=a.pls", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.metafile, PlaylistParser::IsMetafileUrl(QUrl(QString::fromUtf8(c.url)))) << c.url;
+        EXPECT_EQ(c.metafile, PlaylistParser::isMetafileUrl(QUrl(QString::fromUtf8(c.url)))) << c.url;
 }

@@ -18,35 +18,35 @@ constexpr int Patience = 20000; // ms
 struct Substitute {
     const char* name;
     std::int32_t playType; // as the station record gives it
-    const char* suffix;    // an address ending that ChoosePlayer sends to it
+    const char* suffix;    // an address ending that choosePlayer sends to it
 };
 
 const Substitute WindowsMedia{"Windows Media", 0, ".mp3"};
-const Substitute Real{"RealAudio", 0, ""};
+const Substitute real{"RealAudio", 0, ""};
 
 class RealPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(radio.IsReady());
-        monitor.CreatePlayers();
+        ASSERT_TRUE(radio.isReady());
+        monitor.createPlayers();
     }
 
-    void Play(const QString& url, std::int32_t playType)
+    void play(const QString& url, std::int32_t playType)
     {
-        view.SetPlayEnabled(false); // as the Play button does
+        view.setPlayEnabled(false); // as the Play button does
         view.infoHistory.clear();
-        TRadioInfo record;
-        record.PlayType = playType;
-        monitor.PlayStream(url.toStdString(), record);
+        StationRecord record;
+        record.playType = playType;
+        monitor.playStream(url.toStdString(), record);
     }
 
-    bool WaitForInfo(const char* text)
+    bool waitForInfo(const char* text)
     {
-        return QTest::qWaitFor([&] { return view.infoLbl == S(text); }, Patience);
+        return QTest::qWaitFor([&] { return view.stateText == S(text); }, Patience);
     }
 
-    bool HistoryHas(const char* prefix) const
+    bool historyHas(const char* prefix) const
     {
         for (const QString& text : view.infoHistory)
             if (text.startsWith(S(prefix)))
@@ -54,41 +54,41 @@ protected:
         return false;
     }
 
-    void ExpectIdle()
+    void expectIdle()
     {
         EXPECT_TRUE(view.playEnabled);
         EXPECT_FALSE(view.stopEnabled);
-        EXPECT_FALSE(view.trayCycling);
+        EXPECT_FALSE(view.cycling);
     }
 
     LoopbackRadio radio;
     FakePlaybackView view;
-    TGstPlayerFactory factory;
-    TPlaybackMonitor monitor{view, factory};
+    GstPlayerFactory factory;
+    PlaybackMonitor monitor{view, factory};
 };
 
 } // namespace
 
 TEST_F(RealPlaybackTest, EachComponentConnectsBuffersAndPlays)
 {
-    for (const Substitute& s : {WindowsMedia, Real}) {
-        Play(radio.Url(S("/slow") + S(s.suffix)), s.playType);
-        ASSERT_TRUE(WaitForInfo("正在播放")) << s.name << ": " << view.infoLbl.toStdString();
-        EXPECT_TRUE(HistoryHas("正在连接...")) << s.name;
-        EXPECT_TRUE(HistoryHas("正在缓冲(")) << s.name;
+    for (const Substitute& s : {WindowsMedia, real}) {
+        play(radio.url(S("/slow") + S(s.suffix)), s.playType);
+        ASSERT_TRUE(waitForInfo("正在播放")) << s.name << ": " << view.stateText.toStdString();
+        EXPECT_TRUE(historyHas("正在连接...")) << s.name;
+        EXPECT_TRUE(historyHas("正在缓冲(")) << s.name;
         EXPECT_EQ(100, view.trayInterval);
-        EXPECT_TRUE(view.trayCycling);
+        EXPECT_TRUE(view.cycling);
         EXPECT_TRUE(view.stopEnabled);
         EXPECT_FALSE(view.playEnabled);
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.CurPosLbl >= S("00:02"); }, Patience))
-            << s.name << ": position " << view.CurPosLbl.toStdString();
-        EXPECT_EQ(5, view.CurPosLbl.size()) << "a live stream shows no length";
-        EXPECT_EQ(S("   128.0Kbps"), view.SpeedLbl) << s.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.positionText >= S("00:02"); }, Patience))
+            << s.name << ": position " << view.positionText.toStdString();
+        EXPECT_EQ(5, view.positionText.size()) << "a live stream shows no length";
+        EXPECT_EQ(S("   128.0Kbps"), view.bitRateText) << s.name;
 
-        monitor.stopBtnClick();
-        EXPECT_EQ(S("已停止"), view.infoLbl);
-        ExpectIdle();
+        monitor.stop();
+        EXPECT_EQ(S("已停止"), view.stateText);
+        expectIdle();
     }
 }
 
@@ -99,27 +99,27 @@ TEST_F(RealPlaybackTest, AnAddressThatIsNotFound)
         const char* status;
     } cases[] = {
         {WindowsMedia, "请检查播放的网址是否正确。"},
-        {Real, "找不到指定的网址。"},
+        {real, "找不到指定的网址。"},
     };
     for (const auto& c : cases) {
         view.statusText.clear();
-        Play(radio.Url(S("/missing") + S(c.component.suffix)), c.component.playType);
+        play(radio.url(S("/missing") + S(c.component.suffix)), c.component.playType);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view.statusText.isEmpty(); }, Patience)) << c.component.name;
         EXPECT_EQ(S(c.status), view.statusText) << c.component.name;
-        EXPECT_EQ(S("已停止"), view.infoLbl);
-        ExpectIdle();
+        EXPECT_EQ(S("已停止"), view.stateText);
+        expectIdle();
     }
 }
 
 TEST_F(RealPlaybackTest, ARefusedConnection)
 {
-    for (const Substitute& s : {WindowsMedia, Real}) {
+    for (const Substitute& s : {WindowsMedia, real}) {
         view.statusText.clear();
-        Play(LoopbackRadio::RefusedUrl(S("/x") + S(s.suffix)), s.playType);
+        play(LoopbackRadio::refusedUrl(S("/x") + S(s.suffix)), s.playType);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view.statusText.isEmpty(); }, Patience)) << s.name;
         EXPECT_EQ(S("无法连接到服务器。"), view.statusText) << s.name;
-        EXPECT_EQ(S("已停止"), view.infoLbl);
-        ExpectIdle();
+        EXPECT_EQ(S("已停止"), view.stateText);
+        expectIdle();
     }
 }
 
@@ -134,11 +134,11 @@ TEST_F(RealPlaybackTest, MetafilesAreResolvedAndPlayed)
         {"/station.ram", 0, "RealAudio"},
     };
     for (const auto& c : cases) {
-        Play(radio.Url(S(c.path)), c.playType);
-        ASSERT_TRUE(WaitForInfo("正在播放")) << c.path << " on " << c.component;
+        play(radio.url(S(c.path)), c.playType);
+        ASSERT_TRUE(waitForInfo("正在播放")) << c.path << " on " << c.component;
         EXPECT_TRUE(view.statusText.isEmpty()) << view.statusText.toStdString();
-        monitor.stopBtnClick();
+        monitor.stop();
     }
-    EXPECT_EQ(1, radio.Requests(S("/list.pls")));
-    EXPECT_EQ(1, radio.Requests(S("/station.ram")));
+    EXPECT_EQ(1, radio.requests(S("/list.pls")));
+    EXPECT_EQ(1, radio.requests(S("/station.ram")));
 }

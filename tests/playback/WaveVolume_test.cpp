@@ -13,14 +13,14 @@ TEST(VolumeLevel, TrackBarAndWaveLevel)
         std::uint32_t level;
     } toLevel[] = {{255, 0xFF00FF00u}, {0, 0u}, {168, 0xA800A800u}, {1, 0x01000100u}, {300, 0xFF00FF00u}, {-5, 0u}};
     for (const auto& c : toLevel)
-        EXPECT_EQ(c.level, WaveLevelOf(c.position)) << c.position;
+        EXPECT_EQ(c.level, waveLevelOf(c.position)) << c.position;
 
     const struct {
         std::uint32_t level;
         int position;
     } toPosition[] = {{0xFFFFFFFFu, 255}, {0xA800A800u, 168}, {0x0000A8FFu, 168}, {0xFFFF0000u, 0}, {0u, 0}};
     for (const auto& c : toPosition)
-        EXPECT_EQ(c.position, TrackBarPositionOf(c.level)) << std::hex << c.level;
+        EXPECT_EQ(c.position, trackBarPositionOf(c.level)) << std::hex << c.level;
 }
 
 TEST(WaveVolume, IsKeptAcrossRuns)
@@ -29,22 +29,22 @@ TEST(WaveVolume, IsKeptAcrossRuns)
     const auto file = dir / "config" / "ondalo" / "wavevolume";
     {
         WaveVolume volume(file);
-        EXPECT_EQ(WaveVolume::Full, volume.Get()) << "full when nothing was kept";
-        QSignalSpy changed(&volume, &WaveVolume::Changed);
-        EXPECT_TRUE(volume.Set(0xA800A800u));
-        EXPECT_TRUE(volume.Set(0xA800A800u));
+        EXPECT_EQ(WaveVolume::Full, volume.get()) << "full when nothing was kept";
+        QSignalSpy changed(&volume, &WaveVolume::changed);
+        EXPECT_TRUE(volume.set(0xA800A800u));
+        EXPECT_TRUE(volume.set(0xA800A800u));
         EXPECT_EQ(1, changed.count()) << "only a different level is announced";
     }
     WaveVolume again(file);
-    EXPECT_EQ(0xA800A800u, again.Get());
+    EXPECT_EQ(0xA800A800u, again.get());
 }
 
 TEST(WaveVolume, AnUnreadableFileMeansFullLevel)
 {
     TempDir dir;
     for (const char* content : {"", "garbage", "1FFFFFFFF\n", "-1"}) {
-        WriteBytes(dir / "wavevolume", content);
-        EXPECT_EQ(WaveVolume::Full, WaveVolume(dir / "wavevolume").Get()) << content;
+        writeBytes(dir / "wavevolume", content);
+        EXPECT_EQ(WaveVolume::Full, WaveVolume(dir / "wavevolume").get()) << content;
     }
 }
 
@@ -57,8 +57,8 @@ TEST(WaveVolume, OutputGainFollowsTheLouderChannel)
         double gain;
     } cases[] = {{0xFF00FF00u, 1.0}, {0u, 0.0}, {0x80008000u, 128.0 / 255.0}, {0x0000FF00u, 1.0}, {0x33000000u, 0.2}};
     for (const auto& c : cases) {
-        volume.Set(c.level);
-        EXPECT_DOUBLE_EQ(c.gain, volume.OutputGain()) << std::hex << c.level;
+        volume.set(c.level);
+        EXPECT_DOUBLE_EQ(c.gain, volume.outputGain()) << std::hex << c.level;
     }
 }
 
@@ -66,6 +66,6 @@ TEST(WaveVolume, FollowsXdgConfigHome)
 {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", "/some/where");
-    EXPECT_EQ(std::filesystem::path("/some/where/ondalo/wavevolume"), WaveVolume::DefaultFile());
+    EXPECT_EQ(std::filesystem::path("/some/where/ondalo/wavevolume"), WaveVolume::defaultFile());
     qputenv("XDG_CONFIG_HOME", saved);
 }

@@ -21,49 +21,49 @@ protected:
     void SetUp() override
     {
         // Our own socket folder: no other player can answer.
-        std::filesystem::permissions(Runtime.Path(), std::filesystem::perms::owner_all);
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(Runtime.Path().string()));
-        std::filesystem::copy_file(std::filesystem::path(ONDALO_APP_DIR) / "Ondalo", App / "Ondalo");
-        WriteBytes(App / "dttree.dat", Tree);
+        std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
+        std::filesystem::copy_file(std::filesystem::path(ONDALO_APP_DIR) / "Ondalo", appFolder / "Ondalo");
+        writeBytes(appFolder / "dttree.dat", Tree);
     }
 
     void TearDown() override
     {
-        if (Player.state() != QProcess::NotRunning) {
-            Player.kill();
-            Player.waitForFinished();
+        if (player.state() != QProcess::NotRunning) {
+            player.kill();
+            player.waitForFinished();
         }
     }
 
     // Starts the player and waits until it listens for close requests, the
     // last step of its start-up.
-    void StartPlayer()
+    void startPlayer()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        Player.setProcessEnvironment(environment);
-        Player.start(QString::fromStdString((App / "Ondalo").string()), {});
-        ASSERT_TRUE(Player.waitForStarted());
+        player.setProcessEnvironment(environment);
+        player.start(QString::fromStdString((appFolder / "Ondalo").string()), {});
+        ASSERT_TRUE(player.waitForStarted());
         QElapsedTimer waited;
         waited.start();
-        while (!Client.AnyRunning() && Player.state() == QProcess::Running && waited.elapsed() < 30000)
+        while (!Client.anyRunning() && player.state() == QProcess::Running && waited.elapsed() < 30000)
             QThread::msleep(50);
-        ASSERT_TRUE(Client.AnyRunning()) << "the player never started listening";
+        ASSERT_TRUE(Client.anyRunning()) << "the player never started listening";
     }
 
-    void ExpectSavedAsClosingSaves() const
+    void expectSavedAsClosingSaves() const
     {
-        EXPECT_EQ(Tree, ReadBytes(App / "dttree.dat"));
-        const ProfileFile ini(App / "Ondalo.ini");
-        EXPECT_EQ("n", ini.ReadString("mainForm", "max", ""));
-        EXPECT_EQ("组", Gb18030Codec::ToUnicode(ini.ReadString("other", "TreeSelect", "")).toStdString());
-        EXPECT_EQ(263, ini.ReadInteger("mainForm", "Width", 0));
+        EXPECT_EQ(Tree, readBytes(appFolder / "dttree.dat"));
+        const ProfileFile ini(appFolder / "Ondalo.ini");
+        EXPECT_EQ("n", ini.readString("mainForm", "max", ""));
+        EXPECT_EQ("组", Gb18030Codec::toUnicode(ini.readString("other", "TreeSelect", "")).toStdString());
+        EXPECT_EQ(263, ini.readInteger("mainForm", "Width", 0));
     }
 
-    const std::string Tree = Gb18030Codec::FromUnicode(QStringLiteral("2/全球电台\r\n\t0/组\r\n\t\t1/台\r\n"));
-    TempDir App;
-    TempDir Runtime;
-    QProcess Player;
+    const std::string Tree = Gb18030Codec::fromUnicode(QStringLiteral("2/全球电台\r\n\t0/组\r\n\t\t1/台\r\n"));
+    TempDir appFolder;
+    TempDir runtime;
+    QProcess player;
     CloseRequestClient Client{QStringLiteral("云雀星网络收音机")};
 };
 
@@ -71,28 +71,28 @@ protected:
 
 TEST_F(PlayerEndToEnd, CloseRequestRunsTheClosingSequenceAndEndsTheProgram)
 {
-    StartPlayer();
-    Client.RequestCloseAll();
-    EXPECT_FALSE(Client.AnyRunning());
-    ASSERT_TRUE(Player.waitForFinished(30000));
-    EXPECT_EQ(QProcess::NormalExit, Player.exitStatus());
-    EXPECT_EQ(0, Player.exitCode());
-    ExpectSavedAsClosingSaves();
+    startPlayer();
+    Client.requestCloseAll();
+    EXPECT_FALSE(Client.anyRunning());
+    ASSERT_TRUE(player.waitForFinished(30000));
+    EXPECT_EQ(QProcess::NormalExit, player.exitStatus());
+    EXPECT_EQ(0, player.exitCode());
+    expectSavedAsClosingSaves();
 }
 
 TEST_F(PlayerEndToEnd, TerminationSignalsSaveTheSessionBeforeTheProgramEnds)
 {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
-        std::filesystem::remove(App / "Ondalo.ini");
-        StartPlayer();
+        std::filesystem::remove(appFolder / "Ondalo.ini");
+        startPlayer();
         // Gone from disk, the tree can only come back from the player's memory.
-        std::filesystem::remove(App / "dttree.dat");
-        ASSERT_EQ(0, ::kill(static_cast<pid_t>(Player.processId()), signal));
-        ASSERT_TRUE(Player.waitForFinished(30000));
-        EXPECT_EQ(QProcess::NormalExit, Player.exitStatus()) << "ended by the signal, not by the program";
-        EXPECT_EQ(128 + signal, Player.exitCode());
-        ExpectSavedAsClosingSaves();
-        EXPECT_FALSE(Client.AnyRunning());
+        std::filesystem::remove(appFolder / "dttree.dat");
+        ASSERT_EQ(0, ::kill(static_cast<pid_t>(player.processId()), signal));
+        ASSERT_TRUE(player.waitForFinished(30000));
+        EXPECT_EQ(QProcess::NormalExit, player.exitStatus()) << "ended by the signal, not by the program";
+        EXPECT_EQ(128 + signal, player.exitCode());
+        expectSavedAsClosingSaves();
+        EXPECT_FALSE(Client.anyRunning());
     }
 }

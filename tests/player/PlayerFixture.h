@@ -9,56 +9,68 @@
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "WaveVolume.h"
-#include "editFormU.h"
-#include "groupFormU.h"
-#include "mainFormU.h"
+#include "StationEditorDialog.h"
+#include "GroupNameDialog.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 
+#include <stdexcept>
+
 #include <memory>
+
+// A control of a window by its objectName; a missing one fails loudly.
+template <typename T>
+T* named(const QObject& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (!found)
+        throw std::logic_error(std::string("no child named ") + name);
+    return found;
+}
 
 class PlayerFixture {
 public:
-    std::filesystem::path AppPath(std::string_view name) const { return App / name; }
+    std::filesystem::path appPath(std::string_view name) const { return appFolder / name; }
 
     // Data files are GB18030; fixtures are written in UTF-8 source.
-    void WriteFile(std::string_view name, const QString& text) const
+    void writeFile(std::string_view name, const QString& text) const
     {
-        WriteBytes(App / name, Gb18030Codec::FromUnicode(text));
+        writeBytes(appFolder / name, Gb18030Codec::fromUnicode(text));
     }
-    QString ReadFile(std::string_view name) const { return Gb18030Codec::ToUnicode(ReadBytes(App / name)); }
+    QString readFile(std::string_view name) const { return Gb18030Codec::toUnicode(readBytes(appFolder / name)); }
 
-    TMainForm& Start()
+    MainWindow& start()
     {
         // As the program entry does: the title is also the error box caption.
         QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
         PlayerServices services;
-        services.AppDir = App.Path();
-        services.Dialogs = &Dialogs;
-        services.Shell = &Shell;
-        services.Players = &Players;
-        services.Volume = &Volume;
-        GroupForm.reset();
-        EditForm.reset();
-        Form = std::make_unique<TMainForm>(services);
-        EditForm = std::make_unique<TEditForm>(Form->Catalogue(), Form->Selection(), Dialogs, Form.get());
-        GroupForm = std::make_unique<TGroupForm>(Form->Catalogue(), Form->Selection(), Dialogs, Form.get());
-        Form->AttachDialogs(EditForm.get(), GroupForm.get());
-        return *Form;
+        services.appDir = appFolder.path();
+        services.dialogs = &dialogs;
+        services.shell = &shell;
+        services.players = &players;
+        services.volume = &volume;
+        groupDialog.reset();
+        stationEditor.reset();
+        mainWindow = std::make_unique<MainWindow>(services);
+        stationEditor = std::make_unique<StationEditorDialog>(mainWindow->catalogue(), mainWindow->selection(), dialogs, mainWindow.get());
+        groupDialog = std::make_unique<GroupNameDialog>(mainWindow->catalogue(), mainWindow->selection(), dialogs, mainWindow.get());
+        mainWindow->attachDialogs(stationEditor.get(), groupDialog.get());
+        return *mainWindow;
     }
 
-    TempDir App;
-    ScriptedDialogs Dialogs;
-    RecordingShell Shell;
-    FakePlayerFactory Players;
-    WaveVolume Volume{App / "wavevolume"};
-    std::unique_ptr<TMainForm> Form;
-    std::unique_ptr<TEditForm> EditForm;
-    std::unique_ptr<TGroupForm> GroupForm;
+    TempDir appFolder;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    FakePlayerFactory players;
+    WaveVolume volume{appFolder / "wavevolume"};
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<StationEditorDialog> stationEditor;
+    std::unique_ptr<GroupNameDialog> groupDialog;
 
     ~PlayerFixture()
     {
-        GroupForm.reset(); // the dialogs go before the window that owns them
-        EditForm.reset();
+        groupDialog.reset(); // the dialogs go before the window that owns them
+        stationEditor.reset();
     }
 };

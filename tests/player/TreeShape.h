@@ -10,37 +10,37 @@
 
 #include <vector>
 
-inline QString NodeText(const CatalogueNode* node)
+inline QString nodeText(const CatalogueNode* node)
 {
-    return node ? Gb18030Codec::ToUnicode(node->text()) : QStringLiteral("<none>");
+    return node ? Gb18030Codec::toUnicode(node->text()) : QStringLiteral("<none>");
 }
 
-inline QString NodeShape(const CatalogueNode* node)
+inline QString nodeShape(const CatalogueNode* node)
 {
-    const QString text = NodeText(node);
+    const QString text = nodeText(node);
     if (node->childCount() == 0)
         return text;
     QStringList children;
     for (int row = 0; row < node->childCount(); ++row)
-        children << NodeShape(node->child(row));
+        children << nodeShape(node->child(row));
     return text + QLatin1Char('[') + children.join(QLatin1Char(' ')) + QLatin1Char(']');
 }
 
-inline QString TreeShape(const StationCatalogue& catalogue)
+inline QString treeShape(const StationCatalogue& catalogue)
 {
     QStringList top;
     for (int row = 0; row < catalogue.topLevelCount(); ++row)
-        top << NodeShape(catalogue.topLevel(row));
+        top << nodeShape(catalogue.topLevel(row));
     return top.join(QLatin1Char(' '));
 }
 
 // The first node in tree order with that text.
-inline CatalogueNode* FindNode(const StationCatalogue& catalogue, const QString& text)
+inline CatalogueNode* findNode(const StationCatalogue& catalogue, const QString& text)
 {
-    return catalogue.findByText(Gb18030Codec::FromUnicode(text));
+    return catalogue.findByText(Gb18030Codec::fromUnicode(text));
 }
 
-inline std::vector<CatalogueNode*> NodesInOrder(const StationCatalogue& catalogue)
+inline std::vector<CatalogueNode*> nodesInOrder(const StationCatalogue& catalogue)
 {
     std::vector<CatalogueNode*> nodes;
     catalogue.forEachNode([&nodes](CatalogueNode* node) { nodes.push_back(node); });

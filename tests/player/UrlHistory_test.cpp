@@ -1,7 +1,7 @@
 #include "Gb18030Codec.h"
 #include "UrlHistory.h"
 #include "TempDir.h"
-#include "userUrlFormU.h"
+#include "OpenUrlDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,9 +14,9 @@
 TEST(UrlHistory, AddMovesAMatchToTheTopKeepingItsSpelling)
 {
     QStringList items{QStringLiteral("http://a/1.ram"), QStringLiteral("http://B/2.asx")};
-    UrlHistory::Add(items, QStringLiteral("HTTP://b/2.ASX"));
+    UrlHistory::add(items, QStringLiteral("HTTP://b/2.ASX"));
     EXPECT_EQ((QStringList{QStringLiteral("http://B/2.asx"), QStringLiteral("http://a/1.ram")}), items);
-    UrlHistory::Add(items, QStringLiteral("http://c/3"));
+    UrlHistory::add(items, QStringLiteral("http://c/3"));
     EXPECT_EQ(QStringLiteral("http://c/3"), items.front());
     EXPECT_EQ(3, items.size());
 }
@@ -25,58 +25,58 @@ TEST(UrlHistory, KeepsTheTenMostRecentAndSkipsBlanks)
 {
     TempDir dir;
     ProfileFile ini(dir / "Ondalo.ini");
-    EXPECT_TRUE(UrlHistory::Load(ini).isEmpty());
+    EXPECT_TRUE(UrlHistory::load(ini).isEmpty());
     QStringList items;
     for (int i = 1; i <= 11; ++i)
-        UrlHistory::Add(items, QStringLiteral("http://radio/%1").arg(i));
-    UrlHistory::Save(ini, items);
-    const QStringList loaded = UrlHistory::Load(ini);
+        UrlHistory::add(items, QStringLiteral("http://radio/%1").arg(i));
+    UrlHistory::save(ini, items);
+    const QStringList loaded = UrlHistory::load(ini);
     ASSERT_EQ(10, loaded.size());
     EXPECT_EQ(QStringLiteral("http://radio/11"), loaded.front());
     EXPECT_EQ(QStringLiteral("http://radio/2"), loaded.back()) << "the eleventh pushed the oldest out";
 
-    WriteBytes(dir / "Ondalo.ini", "[UserUrl]\r\n0=  \r\n1= http://x \r\n5=http://y\r\n");
-    EXPECT_EQ((QStringList{QStringLiteral("http://x"), QStringLiteral("http://y")}), UrlHistory::Load(ini));
+    writeBytes(dir / "Ondalo.ini", "[UserUrl]\r\n0=  \r\n1= http://x \r\n5=http://y\r\n");
+    EXPECT_EQ((QStringList{QStringLiteral("http://x"), QStringLiteral("http://y")}), UrlHistory::load(ini));
 }
 
-TEST(UserUrlForm, OkPlaysTheUrlAsTypedAndRecordsIt)
+TEST(OpenUrlDialog, OkPlaysTheUrlAsTypedAndRecordsIt)
 {
     TempDir dir;
-    WriteBytes(dir / "Ondalo.ini", "[UserUrl]\r\n0=http://first/a.ram\r\n1=http://Second/b\r\n");
+    writeBytes(dir / "Ondalo.ini", "[UserUrl]\r\n0=http://first/a.ram\r\n1=http://Second/b\r\n");
     ProfileFile ini(dir / "Ondalo.ini");
     QStringList played;
     {
-        TUserUrlForm form(nullptr, ini, [&played](const QString& url) { played << url; });
+        OpenUrlDialog form(nullptr, ini, [&played](const QString& url) { played << url; });
         EXPECT_EQ(QStringLiteral("指定电台位置"), form.windowTitle());
-        EXPECT_TRUE(form.Label1->text().startsWith(QStringLiteral("例子：")));
-        EXPECT_TRUE(form.Label1->text().endsWith(QStringLiteral(".ram")));
-        EXPECT_EQ(QStringLiteral("http://first/a.ram"), form.UserUrlCmb->currentText());
+        EXPECT_TRUE(form.urlLabel->text().startsWith(QStringLiteral("例子：")));
+        EXPECT_TRUE(form.urlLabel->text().endsWith(QStringLiteral(".ram")));
+        EXPECT_EQ(QStringLiteral("http://first/a.ram"), form.urlCombo->currentText());
 
-        form.UserUrlCmb->setEditText(QString());
-        form.okBtnClick();
+        form.urlCombo->setEditText(QString());
+        form.acceptUrl();
         EXPECT_TRUE(played.isEmpty()) << "an empty address does nothing";
 
-        form.UserUrlCmb->setEditText(QStringLiteral(" http://second/B "));
+        form.urlCombo->setEditText(QStringLiteral(" http://second/B "));
         form.show();
-        form.UserUrlCmb->setEditText(QStringLiteral(" http://second/B "));
-        QTest::keyClick(form.UserUrlCmb, Qt::Key_Return); // Enter acts as OK
+        form.urlCombo->setEditText(QStringLiteral(" http://second/B "));
+        QTest::keyClick(form.urlCombo, Qt::Key_Return); // Enter acts as OK
         EXPECT_FALSE(form.isVisible());
     }
     EXPECT_EQ(QStringList{QStringLiteral(" http://second/B ")}, played);
-    EXPECT_EQ("http://second/B", ini.ReadString("UserUrl", "0", "")) << "a new entry (blanks differ)";
-    EXPECT_EQ("http://first/a.ram", ini.ReadString("UserUrl", "1", ""));
+    EXPECT_EQ("http://second/B", ini.readString("UserUrl", "0", "")) << "a new entry (blanks differ)";
+    EXPECT_EQ("http://first/a.ram", ini.readString("UserUrl", "1", ""));
 }
 
-TEST(UserUrlForm, CancelStillWritesTheHistory)
+TEST(OpenUrlDialog, CancelStillWritesTheHistory)
 {
     TempDir dir;
-    WriteBytes(dir / "Ondalo.ini", "[UserUrl]\r\n3=http://kept\r\n");
+    writeBytes(dir / "Ondalo.ini", "[UserUrl]\r\n3=http://kept\r\n");
     ProfileFile ini(dir / "Ondalo.ini");
     {
-        TUserUrlForm form(nullptr, ini, [](const QString&) { FAIL() << "Cancel played something"; });
+        OpenUrlDialog form(nullptr, ini, [](const QString&) { FAIL() << "Cancel played something"; });
         form.show();
-        form.cancelBtnClick();
+        form.cancel();
     }
-    EXPECT_EQ("http://kept", ini.ReadString("UserUrl", "0", ""));
-    EXPECT_EQ("http://kept", ini.ReadString("UserUrl", "3", "")) << "higher keys keep what they hold";
+    EXPECT_EQ("http://kept", ini.readString("UserUrl", "0", ""));
+    EXPECT_EQ("http://kept", ini.readString("UserUrl", "3", "")) << "higher keys keep what they hold";
 }

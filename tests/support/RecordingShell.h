@@ -3,25 +3,25 @@
 
 #include "Shell.h"
 
-class RecordingShell : public IShell {
+class RecordingShell : public Shell {
 public:
-    bool OpenWebPage(const QString& url) override
+    bool openWebPage(const QString& url) override
     {
-        WebPages << url;
-        return IsWebAddress(url);
+        webPages << url;
+        return isWebAddress(url);
     }
-    bool OpenDocument(const QString& path) override
+    bool openDocument(const QString& path) override
     {
-        Documents << path;
+        documents << path;
         return true;
     }
-    bool StartProgram(const QString& program, const QStringList& arguments) override
+    bool startProgram(const QString& program, const QStringList& arguments) override
     {
-        Programs << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        programs << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
         return true;
     }
 
-    QStringList WebPages;
-    QStringList Documents;
-    QStringList Programs;
+    QStringList webPages;
+    QStringList documents;
+    QStringList programs;
 };

@@ -2,36 +2,36 @@
 
 #include <gtest/gtest.h>
 
-MsgResult ScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption, MsgButtons buttons,
-                                      MsgIcon icon)
+MessageResult ScriptedDialogs::messageBox(QWidget*, const QString& text, const QString& caption, MessageButtons buttons,
+                                      MessageIcon icon)
 {
-    FAsked.push_back({text, caption, buttons, icon});
-    if (FOnAsk)
-        FOnAsk();
-    const bool question = buttons != MsgButtons::Ok;
-    if (FAnswers.empty()) {
+    m_asked.push_back({text, caption, buttons, icon});
+    if (m_onAsk)
+        m_onAsk();
+    const bool question = buttons != MessageButtons::Ok;
+    if (m_answers.empty()) {
         if (question)
             ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return question ? MsgResult::No : MsgResult::Ok;
+        return question ? MessageResult::No : MessageResult::Ok;
     }
-    const MsgResult answer = FAnswers.front();
-    FAnswers.pop_front();
+    const MessageResult answer = m_answers.front();
+    m_answers.pop_front();
     return answer;
 }
 
-QString ScriptedDialogs::OpenFileName(QWidget*, const QString&, const QString&, const QString&)
+QString ScriptedDialogs::openFileName(QWidget*, const QString&, const QString&, const QString&)
 {
-    if (FFiles.empty())
+    if (m_files.empty())
         return QString();
-    const QString path = FFiles.front();
-    FFiles.pop_front();
+    const QString path = m_files.front();
+    m_files.pop_front();
     return path;
 }
 
-QStringList ScriptedDialogs::AskedTexts() const
+QStringList ScriptedDialogs::askedTexts() const
 {
     QStringList texts;
-    for (const AskedMessage& asked : FAsked)
-        texts << asked.Text;
+    for (const AskedMessage& asked : m_asked)
+        texts << asked.text;
     return texts;
 }

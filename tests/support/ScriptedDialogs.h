@@ -11,34 +11,34 @@
 #include <vector>
 
 struct AskedMessage {
-    QString Text;
-    QString Caption;
-    MsgButtons Buttons;
-    MsgIcon Icon;
+    QString text;
+    QString caption;
+    MessageButtons buttons;
+    MessageIcon icon;
 };
 
-class ScriptedDialogs : public IDialogs {
+class ScriptedDialogs : public Dialogs {
 public:
     // Answers for the coming message boxes, in order; an unscripted box
     // fails the test and answers No (or OK).
-    void Answer(std::initializer_list<MsgResult> answers) { FAnswers.insert(FAnswers.end(), answers); }
-    void AnswerFile(const QString& path) { FFiles.push_back(path); }
+    void answer(std::initializer_list<MessageResult> answers) { m_answers.insert(m_answers.end(), answers); }
+    void answerFile(const QString& path) { m_files.push_back(path); }
     // Runs while each message box is "open" (before it is answered), as
     // events that arrive during a modal box do.
-    void OnAsk(std::function<void()> hook) { FOnAsk = std::move(hook); }
+    void onAsk(std::function<void()> hook) { m_onAsk = std::move(hook); }
 
-    MsgResult MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
-                         MsgIcon icon) override;
-    QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+    MessageResult messageBox(QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons,
+                         MessageIcon icon) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
 
-    const std::vector<AskedMessage>& Asked() const { return FAsked; }
-    QStringList AskedTexts() const;
-    void ClearAsked() { FAsked.clear(); }
+    const std::vector<AskedMessage>& asked() const { return m_asked; }
+    QStringList askedTexts() const;
+    void clearAsked() { m_asked.clear(); }
 
 private:
-    std::deque<MsgResult> FAnswers;
-    std::deque<QString> FFiles;
-    std::vector<AskedMessage> FAsked;
-    std::function<void()> FOnAsk;
+    std::deque<MessageResult> m_answers;
+    std::deque<QString> m_files;
+    std::vector<AskedMessage> m_asked;
+    std::function<void()> m_onAsk;
 };

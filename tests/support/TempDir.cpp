@@ -10,16 +10,16 @@ TempDir::TempDir()
     std::string pattern = (std::filesystem::temp_directory_path() / "ondalo-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
-    FPath = pattern;
+    m_path = pattern;
 }
 
 TempDir::~TempDir()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
+    std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string ReadBytes(const std::filesystem::path& path)
+std::string readBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
@@ -27,7 +27,7 @@ std::string ReadBytes(const std::filesystem::path& path)
     return content.str();
 }
 
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
+void writeBytes(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

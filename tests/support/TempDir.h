@@ -12,13 +12,13 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& Path() const { return FPath; }
-    std::filesystem::path operator/(std::string_view name) const { return FPath / name; }
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
 
 private:
-    std::filesystem::path FPath;
+    std::filesystem::path m_path;
 };
 
 // Whole-file helpers for fixtures.
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+std::string readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, std::string_view bytes);

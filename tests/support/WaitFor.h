@@ -7,7 +7,7 @@
 
 #include <functional>
 
-inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
 {
     QElapsedTimer clock;
     clock.start();

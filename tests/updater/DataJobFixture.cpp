@@ -1,7 +1,7 @@
 #include "DataJobFixture.h"
 
 #include "ProfileFile.h"
-#include "RadioInfoU.h"
+#include "StationRecordFile.h"
 #include "TreeText.h"
 
 #include <QLabel>
@@ -11,38 +11,38 @@
 
 namespace fs = std::filesystem;
 
-QString Text(const char* utf8)
+QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
 
-QByteArray StationText(std::initializer_list<const char*> utf8Lines)
+QByteArray stationText(std::initializer_list<const char*> utf8Lines)
 {
     std::string text;
     for (const char* line : utf8Lines)
-        text += Gb(line) + "\r\n";
+        text += gb(line) + "\r\n";
     return QByteArray::fromStdString(text);
 }
 
-QByteArray ManyStations(int count)
+QByteArray manyStations(int count)
 {
-    QByteArray text = StationText({"全球电台", "\tG"});
+    QByteArray text = stationText({"全球电台", "\tG"});
     for (int i = 0; i < count; ++i)
         text += "\t\tStation" + QByteArray::number(i) + ",http://g/,http://s/" + QByteArray::number(i) + ",1\r\n";
     return text;
 }
 
-HttpReply SlowBody(int bytes)
+HttpReply slowBody(int bytes)
 {
-    HttpReply reply = HttpReply::Ok(QByteArray(bytes, 'u'));
-    reply.How = HttpReply::Delivery::Slow;
+    HttpReply reply = HttpReply::ok(QByteArray(bytes, 'u'));
+    reply.how = HttpReply::Delivery::Slow;
     return reply;
 }
 
-void OnceTransferPasses(TupdateForm& form, qint64 bytes, std::function<void()> action)
+void onceTransferPasses(UpdaterWindow& form, qint64 bytes, std::function<void()> action)
 {
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(&form.HTTP(), &HttpClient::Work, &form, [&form, connection, bytes, action](qint64 count) {
+    *connection = QObject::connect(&form.http(), &HttpClient::work, &form, [&form, connection, bytes, action](qint64 count) {
         if (count > bytes) {
             QObject::disconnect(*connection);
             QTimer::singleShot(0, &form, action);
@@ -50,75 +50,75 @@ void OnceTransferPasses(TupdateForm& form, qint64 bytes, std::function<void()> a
     });
 }
 
-void OnceConversionPasses(TupdateForm& form, int position, std::function<void()> action)
+void onceConversionPasses(UpdaterWindow& form, int position, std::function<void()> action)
 {
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form,
+    *connection = QObject::connect(form.progressBar, &QProgressBar::valueChanged, &form,
                                    [&form, connection, position, action](int value) {
-                                       if (value > position && form.nameLbl->text() == Text("正在更新数据......")) {
+                                       if (value > position && form.statusLabel->text() == text("正在更新数据......")) {
                                            QObject::disconnect(*connection);
                                            QTimer::singleShot(0, &form, action);
                                        }
                                    });
 }
 
-TupdateForm& DataJobTest::ShowOnline()
+UpdaterWindow& DataJobTest::showOnline()
 {
-    WriteServerList(Gb("本地,") + Server->Url(QStringLiteral("/d/")).toStdString() + "\r\n");
-    return Show({QStringLiteral("online")});
+    writeServerList(gb("本地,") + server->url(QStringLiteral("/d/")).toStdString() + "\r\n");
+    return show({QStringLiteral("online")});
 }
 
-void DataJobTest::Serve(const QByteArray& name, HttpReply reply)
+void DataJobTest::serve(const QByteArray& name, HttpReply reply)
 {
-    Server->Route("/d/" + name, std::move(reply));
+    server->route("/d/" + name, std::move(reply));
 }
 
-QList<QByteArray> DataJobTest::Requested() const
+QList<QByteArray> DataJobTest::requested() const
 {
     QList<QByteArray> names;
-    for (const QByteArray& path : Server->RequestedPaths())
+    for (const QByteArray& path : server->requestedPaths())
         names << path.mid(3);
     return names;
 }
 
-std::string DataJobTest::InstalledVersion() const
+std::string DataJobTest::installedVersion() const
 {
-    return ProfileFile(App / "Ondalo.ini").ReadString("Ver", "dtlb.dat", "<absent>");
+    return ProfileFile(appFolder / "Ondalo.ini").readString("Ver", "dtlb.dat", "<absent>");
 }
 
-void DataJobTest::SetInstalledVersion(const char* version)
+void DataJobTest::setInstalledVersion(const char* version)
 {
-    ProfileFile(App / "Ondalo.ini").WriteString("Ver", "dtlb.dat", version);
+    ProfileFile(appFolder / "Ondalo.ini").writeString("Ver", "dtlb.dat", version);
 }
 
-std::vector<std::string> DataJobTest::TreeLines() const
+std::vector<std::string> DataJobTest::treeLines() const
 {
     TreeItems items;
-    LoadTreeFile(App / "dttree.dat", items);
+    loadTreeFile(appFolder / "dttree.dat", items);
     std::vector<std::string> lines;
     for (const TreeItem& item : items)
-        lines.push_back(std::string(static_cast<std::size_t>(item.Level), '\t') + item.Text);
+        lines.push_back(std::string(static_cast<std::size_t>(item.level), '\t') + item.text);
     return lines;
 }
 
-std::vector<std::string> DataJobTest::RecordNames() const
+std::vector<std::string> DataJobTest::recordNames() const
 {
     std::vector<std::string> names;
-    TRadioInfoStream records(App / "dtlb.dat", TRadioInfoStream::Mode::ReadOnly);
-    for (bool more = records.RecordCount() > 0; more; more = records.Next()) {
-        TRadioInfo rec;
-        records.ReadRecord(rec);
-        names.push_back(rec.Name);
+    StationRecordFile records(appFolder / "dtlb.dat", StationRecordFile::Mode::ReadOnly);
+    for (bool more = records.recordCount() > 0; more; more = records.next()) {
+        StationRecord rec;
+        records.readRecord(rec);
+        names.push_back(rec.name);
     }
     return names;
 }
 
-void DataJobTest::ExpectFailedWith(const TupdateForm& form, const char* status)
+void DataJobTest::expectFailedWith(const UpdaterWindow& form, const char* status)
 {
-    EXPECT_EQ(Text(status), form.nameLbl->text());
-    EXPECT_TRUE(form.startBtn->isEnabled());
-    EXPECT_FALSE(form.cancelBtn->isEnabled());
+    EXPECT_EQ(text(status), form.statusLabel->text());
+    EXPECT_TRUE(form.startButton->isEnabled());
+    EXPECT_FALSE(form.cancelButton->isEnabled());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(fs::exists(App / "dtlb.dat"));
-    EXPECT_FALSE(fs::exists(App / "dttree.dat"));
+    EXPECT_FALSE(fs::exists(appFolder / "dtlb.dat"));
+    EXPECT_FALSE(fs::exists(appFolder / "dttree.dat"));
 }

@@ -28,9 +28,9 @@ TEST(DataVersions, NewerLinesInIndexOrderAndTheGreatest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const DataFilePlan plan = PlanDataFiles(c.index, c.installed);
-        EXPECT_EQ(c.fetched, plan.Versions);
-        EXPECT_EQ(c.newest, plan.Newest);
+        const DataFilePlan plan = planDataFiles(c.index, c.installed);
+        EXPECT_EQ(c.fetched, plan.versions);
+        EXPECT_EQ(c.newest, plan.newest);
     }
     EXPECT_STREQ("2001-03-01", DefaultDataVersion);
 }
@@ -61,6 +61,6 @@ TEST(DataVersions, TheVersionStopsBeforeTheFirstFailedFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.reached, VersionReached("2002-05-01", c.versions, c.failed));
+        EXPECT_EQ(c.reached, versionReached("2002-05-01", c.versions, c.failed));
     }
 }

@@ -32,6 +32,6 @@ TEST(PlainData, PageMarkupMakesAPageWordsDoNot)
     };
     for (const auto& [text, plain] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(plain, IsPlainData(text));
+        EXPECT_EQ(plain, isPlainData(text));
     }
 }

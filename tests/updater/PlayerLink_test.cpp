@@ -1,12 +1,12 @@
 // Closing and starting the real player, built beside the updater, running in
 // a temporary application folder.
 
-#include "UpdateFormFixture.h"
+#include "UpdaterWindowFixture.h"
 
 #include "CloseRequestClient.h"
 #include "PlayerLink.h"
 #include "ProfileFile.h"
-#include "RadioInfoU.h"
+#include "StationRecordFile.h"
 #include "TreeText.h"
 
 #include <QCoreApplication>
@@ -26,14 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CloseRequestClient Players()
+CloseRequestClient playerClient()
 {
     return CloseRequestClient(QString::fromUtf8(PlayerTitle));
 }
 
 // Processes events until condition holds; false when it never does. The
 // limit only keeps a broken build from hanging the test run.
-bool WaitUntil(const std::function<bool()>& condition)
+bool waitUntil(const std::function<bool()>& condition)
 {
     const QDeadlineTimer limit(60000);
     while (!condition()) {
@@ -45,26 +45,26 @@ bool WaitUntil(const std::function<bool()>& condition)
     return true;
 }
 
-int RunningCount()
+int runningCount()
 {
-    return static_cast<int>(Players().RunningWindows().size());
+    return static_cast<int>(playerClient().runningWindows().size());
 }
 
-class PlayerLinkTest : public UpdateFormTest {
+class PlayerLinkTest : public UpdaterWindowTest {
 protected:
     void SetUp() override
     {
         for (const char* name : {"Ondalo", "dtlb.dat", "dttree.dat"})
-            fs::copy_file(fs::path(ONDALO_BUILD_APP_DIR) / name, App / name);
-        ASSERT_EQ(0, RunningCount()) << "a player from elsewhere is running in this test's session";
+            fs::copy_file(fs::path(ONDALO_BUILD_APP_DIR) / name, appFolder / name);
+        ASSERT_EQ(0, runningCount()) << "a player from elsewhere is running in this test's session";
     }
 
     void TearDown() override
     {
         // Whatever a failed test left running: ask first, then end it.
-        CloseRequestClient players = Players();
-        players.RequestCloseAll();
-        for (const QString& socket : players.RunningWindows()) {
+        CloseRequestClient players = playerClient();
+        players.requestCloseAll();
+        for (const QString& socket : players.runningWindows()) {
             const qint64 pid = QFileInfo(socket).fileName().section(QLatin1Char('-'), -1).toLongLong();
             if (pid > 0)
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
@@ -72,9 +72,9 @@ protected:
     }
 
     // A player started as the user would, not through the updater.
-    void StartPlayerByHand()
+    void startPlayerByHand()
     {
-        ASSERT_TRUE(QProcess::startDetached(QFile::decodeName((App / "Ondalo").c_str()), {}));
+        ASSERT_TRUE(QProcess::startDetached(QFile::decodeName((appFolder / "Ondalo").c_str()), {}));
     }
 };
 
@@ -82,92 +82,92 @@ protected:
 
 TEST_F(PlayerLinkTest, StartPlayerStartsTheFoldersPlayerOnlyWhenNoneRuns)
 {
-    TupdateForm& form = Show();
-    form.StartPlayer();
-    ASSERT_TRUE(WaitUntil([] { return RunningCount() == 1; }));
+    UpdaterWindow& form = show();
+    form.startPlayer();
+    ASSERT_TRUE(waitUntil([] { return runningCount() == 1; }));
 
-    PlayerLink link(App.Path());
-    EXPECT_TRUE(link.Running());
-    EXPECT_FALSE(link.Start()) << "one runs already";
-    form.StartPlayer();
-    EXPECT_EQ(1, RunningCount());
+    PlayerLink link(appFolder.path());
+    EXPECT_TRUE(link.running());
+    EXPECT_FALSE(link.start()) << "one runs already";
+    form.startPlayer();
+    EXPECT_EQ(1, runningCount());
 }
 
 TEST_F(PlayerLinkTest, StartPlayerWithoutAPlayerProgramDoesNothing)
 {
-    fs::remove(App / "Ondalo");
-    EXPECT_FALSE(PlayerLink(App.Path()).Start());
-    Show().StartPlayer();
-    EXPECT_EQ(0, RunningCount());
+    fs::remove(appFolder / "Ondalo");
+    EXPECT_FALSE(PlayerLink(appFolder.path()).start());
+    show().startPlayer();
+    EXPECT_EQ(0, runningCount());
 }
 
 TEST_F(PlayerLinkTest, ClosePlayerClosesEveryRunningPlayerWhichSavesOnTheWay)
 {
-    StartPlayerByHand();
-    StartPlayerByHand();
-    ASSERT_TRUE(WaitUntil([] { return RunningCount() == 2; }));
-    ASSERT_FALSE(fs::exists(App / "Ondalo.ini"));
+    startPlayerByHand();
+    startPlayerByHand();
+    ASSERT_TRUE(waitUntil([] { return runningCount() == 2; }));
+    ASSERT_FALSE(fs::exists(appFolder / "Ondalo.ini"));
 
-    TupdateForm& form = Show();
-    form.ClosePlayer();
-    EXPECT_EQ(0, RunningCount());
+    UpdaterWindow& form = show();
+    form.closePlayer();
+    EXPECT_EQ(0, runningCount());
     // The players ran their closing sequence: the settings they keep are there.
-    EXPECT_NE("", ProfileFile(App / "Ondalo.ini").ReadString("mainForm", "max", ""));
+    EXPECT_NE("", ProfileFile(appFolder / "Ondalo.ini").readString("mainForm", "max", ""));
 
-    form.ClosePlayer(); // none running: returns at once
-    EXPECT_EQ(0, RunningCount());
+    form.closePlayer(); // none running: returns at once
+    EXPECT_EQ(0, runningCount());
 }
 
 TEST_F(PlayerLinkTest, ClosePlayerReturnsAtOnceAfterAnAbort)
 {
-    StartPlayerByHand();
-    ASSERT_TRUE(WaitUntil([] { return RunningCount() == 1; }));
-    TupdateForm& form = Show();
-    Dialogs.Answer({MsgResult::Yes});
+    startPlayerByHand();
+    ASSERT_TRUE(waitUntil([] { return runningCount() == 1; }));
+    UpdaterWindow& form = show();
+    dialogs.answer({MessageResult::Yes});
 
-    form.RunJob([&] {
-        form.startBtn->setEnabled(false);
-        form.cancelBtn->setEnabled(true);
-        QTest::mouseClick(form.cancelBtn, Qt::LeftButton);
-        ASSERT_TRUE(form.Aborted());
-        form.ClosePlayer();
-        EXPECT_EQ(1, RunningCount()) << "the player was left alone";
+    form.runJob([&] {
+        form.startButton->setEnabled(false);
+        form.cancelButton->setEnabled(true);
+        QTest::mouseClick(form.cancelButton, Qt::LeftButton);
+        ASSERT_TRUE(form.aborted());
+        form.closePlayer();
+        EXPECT_EQ(1, runningCount()) << "the player was left alone";
     });
-    EXPECT_FALSE(fs::exists(App / "Ondalo.ini"));
+    EXPECT_FALSE(fs::exists(appFolder / "Ondalo.ini"));
 }
 
 TEST_F(PlayerLinkTest, ImportClosesTheRunningPlayerFirstAndStartsItAgain)
 {
     TreeItems catalogue;
-    LoadTreeFile(App / "dttree.dat", catalogue);
-    StartPlayerByHand();
-    ASSERT_TRUE(WaitUntil([] { return RunningCount() == 1; }));
-    const QStringList playerBefore = Players().RunningWindows();
-    const fs::path file = App / "picked.txt";
-    WriteBytes(file, Gb("全球电台\r\n\t新组\r\n\t\t新台,http://guide.example/,http://stream.example/live,2\r\n"));
-    TupdateForm& form = Show({QStringLiteral("import")});
-    Dialogs.AnswerFile(QString::fromStdString(file.string()));
+    loadTreeFile(appFolder / "dttree.dat", catalogue);
+    startPlayerByHand();
+    ASSERT_TRUE(waitUntil([] { return runningCount() == 1; }));
+    const QStringList playerBefore = playerClient().runningWindows();
+    const fs::path file = appFolder / "picked.txt";
+    writeBytes(file, gb("全球电台\r\n\t新组\r\n\t\t新台,http://guide.example/,http://stream.example/live,2\r\n"));
+    UpdaterWindow& form = show({QStringLiteral("import")});
+    dialogs.answerFile(QString::fromStdString(file.string()));
 
-    QTest::mouseClick(form.startBtn, Qt::LeftButton);
+    QTest::mouseClick(form.startButton, Qt::LeftButton);
 
-    EXPECT_EQ(QStringList{QString::fromUtf8("更新成功！")}, Dialogs.AskedTexts());
-    EXPECT_EQ(QString::fromUtf8("更新完毕"), form.nameLbl->text());
+    EXPECT_EQ(QStringList{QString::fromUtf8("更新成功！")}, dialogs.askedTexts());
+    EXPECT_EQ(QString::fromUtf8("更新完毕"), form.statusLabel->text());
     // The player ran its closing sequence, saving its tree and settings, before the update.
-    EXPECT_NE("", ProfileFile(App / "Ondalo.ini").ReadString("mainForm", "max", ""));
+    EXPECT_NE("", ProfileFile(appFolder / "Ondalo.ini").readString("mainForm", "max", ""));
     // A new player runs: the same folder's program, started by the updater.
-    ASSERT_TRUE(WaitUntil([&] { return RunningCount() == 1 && Players().RunningWindows() != playerBefore; }));
+    ASSERT_TRUE(waitUntil([&] { return runningCount() == 1 && playerClient().runningWindows() != playerBefore; }));
 
     // It loaded the merged tree; its own save on closing keeps the new nodes.
-    Players().RequestCloseAll();
-    ASSERT_TRUE(WaitUntil([] { return RunningCount() == 0; }));
+    playerClient().requestCloseAll();
+    ASSERT_TRUE(waitUntil([] { return runningCount() == 0; }));
     TreeItems expected = catalogue;
-    expected.push_back({1, Gb("0/新组")});
-    expected.push_back({2, Gb("1/新台")});
+    expected.push_back({1, gb("0/新组")});
+    expected.push_back({2, gb("1/新台")});
     TreeItems saved;
-    LoadTreeFile(App / "dttree.dat", saved);
+    loadTreeFile(appFolder / "dttree.dat", saved);
     EXPECT_EQ(expected, saved);
-    TRadioInfoStream records(App / "dtlb.dat", TRadioInfoStream::Mode::ReadOnly);
-    TRadioInfo station;
-    ASSERT_NE(0, records.FindByName(Gb("新台"), station));
-    EXPECT_EQ((TRadioInfo{Gb("新台"), "http://stream.example/live", 2, "http://guide.example/"}), station);
+    StationRecordFile records(appFolder / "dtlb.dat", StationRecordFile::Mode::ReadOnly);
+    StationRecord station;
+    ASSERT_NE(0, records.findByName(gb("新台"), station));
+    EXPECT_EQ((StationRecord{gb("新台"), "http://stream.example/live", 2, "http://guide.example/"}), station);
 }

@@ -5,8 +5,8 @@
 TEST(SizeText, KilobytesWithOneDecimal)
 {
     const struct {
-        qint64 Count, Total;
-        const char* Text;
+        qint64 count, total;
+        const char* text;
     } cases[] = {
         {0, 0, "0.0Kb(共0.0Kb)"},
         {12800, 49152, "12.5Kb(共48.0Kb)"},
@@ -16,5 +16,5 @@ TEST(SizeText, KilobytesWithOneDecimal)
         {10485760, 0, "10240.0Kb(共0.0Kb)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QString::fromUtf8(c.Text), TransferSizeText(c.Count, c.Total)) << c.Count << '/' << c.Total;
+        EXPECT_EQ(QString::fromUtf8(c.text), transferSizeText(c.count, c.total)) << c.count << '/' << c.total;
 }

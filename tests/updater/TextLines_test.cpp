@@ -17,5 +17,5 @@ TEST(TextLines, SplitAtCrLfLfOrCr)
         {" a \t\r\n", {" a \t"}},
     };
     for (const auto& [text, lines] : cases)
-        EXPECT_EQ(lines, SplitLines(text)) << text;
+        EXPECT_EQ(lines, splitLines(text)) << text;
 }

@@ -16,5 +16,5 @@ TEST(UpdateMode, TheFirstArgumentComparedExactly)
         {{QStringLiteral("-x"), QStringLiteral("online")}, UpdateMode::Upgrade},
     };
     for (const auto& [arguments, mode] : cases)
-        EXPECT_EQ(mode, ModeFromArguments(arguments)) << arguments.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(mode, modeFromArguments(arguments)) << arguments.join(QLatin1Char('|')).toStdString();
 }

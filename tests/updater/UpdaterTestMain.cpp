@@ -1,5 +1,5 @@
 #include "TempDir.h"
-#include "UpdateFormU.h"
+#include "UpdaterWindow.h"
 
 #include <QApplication>
 
@@ -13,8 +13,8 @@ int main(int argc, char** argv)
     // in the runtime folder: a private one keeps this user's own players out
     // of the tests (the jobs close running players), and the tests' out of theirs.
     TempDir runtime;
-    ::chmod(runtime.Path().c_str(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
+    ::chmod(runtime.path().c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
     // Offscreen unless told otherwise: test discovery runs without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,45 +1,45 @@
 #include "FakeMediaEngine.h"
 
-void FakeMediaEngine::Open(const QString& url)
+void FakeMediaEngine::open(const QString& url)
 {
     calls << QStringLiteral("open ") + url;
-    FUrl = url;
-    FError = {};
-    Enter(State::Connecting);
+    m_url = url;
+    m_error = {};
+    enter(State::Connecting);
 }
 
-void FakeMediaEngine::Stop()
+void FakeMediaEngine::stop()
 {
     calls << QStringLiteral("stop");
-    if (FState != State::Idle && FState != State::Failed)
-        Enter(State::Stopped);
+    if (m_state != State::Idle && m_state != State::Failed)
+        enter(State::Stopped);
 }
 
-void FakeMediaEngine::Close()
+void FakeMediaEngine::close()
 {
     calls << QStringLiteral("close");
-    FUrl.clear();
-    Enter(State::Idle);
+    m_url.clear();
+    enter(State::Idle);
 }
 
-void FakeMediaEngine::Enter(State state)
+void FakeMediaEngine::enter(State state)
 {
-    if (state == FState)
+    if (state == m_state)
         return;
-    FState = state;
-    Q_EMIT StateChanged(state);
+    m_state = state;
+    Q_EMIT stateChanged(state);
 }
 
-void FakeMediaEngine::Buffer(int percent)
+void FakeMediaEngine::buffer(int percent)
 {
-    FPercent = percent;
+    m_percent = percent;
     if (percent < 100)
-        Enter(State::Buffering);
-    Q_EMIT BufferingProgress(percent);
+        enter(State::Buffering);
+    Q_EMIT bufferingProgress(percent);
 }
 
-void FakeMediaEngine::Fail(MediaError::Kind kind, const QString& text)
+void FakeMediaEngine::fail(MediaError::Kind kind, const QString& text)
 {
-    FError = MediaError::Of(kind, text);
-    Enter(State::Failed);
+    m_error = MediaError::of(kind, text);
+    enter(State::Failed);
 }

@@ -13,32 +13,32 @@ public:
     // What the component asked for, in order: "open <url>", "stop", "close".
     QStringList calls;
 
-    void Open(const QString& url) override;
-    void Stop() override;
-    void Close() override;
+    void open(const QString& url) override;
+    void stop() override;
+    void close() override;
 
-    State CurrentState() const override { return FState; }
-    QString Url() const override { return FUrl; }
-    int BufferingPercent() const override { return FPercent; }
-    qint64 BitRate() const override { return FBitRate; }
-    qint64 PositionMs() const override { return FPosition; }
-    qint64 DurationMs() const override { return FDuration; }
-    MediaError LastError() const override { return FError; }
+    State currentState() const override { return m_state; }
+    QString url() const override { return m_url; }
+    int bufferingPercent() const override { return m_percent; }
+    qint64 bitRate() const override { return m_bitRate; }
+    qint64 positionMs() const override { return m_position; }
+    qint64 durationMs() const override { return m_duration; }
+    MediaError lastError() const override { return m_error; }
 
     // Test controls: each reports as the real engine would.
-    void Enter(State state);
-    void Buffer(int percent); // Buffering state and a progress report
-    void Fail(MediaError::Kind kind, const QString& text = QString());
-    void SetBitRate(qint64 bitsPerSecond) { FBitRate = bitsPerSecond; }
-    void SetPosition(qint64 ms) { FPosition = ms; }
-    void SetDuration(qint64 ms) { FDuration = ms; }
+    void enter(State state);
+    void buffer(int percent); // Buffering state and a progress report
+    void fail(MediaError::Kind kind, const QString& text = QString());
+    void setBitRate(qint64 bitsPerSecond) { m_bitRate = bitsPerSecond; }
+    void setPosition(qint64 ms) { m_position = ms; }
+    void setDuration(qint64 ms) { m_duration = ms; }
 
 private:
-    State FState = State::Idle;
-    QString FUrl;
-    int FPercent = 0;
-    qint64 FBitRate = 0;
-    qint64 FPosition = 0;
-    qint64 FDuration = 0;
-    MediaError FError;
+    State m_state = State::Idle;
+    QString m_url;
+    int m_percent = 0;
+    qint64 m_bitRate = 0;
+    qint64 m_position = 0;
+    qint64 m_duration = 0;
+    MediaError m_error;
 };

@@ -3,23 +3,23 @@
 
 #include "PlaybackTimer.h"
 
-class FakePlaybackTimer final : public IPlaybackTimer {
+class FakePlaybackTimer final : public PlaybackTimer {
 public:
-    void SetInterval(int ms) override { FInterval = ms; }
-    int Interval() const override { return FInterval; }
-    void SetEnabled(bool enabled) override { FEnabled = enabled; }
-    bool Enabled() const override { return FEnabled; }
-    void SetOnTimer(std::function<void()> onTimer) override { FOnTimer = std::move(onTimer); }
+    void setInterval(int ms) override { m_interval = ms; }
+    int interval() const override { return m_interval; }
+    void setEnabled(bool enabled) override { m_enabled = enabled; }
+    bool enabled() const override { return m_enabled; }
+    void setOnTimer(std::function<void()> onTimer) override { m_onTimer = std::move(onTimer); }
 
     // One tick, as the event loop would deliver it (only while enabled).
-    void Fire()
+    void fire()
     {
-        if (FEnabled && FOnTimer)
-            FOnTimer();
+        if (m_enabled && m_onTimer)
+            m_onTimer();
     }
 
 private:
-    int FInterval = 0;
-    bool FEnabled = false;
-    std::function<void()> FOnTimer;
+    int m_interval = 0;
+    bool m_enabled = false;
+    std::function<void()> m_onTimer;
 };

@@ -5,30 +5,30 @@
 
 #include <QStringList>
 
-class FakePlaybackView final : public IPlaybackView {
+class FakePlaybackView final : public PlaybackView {
 public:
-    QString infoLbl = QStringLiteral("infoLbl");
-    QString CurPosLbl = QStringLiteral("CurPosLbl");
-    QString SpeedLbl = QStringLiteral("SpeedLbl");
+    QString stateText = QStringLiteral("infoLbl");
+    QString positionText = QStringLiteral("CurPosLbl");
+    QString bitRateText = QStringLiteral("SpeedLbl");
     QString statusText;
     bool playEnabled = true;
     bool stopEnabled = false;
-    bool trayCycling = false;
+    bool cycling = false;
     int trayInterval = 0;
     QStringList infoHistory; // every state text shown, in order
 
 
-    void SetInfoText(const QString& text) override
+    void setInfoText(const QString& text) override
     {
-        infoLbl = text;
+        stateText = text;
         infoHistory << text;
     }
-    void SetPositionText(const QString& text) override { CurPosLbl = text; }
-    void SetSpeedText(const QString& text) override { SpeedLbl = text; }
-    void SetStatusText(const QString& text) override { statusText = text; }
-    void SetPlayEnabled(bool enabled) override { playEnabled = enabled; }
-    void SetStopEnabled(bool enabled) override { stopEnabled = enabled; }
-    bool TrayCycling() const override { return trayCycling; }
-    void SetTrayCycling(bool on) override { trayCycling = on; }
-    void SetTrayCycleInterval(int ms) override { trayInterval = ms; }
+    void setPositionText(const QString& text) override { positionText = text; }
+    void setSpeedText(const QString& text) override { bitRateText = text; }
+    void setStatusText(const QString& text) override { statusText = text; }
+    void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
+    void setStopEnabled(bool enabled) override { stopEnabled = enabled; }
+    bool trayCycling() const override { return cycling; }
+    void setTrayCycling(bool on) override { cycling = on; }
+    void setTrayCycleInterval(int ms) override { trayInterval = ms; }
 };

@@ -6,7 +6,7 @@
 #include "FakePlaybackTimer.h"
 #include "PlayerFactory.h"
 
-class FakePlayerFactory final : public IPlayerFactory {
+class FakePlayerFactory final : public PlayerFactory {
 public:
     bool realInstalled = true;
     bool mediaInstalled = true;
@@ -17,6 +17,6 @@ public:
     FakeMediaEngine* mediaEngine = nullptr;
     FakePlaybackTimer* realPositionTimer = nullptr;
 
-    std::unique_ptr<TRealAudio> CreateRealAudio() override;
-    std::unique_ptr<TMediaPlayerNew> CreateMediaPlayer() override;
+    std::unique_ptr<RealAudioComponent> createRealAudio() override;
+    std::unique_ptr<WindowsMediaComponent> createWindowsMedia() override;
 };

@@ -10,11 +10,11 @@
 namespace {
 
 // Runs a gst-launch description to its end.
-bool Run(const QByteArray& description)
+bool run(const QByteArray& description)
 {
-    MediaRuntime::EnsureInitialized();
+    MediaRuntime::ensureInitialized();
     GError* raw = nullptr;
-    GstObjectPtr<GstElement> pipeline(AdoptElement(gst_parse_launch(description.constData(), &raw)));
+    GstObjectPtr<GstElement> pipeline(adoptElement(gst_parse_launch(description.constData(), &raw)));
     GErrorPtr error(raw);
     if (!pipeline || error)
         return {};
@@ -26,23 +26,23 @@ bool Run(const QByteArray& description)
     return done && GST_MESSAGE_TYPE(done.get()) == GST_MESSAGE_EOS;
 }
 
-QByteArray ReadAll(const QString& file)
+QByteArray readAll(const QString& file)
 {
     QFile encoded(file);
     return encoded.open(QIODevice::ReadOnly) ? encoded.readAll() : QByteArray();
 }
 
 // Runs "<source> ! <encoder> ! filesink" to its end and returns the file.
-QByteArray Encode(const QString& source, const QString& encoder)
+QByteArray encode(const QString& source, const QString& encoder)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("tone"));
     const QByteArray description =
         QStringLiteral("%1 ! %2 ! filesink location=\"%3\"").arg(source, encoder, file).toUtf8();
-    return folder.isValid() && Run(description) ? ReadAll(file) : QByteArray();
+    return folder.isValid() && run(description) ? readAll(file) : QByteArray();
 }
 
-QString ToneAt48k(int seconds)
+QString toneAt48k(int seconds)
 {
     return QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.3 samplesperbuffer=960 num-buffers=%1 "
                           "! audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=2")
@@ -51,21 +51,21 @@ QString ToneAt48k(int seconds)
 
 } // namespace
 
-QByteArray GenerateMp3(int seconds, int bitRateKbps)
+QByteArray generateMp3(int seconds, int bitRateKbps)
 {
     // 1152 samples per buffer is one MP3 frame.
-    return Encode(QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.3 samplesperbuffer=1152 num-buffers=%1 "
+    return encode(QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.3 samplesperbuffer=1152 num-buffers=%1 "
                                  "! audio/x-raw,rate=44100,channels=2 ! audioconvert")
                       .arg(seconds * 44100 / 1152),
                   QStringLiteral("lamemp3enc target=bitrate bitrate=%1 cbr=true").arg(bitRateKbps));
 }
 
-QByteArray GenerateAudio(const QString& encoder, int seconds)
+QByteArray generateAudio(const QString& encoder, int seconds)
 {
-    return Encode(ToneAt48k(seconds), encoder);
+    return encode(toneAt48k(seconds), encoder);
 }
 
-QMap<QString, QByteArray> GenerateHls(int seconds)
+QMap<QString, QByteArray> generateHls(int seconds)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
@@ -73,13 +73,13 @@ QMap<QString, QByteArray> GenerateHls(int seconds)
     const QByteArray description =
         QStringLiteral("%1 ! avenc_aac ! aacparse ! hlssink2 target-duration=2 max-files=0 playlist-length=0 "
                        "location=\"%2\" playlist-location=\"%3\"")
-            .arg(ToneAt48k(seconds), folder.filePath(QStringLiteral("seg%03d.ts")),
+            .arg(toneAt48k(seconds), folder.filePath(QStringLiteral("seg%03d.ts")),
                  folder.filePath(QStringLiteral("play.m3u8")))
             .toUtf8();
-    if (!Run(description))
+    if (!run(description))
         return {};
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
-        files.insert(name, ReadAll(folder.filePath(name)));
+        files.insert(name, readAll(folder.filePath(name)));
     return files;
 }

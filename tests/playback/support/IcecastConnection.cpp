@@ -9,23 +9,23 @@ constexpr qint64 MaxBacklog = 256 * 1024; // a stalled client is not fed further
 
 IcecastConnection::IcecastConnection(IcecastServer& server, QTcpSocket* socket)
     : QObject(socket)
-    , FServer(server)
-    , FSocket(socket)
+    , m_server(server)
+    , m_socket(socket)
 {
-    connect(FSocket, &QTcpSocket::readyRead, this, &IcecastConnection::OnReadyRead);
-    connect(FSocket, &QTcpSocket::disconnected, FSocket, &QObject::deleteLater);
-    connect(&FPump, &QTimer::timeout, this, &IcecastConnection::Pump);
+    connect(m_socket, &QTcpSocket::readyRead, this, &IcecastConnection::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, m_socket, &QObject::deleteLater);
+    connect(&m_pump, &QTimer::timeout, this, &IcecastConnection::pump);
 }
 
-void IcecastConnection::OnReadyRead()
+void IcecastConnection::onReadyRead()
 {
-    if (FPump.isActive() || FRequest.contains("\r\n\r\n"))
+    if (m_pump.isActive() || m_request.contains("\r\n\r\n"))
         return;
-    FRequest += FSocket->readAll();
-    const qsizetype end = FRequest.indexOf("\r\n\r\n");
+    m_request += m_socket->readAll();
+    const qsizetype end = m_request.indexOf("\r\n\r\n");
     if (end < 0)
         return;
-    const QList<QByteArray> lines = FRequest.left(end).split('\n');
+    const QList<QByteArray> lines = m_request.left(end).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     bool wantsMetadata = false;
     for (const QByteArray& line : lines) {
@@ -33,74 +33,74 @@ void IcecastConnection::OnReadyRead()
         if (header.startsWith("icy-metadata:") && header.mid(13).trimmed() == "1")
             wantsMetadata = true;
     }
-    Answer(requestLine.value(1), wantsMetadata);
+    answer(requestLine.value(1), wantsMetadata);
 }
 
-void IcecastConnection::Answer(const QByteArray& rawPath, bool wantsMetadata)
+void IcecastConnection::answer(const QByteArray& rawPath, bool wantsMetadata)
 {
     const QString path = QString::fromUtf8(rawPath);
-    ++FServer.FRequests[path];
-    if (const auto file = FServer.FFiles.constFind(path); file != FServer.FFiles.constEnd()) {
-        SendStatic("200 OK", file->second, file->first);
+    ++m_server.m_requests[path];
+    if (const auto file = m_server.m_files.constFind(path); file != m_server.m_files.constEnd()) {
+        sendStatic("200 OK", file->second, file->first);
         return;
     }
-    const auto stream = FServer.FStreams.constFind(path);
-    if (stream == FServer.FStreams.constEnd() || stream->audio.isEmpty()) {
-        SendStatic("404 Not Found", "text/html", "<html><body><h1>404 Not Found</h1></body></html>");
+    const auto stream = m_server.m_streams.constFind(path);
+    if (stream == m_server.m_streams.constEnd() || stream->audio.isEmpty()) {
+        sendStatic("404 Not Found", "text/html", "<html><body><h1>404 Not Found</h1></body></html>");
         return;
     }
-    FStream = *stream;
-    FMetadata = wantsMetadata && FStream.metaInterval > 0;
-    FUntilMeta = FStream.metaInterval;
-    QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: " + FStream.contentType
-        + "\r\nicy-name: Ondalo loopback\r\nicy-br: " + QByteArray::number(FStream.bitRateKbps)
+    m_stream = *stream;
+    m_metadata = wantsMetadata && m_stream.metaInterval > 0;
+    m_untilMeta = m_stream.metaInterval;
+    QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: " + m_stream.contentType
+        + "\r\nicy-name: Ondalo loopback\r\nicy-br: " + QByteArray::number(m_stream.bitRateKbps)
         + "\r\nicy-pub: 0\r\nCache-Control: no-cache\r\n";
-    if (FMetadata)
-        head += "icy-metaint: " + QByteArray::number(FStream.metaInterval) + "\r\n";
-    FSocket->write(head + "\r\n");
-    FClock.start();
-    Pump();
-    FPump.start(PumpMs);
+    if (m_metadata)
+        head += "icy-metaint: " + QByteArray::number(m_stream.metaInterval) + "\r\n";
+    m_socket->write(head + "\r\n");
+    m_clock.start();
+    pump();
+    m_pump.start(PumpMs);
 }
 
-void IcecastConnection::SendStatic(const QByteArray& status, const QByteArray& contentType, const QByteArray& body)
+void IcecastConnection::sendStatic(const QByteArray& status, const QByteArray& contentType, const QByteArray& body)
 {
-    FSocket->write("HTTP/1.0 " + status + "\r\nContent-Type: " + contentType + "\r\nContent-Length: "
+    m_socket->write("HTTP/1.0 " + status + "\r\nContent-Type: " + contentType + "\r\nContent-Length: "
                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    FSocket->disconnectFromHost();
+    m_socket->disconnectFromHost();
 }
 
-void IcecastConnection::Pump()
+void IcecastConnection::pump()
 {
-    if (FSocket->state() != QAbstractSocket::ConnectedState) {
-        FPump.stop();
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        m_pump.stop();
         return;
     }
-    if (FSocket->bytesToWrite() > MaxBacklog)
+    if (m_socket->bytesToWrite() > MaxBacklog)
         return;
-    const qint64 due = FStream.burstBytes + FClock.elapsed() * FStream.bitRateKbps * 1000 / 8 / 1000;
-    if (due > FSent)
-        FSocket->write(NextAudio(due - FSent));
+    const qint64 due = m_stream.burstBytes + m_clock.elapsed() * m_stream.bitRateKbps * 1000 / 8 / 1000;
+    if (due > m_sent)
+        m_socket->write(nextAudio(due - m_sent));
 }
 
-QByteArray IcecastConnection::NextAudio(qint64 count)
+QByteArray IcecastConnection::nextAudio(qint64 count)
 {
     QByteArray out;
     while (count > 0) {
-        qint64 chunk = std::min(count, FStream.audio.size() - FAudioPos);
-        if (FMetadata)
-            chunk = std::min(chunk, FUntilMeta);
-        out += FStream.audio.mid(FAudioPos, chunk);
-        FAudioPos = (FAudioPos + chunk) % FStream.audio.size();
-        FSent += chunk;
+        qint64 chunk = std::min(count, m_stream.audio.size() - m_audioPos);
+        if (m_metadata)
+            chunk = std::min(chunk, m_untilMeta);
+        out += m_stream.audio.mid(m_audioPos, chunk);
+        m_audioPos = (m_audioPos + chunk) % m_stream.audio.size();
+        m_sent += chunk;
         count -= chunk;
-        if (FMetadata && (FUntilMeta -= chunk) == 0) {
-            FUntilMeta = FStream.metaInterval;
+        if (m_metadata && (m_untilMeta -= chunk) == 0) {
+            m_untilMeta = m_stream.metaInterval;
             QByteArray block;
-            if (!FTitleSent && !FStream.title.isEmpty()) {
-                block = "StreamTitle='" + FStream.title + "';";
+            if (!m_titleSent && !m_stream.title.isEmpty()) {
+                block = "StreamTitle='" + m_stream.title + "';";
                 block.append((16 - block.size() % 16) % 16, '\0');
-                FTitleSent = true;
+                m_titleSent = true;
             }
             out += static_cast<char>(block.size() / 16);
             out += block;

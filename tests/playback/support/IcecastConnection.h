@@ -16,21 +16,21 @@ public:
     IcecastConnection(IcecastServer& server, QTcpSocket* socket);
 
 private:
-    void OnReadyRead();
-    void Answer(const QByteArray& path, bool wantsMetadata);
-    void SendStatic(const QByteArray& status, const QByteArray& contentType, const QByteArray& body);
-    void Pump();
-    QByteArray NextAudio(qint64 count);
+    void onReadyRead();
+    void answer(const QByteArray& path, bool wantsMetadata);
+    void sendStatic(const QByteArray& status, const QByteArray& contentType, const QByteArray& body);
+    void pump();
+    QByteArray nextAudio(qint64 count);
 
-    IcecastServer& FServer;
-    QTcpSocket* FSocket;
-    QByteArray FRequest;
-    IcecastServer::Stream FStream;
-    bool FMetadata = false;
-    bool FTitleSent = false;
-    qint64 FSent = 0;      // audio bytes sent
-    qint64 FAudioPos = 0;  // offset in the looped audio
-    qint64 FUntilMeta = 0; // audio bytes before the next metadata block
-    QElapsedTimer FClock;
-    QTimer FPump;
+    IcecastServer& m_server;
+    QTcpSocket* m_socket;
+    QByteArray m_request;
+    IcecastServer::Stream m_stream;
+    bool m_metadata = false;
+    bool m_titleSent = false;
+    qint64 m_sent = 0;      // audio bytes sent
+    qint64 m_audioPos = 0;  // offset in the looped audio
+    qint64 m_untilMeta = 0; // audio bytes before the next metadata block
+    QElapsedTimer m_clock;
+    QTimer m_pump;
 };

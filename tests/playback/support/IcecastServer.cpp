@@ -7,27 +7,27 @@
 IcecastServer::IcecastServer(QObject* parent)
     : QObject(parent)
 {
-    connect(&FServer, &QTcpServer::newConnection, this, &IcecastServer::OnNewConnection);
-    FServer.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, &IcecastServer::onNewConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
 }
 
-QString IcecastServer::Url(const QString& path) const
+QString IcecastServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
 }
 
-void IcecastServer::AddStream(const QString& path, const Stream& stream)
+void IcecastServer::addStream(const QString& path, const Stream& stream)
 {
-    FStreams.insert(path, stream);
+    m_streams.insert(path, stream);
 }
 
-void IcecastServer::AddFile(const QString& path, const QByteArray& body, const QByteArray& contentType)
+void IcecastServer::addFile(const QString& path, const QByteArray& body, const QByteArray& contentType)
 {
-    FFiles.insert(path, {body, contentType});
+    m_files.insert(path, {body, contentType});
 }
 
-void IcecastServer::OnNewConnection()
+void IcecastServer::onNewConnection()
 {
-    while (QTcpSocket* socket = FServer.nextPendingConnection())
+    while (QTcpSocket* socket = m_server.nextPendingConnection())
         new IcecastConnection(*this, socket); // owned by the socket
 }

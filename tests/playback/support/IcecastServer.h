@@ -24,22 +24,22 @@ public:
     // Listens on 127.0.0.1 on a port the system chooses.
     explicit IcecastServer(QObject* parent = nullptr);
 
-    bool IsListening() const { return FServer.isListening(); }
-    quint16 Port() const { return FServer.serverPort(); }
-    QString Url(const QString& path) const;
+    bool isListening() const { return m_server.isListening(); }
+    quint16 port() const { return m_server.serverPort(); }
+    QString url(const QString& path) const;
 
-    void AddStream(const QString& path, const Stream& stream);
-    void AddFile(const QString& path, const QByteArray& body, const QByteArray& contentType);
+    void addStream(const QString& path, const Stream& stream);
+    void addFile(const QString& path, const QByteArray& body, const QByteArray& contentType);
 
     // Requests answered so far, by path.
-    int Requests(const QString& path) const { return FRequests.value(path); }
+    int requests(const QString& path) const { return m_requests.value(path); }
 
 private:
-    void OnNewConnection();
+    void onNewConnection();
 
-    QTcpServer FServer;
-    QHash<QString, Stream> FStreams;
-    QHash<QString, QPair<QByteArray, QByteArray>> FFiles;
-    QHash<QString, int> FRequests;
+    QTcpServer m_server;
+    QHash<QString, Stream> m_streams;
+    QHash<QString, QPair<QByteArray, QByteArray>> m_files;
+    QHash<QString, int> m_requests;
     friend class IcecastConnection;
 };

@@ -7,24 +7,24 @@
 namespace {
 
 // Encoded once per process: every test starts its own radio.
-const QByteArray& Tone()
+const QByteArray& tone()
 {
-    static const QByteArray audio = GenerateMp3(4);
+    static const QByteArray audio = generateMp3(4);
     return audio;
 }
 
-const QByteArray& Encoded(const char* encoder)
+const QByteArray& encoded(const char* encoder)
 {
     static QMap<QString, QByteArray> made;
     const QString key = QString::fromUtf8(encoder);
     if (!made.contains(key))
-        made.insert(key, GenerateAudio(key, 30));
+        made.insert(key, generateAudio(key, 30));
     return made[key];
 }
 
-const QMap<QString, QByteArray>& Hls()
+const QMap<QString, QByteArray>& hlsFiles()
 {
-    static const QMap<QString, QByteArray> files = GenerateHls(10);
+    static const QMap<QString, QByteArray> files = generateHls(10);
     return files;
 }
 
@@ -33,14 +33,14 @@ const QMap<QString, QByteArray>& Hls()
 LoopbackRadio::LoopbackRadio()
 {
     IcecastServer::Stream live;
-    live.audio = Tone();
+    live.audio = tone();
     live.title = "\xD4\xC6\xC8\xB8\xD0\xC7"; // a Chinese title in GB18030
     IcecastServer::Stream slow = live;
     slow.burstBytes = 0;
-    FServer.AddStream(QStringLiteral("/live.mp3"), live);
-    FServer.AddStream(QStringLiteral("/live"), live);
-    FServer.AddStream(QStringLiteral("/slow.mp3"), slow);
-    FServer.AddStream(QStringLiteral("/slow"), slow);
+    m_server.addStream(QStringLiteral("/live.mp3"), live);
+    m_server.addStream(QStringLiteral("/live"), live);
+    m_server.addStream(QStringLiteral("/slow.mp3"), slow);
+    m_server.addStream(QStringLiteral("/slow"), slow);
 
     const struct {
         const char* path;
@@ -53,35 +53,35 @@ LoopbackRadio::LoopbackRadio()
     };
     for (const auto& other : others) {
         IcecastServer::Stream stream;
-        stream.audio = Encoded(other.encoder);
+        stream.audio = encoded(other.encoder);
         stream.contentType = other.contentType;
         // Icecast interleaves no ICY titles in Ogg: its titles travel inside.
         if (stream.contentType.contains("ogg"))
             stream.metaInterval = 0;
-        FServer.AddStream(QString::fromUtf8(other.path), stream);
+        m_server.addStream(QString::fromUtf8(other.path), stream);
     }
 
-    const QMap<QString, QByteArray>& hls = Hls();
+    const QMap<QString, QByteArray>& hls = hlsFiles();
     for (auto file = hls.cbegin(); file != hls.cend(); ++file)
-        FServer.AddFile(QStringLiteral("/hls/") + file.key(), file.value(),
+        m_server.addFile(QStringLiteral("/hls/") + file.key(), file.value(),
                         file.key().endsWith(QStringLiteral(".ts")) ? "video/mp2t" : "application/vnd.apple.mpegurl");
-    FServer.AddFile(QStringLiteral("/hls/play.m3u"), hls.value(QStringLiteral("play.m3u8")), "audio/x-mpegurl");
+    m_server.addFile(QStringLiteral("/hls/play.m3u"), hls.value(QStringLiteral("play.m3u8")), "audio/x-mpegurl");
 
-    const QByteArray dead = Url(QStringLiteral("/dead.mp3")).toUtf8();
-    const QByteArray liveMp3 = Url(QStringLiteral("/live.mp3")).toUtf8();
-    FServer.AddFile(QStringLiteral("/list.pls"),
+    const QByteArray dead = url(QStringLiteral("/dead.mp3")).toUtf8();
+    const QByteArray liveMp3 = url(QStringLiteral("/live.mp3")).toUtf8();
+    m_server.addFile(QStringLiteral("/list.pls"),
                     "[playlist]\nNumberOfEntries=2\nFile1=" + dead + "\nFile2=" + liveMp3 + "\nVersion=2\n",
                     "audio/x-scpls");
-    FServer.AddFile(QStringLiteral("/station.ram"), Url(QStringLiteral("/gone")).toUtf8() + "\n"
-                        + Url(QStringLiteral("/live")).toUtf8() + "\n",
+    m_server.addFile(QStringLiteral("/station.ram"), url(QStringLiteral("/gone")).toUtf8() + "\n"
+                        + url(QStringLiteral("/live")).toUtf8() + "\n",
                     "audio/x-pn-realaudio");
-    FServer.AddFile(QStringLiteral("/list.asx"),
+    m_server.addFile(QStringLiteral("/list.asx"),
                     "<asx version=\"3.0\"><entry><ref href=\"" + liveMp3 + "\"/></entry></asx>", "video/x-ms-asf");
-    FServer.AddFile(QStringLiteral("/empty.pls"), "[playlist]\nNumberOfEntries=0\n", "audio/x-scpls");
-    FReady = !Tone().isEmpty() && !hls.isEmpty();
+    m_server.addFile(QStringLiteral("/empty.pls"), "[playlist]\nNumberOfEntries=0\n", "audio/x-scpls");
+    m_ready = !tone().isEmpty() && !hls.isEmpty();
 }
 
-QString LoopbackRadio::RefusedUrl(const QString& path)
+QString LoopbackRadio::refusedUrl(const QString& path)
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);

@@ -24,15 +24,15 @@ public:
     // Anything else answers 404.
     LoopbackRadio();
 
-    bool IsReady() const { return FServer.IsListening() && FReady; }
-    QString Url(const QString& path) const { return FServer.Url(path); }
-    int Requests(const QString& path) const { return FServer.Requests(path); }
-    IcecastServer& Server() { return FServer; }
+    bool isReady() const { return m_server.isListening() && m_ready; }
+    QString url(const QString& path) const { return m_server.url(path); }
+    int requests(const QString& path) const { return m_server.requests(path); }
+    IcecastServer& server() { return m_server; }
 
     // An address on 127.0.0.1 where nothing listens.
-    static QString RefusedUrl(const QString& path);
+    static QString refusedUrl(const QString& path);
 
 private:
-    IcecastServer FServer;
-    bool FReady = false;
+    IcecastServer m_server;
+    bool m_ready = false;
 };

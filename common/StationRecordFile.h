@@ -1,0 +1,85 @@
+#pragma once
+// The station record file: a bare sequence of 247-byte records, texts
+// scrambled, opened without sharing for one task at a time.
+
+#include "ExclusiveFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One station record with plain texts. Texts are bytes in the data code page.
+struct StationRecord {
+    std::string name;        // at most 40 bytes on disk
+    std::string playUrl;     // at most 100 bytes on disk
+    std::int32_t playType = 0; // 0 automatic, 1 Real, 2 Windows Media
+    std::string playBillUrl; // at most 100 bytes on disk
+
+    friend bool operator==(const StationRecord& a, const StationRecord& b)
+    {
+        return a.name == b.name && a.playUrl == b.playUrl && a.playType == b.playType
+            && a.playBillUrl == b.playBillUrl;
+    }
+};
+
+// Field capacities and offsets of the packed on-disk record.
+namespace RecordLayout {
+constexpr int Size = 247;
+constexpr int NameOffset = 0, NameCapacity = 40;
+constexpr int PlayUrlOffset = 41, PlayUrlCapacity = 100;
+constexpr int PlayTypeOffset = 142;
+constexpr int PlayBillUrlOffset = 146, PlayBillUrlCapacity = 100;
+} // namespace RecordLayout
+
+class StationRecordFile {
+public:
+    using Mode = ExclusiveFile::Mode;
+
+    // Throws FileOpenError / FileCreateError as the mode asks.
+    StationRecordFile(const std::filesystem::path& path, Mode mode);
+    virtual ~StationRecordFile() = default;
+    StationRecordFile(const StationRecordFile&) = delete;
+    StationRecordFile& operator=(const StationRecordFile&) = delete;
+
+    virtual int recordSize() const { return RecordLayout::Size; }
+
+    // Writes at the position and moves back: the position is unchanged.
+    int writeRecord(const StationRecord& rec);
+    // Writes at the end of the file; the position is the end afterwards.
+    int appendRecord(const StationRecord& rec);
+    // Reads at the position and moves back, whatever was read.
+    int readRecord(StationRecord& rec);
+    // RecordSize() when found (positioned at the record), 0 when not
+    // (position restored). Exact bytes; the first match in file order wins.
+    int findByName(std::string_view name, StationRecord& rec);
+
+    // What findByName compares, for an index of names. NameField(name) is
+    // the stored name field it looks for: the length byte and the scrambled
+    // bytes; empty for a name too long for the field, which never matches.
+    // ReadNameFields gives the stored name field of up to count whole records
+    // from the 0-based record number first, each cut after the bytes its
+    // length byte counts; empty for a record whose length byte exceeds the
+    // field, which no name matches. The position is unchanged.
+    static std::string nameField(std::string_view name);
+    std::vector<std::string> readNameFields(std::int64_t first, std::int64_t count);
+
+    std::int64_t recordCount() const;
+    std::int64_t recNo() const;
+    void first();
+    void last();
+    bool next();
+    bool prior();
+
+    std::int64_t position() const { return m_file.position(); }
+    void seek(std::int64_t position) { m_file.seek(position); }
+    std::int64_t size() const { return m_file.size(); }
+
+private:
+    ExclusiveFile m_file;
+};
+
+// The 247-byte on-disk image of a record and back; exposed for tests and fuzzing.
+std::string packRecord(const StationRecord& rec);
+StationRecord unpackRecord(std::string_view bytes);

@@ -1,0 +1,74 @@
+#include "GroupNameDialog.h"
+
+#include "Dialogs.h"
+#include "EnterKey.h"
+#include "Gb18030Codec.h"
+#include "NodeSelection.h"
+#include "StationText.h"
+#include "StationCatalogue.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+GroupNameDialog::GroupNameDialog(StationCatalogue& catalogue, NodeSelection& selection, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), m_catalogue(catalogue), m_selection(selection), m_dialogs(dialogs)
+{
+    setWindowTitle(QStringLiteral("添加组名"));
+    if (parent)
+        setFont(parent->font());
+    setFixedSize(249, 103);
+    auto* label = new QLabel(QStringLiteral("输入组名"), this);
+    label->move(12, 12);
+    nameEdit = new QLineEdit(this);
+    nameEdit->setGeometry(12, 30, 224, 21);
+    nameEdit->installEventFilter(this);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setGeometry(12, 66, 75, 25);
+    okButton->setAutoDefault(false);
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setGeometry(161, 66, 75, 25);
+    cancelButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, &GroupNameDialog::acceptName);
+    connect(cancelButton, &QPushButton::clicked, this, &GroupNameDialog::cancel);
+    setTabOrder(nameEdit, okButton);
+    setTabOrder(okButton, cancelButton);
+}
+
+void GroupNameDialog::execute()
+{
+    exec();
+}
+
+void GroupNameDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    nameEdit->setFocus();
+}
+
+bool GroupNameDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == nameEdit && isEnterPress(event)) {
+        acceptName();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void GroupNameDialog::acceptName()
+{
+    const std::string name = Gb18030Codec::fromUnicode(nameEdit->text()); // blanks kept
+    if (trimBlanks(name).empty()) {
+        m_dialogs.messageBox(this, QStringLiteral("组名不能为空"), QApplication::applicationDisplayName(), MessageButtons::Ok,
+                            MessageIcon::None);
+        return;
+    }
+    m_selection.selectNode(m_catalogue.addGroup(name, m_selection.selectedNode()));
+    accept();
+}
+
+void GroupNameDialog::cancel()
+{
+    reject();
+}

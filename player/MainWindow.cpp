@@ -1,0 +1,130 @@
+#include "MainWindow.h"
+
+#include "CloseRequestServer.h"
+#include "PlaybackMonitor.h"
+#include "StationTreeModel.h"
+#include "Dialogs.h"
+#include "TrayIcon.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+const char* const ApplicationTitle = "云雀星网络收音机";
+
+MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_catalogue(std::make_unique<StationCatalogue>(services.appDir))
+{
+    createControls();
+    createMenus();
+    createTray();
+    nameControls();
+    restoreState();
+    // The updater asks the running player to close; it gets the same closing
+    // sequence as the close button, again for every request while we live.
+    m_closeRequests = new CloseRequestServer(QString::fromUtf8(ApplicationTitle), [this] { close(); }, this);
+    m_closeRequests->listen();
+}
+
+MainWindow::~MainWindow()
+{
+    releaseComponents();
+}
+
+bool MainWindow::saveOnClose()
+{
+    try {
+        saveState();
+    } catch (const std::exception& error) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::endSession()
+{
+    if (m_closed)
+        return true;
+    bool saved = true;
+    try {
+        saveState();
+    } catch (const std::exception& error) {
+        qWarning("%s", error.what());
+        saved = false;
+    }
+    finishClosing();
+    hide();
+    return saved;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A close request that arrives while the error box or the question of a
+    // failed save is open finds Qt's close already under way: no second box.
+    if (m_closed) {
+        event->ignore();
+        return;
+    }
+    if (!saveOnClose() && !confirmExitWithoutSaving()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    finishClosing();
+    Q_EMIT closed();
+}
+
+bool MainWindow::confirmExitWithoutSaving()
+{
+    // A read-only or full folder would otherwise keep the program from ever
+    // ending; the files on disk stay as they were.
+    return m_services.dialogs->messageBox(this, QStringLiteral("保存失败，仍要退出吗？"), QStringLiteral("提示"),
+                                         MessageButtons::YesNoDefaultNo, MessageIcon::Question)
+        == MessageResult::Yes;
+}
+
+void MainWindow::finishClosing()
+{
+    m_closed = true;
+    m_closeRequests->stopListening();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        hideToTray();
+}
+
+void MainWindow::confirmExit()
+{
+    const MessageResult answer = m_services.dialogs->messageBox(this, QStringLiteral("真的要退出云雀星收音机吗？"),
+                                                           QStringLiteral("提示"), MessageButtons::YesNo,
+                                                           MessageIcon::Question);
+    if (answer == MessageResult::Yes)
+        close();
+}
+
+void MainWindow::showMainWindow()
+{
+    m_tray->showMainWindow();
+}
+
+void MainWindow::hideMainWindow()
+{
+    m_tray->hideMainWindow();
+}
+
+void MainWindow::hideToTray()
+{
+    // Without a notification area a hidden window could never come back.
+    if (!TrayIcon::available())
+        return;
+    // Hide once the minimise has been handled by the window system.
+    QTimer::singleShot(0, this, &MainWindow::hideMainWindow);
+}
+
+void MainWindow::showError(const std::exception& error)
+{
+    showErrorBox(*m_services.dialogs, this, QString::fromUtf8(error.what()));
+}

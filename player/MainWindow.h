@@ -1,0 +1,202 @@
+#pragma once
+// The player's main window: station tree, control bar, status panel, menus
+// and tray icon; its creation loads the catalogue and settings, its closing
+// saves them.
+
+#include "PlaybackView.h"
+#include "PlayerServices.h"
+#include "ProfileFile.h"
+#include "StationRecordFile.h"
+#include "RecentStations.h"
+#include "StationCatalogue.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <memory>
+
+class CloseRequestServer;
+class NodeSelection;
+class QAction;
+class QLabel;
+class QMenu;
+class QSlider;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+class StationTreeModel;
+class StationTreeView;
+class PlaybackMonitor;
+class StationEditorDialog;
+class GroupNameDialog;
+class TrayIcon;
+
+// The application title: main window caption, first tray hint, error box title.
+extern const char* const ApplicationTitle;
+
+class MainWindow : public QMainWindow, public PlaybackView {
+    Q_OBJECT
+public:
+    explicit MainWindow(const PlayerServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const std::filesystem::path& appDir() const { return m_appDir; }
+    const std::filesystem::path& iniPath() const { return m_iniPath; }
+    const PlayerServices& services() const { return m_services; }
+
+    // The station record found last by lookupStation.
+    const StationRecord& currentRecord() const { return m_currentRecord; }
+    // The station (name and address) that Play plays when nothing is selected.
+    const std::string& lastStationName() const { return m_lastStationName; }
+    const std::string& lastStationUrl() const { return m_lastStationUrl; }
+
+    // The dialogs that live as long as the main window.
+    void attachDialogs(StationEditorDialog* editForm, GroupNameDialog* groupForm);
+
+    // The catalogue (MainWindowCatalogue.cpp).
+    // The stream address of the named station; refreshes CurrentRecord when
+    // found, empty when not. Throws FileOpenError when the record file is held.
+    std::string lookupStation(const std::string& name);
+    StationCatalogue& catalogue() { return *m_catalogue; }
+    NodeSelection& selection();
+    void openProgrammeGuide();
+    void addStation();
+    void editSelectedStation();
+    void addGroup();
+    void deleteSelectedNode();
+    void expandAll();
+    void collapseAll();
+    // Plays the station named by a station-menu or recent-stations item.
+    void playMenuStation(const std::string& name);
+
+    // Playback (MainWindowPlayback.cpp).
+    void playSelectedStation();
+    void stop();
+    void showOpenUrlDialog();
+    // What OK of the open-URL dialog does on the main window.
+    void playTypedUrl(const QString& url);
+    void addRecentStation(const std::string& name);
+    void applyVolume(int position);
+    PlaybackMonitor* playback() const { return m_playback.get(); }
+    const RecentStations& recent() const { return m_recent; }
+    // The recent-stations items of the File menu, top first.
+    QList<QAction*> recentItems() const;
+
+    // PlaybackView
+    void setInfoText(const QString& text) override;
+    void setPositionText(const QString& text) override;
+    void setSpeedText(const QString& text) override;
+    void setStatusText(const QString& text) override;
+    void setPlayEnabled(bool enabled) override;
+    void setStopEnabled(bool enabled) override;
+    bool trayCycling() const override;
+    void setTrayCycling(bool on) override;
+    void setTrayCycleInterval(int ms) override;
+
+    // Runs the closing sequence; false (window kept) when saving failed,
+    // after the error box was shown.
+    bool saveOnClose();
+    // A logout or a termination signal: the closing sequence without any
+    // box or question, the window gone and the players stopped. Returns false
+    // when saving failed (logged): the program ends all the same.
+    bool endSession();
+
+    void confirmExit();
+    void showMainWindow();
+    void hideMainWindow();
+
+Q_SIGNALS:
+    // The closing sequence has run and the window is gone: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Construction of the controls (MainWindowLayout.cpp).
+    void createControls();
+    void createMenus();
+    void createTray();
+    void nameControls();
+    // Fills a station menu from a node's children when it opens, so a large
+    // catalogue costs nothing until the menu is used.
+    void fillStationMenu(QMenu* menu, const CatalogueNode* node);
+
+    // Start-up and closing (MainWindowLifecycle.cpp).
+    void restoreState();
+    void saveState();
+    void releaseComponents();
+    void loadStationTree();
+    void keepUnreadableTreeAside();
+    void selectSecondNode();
+    void readVolume();
+    void startBanner();
+    void createPlayers();
+    void freePlayers();
+    void loadRecentStations();
+    void restoreGeometry();
+    void restoreTreeSelection();
+    void installWaitingUpdater();
+    void hideToTray();
+    void showError(const std::exception& error);
+    bool confirmExitWithoutSaving();
+    void finishClosing();
+    void showPlayingStation(const std::string& name, const std::string& url);
+    void rebuildRecentMenu();
+    void playStream(const std::string& url, const StationRecord& record);
+
+    // Controls; each has an objectName of the same name without the prefix.
+    QWidget* m_bannerPanel = nullptr;
+    StationTreeView* m_stationTree = nullptr;
+    QWidget* m_controlBar = nullptr;
+    QSlider* m_volumeSlider = nullptr;
+    QToolButton* m_stopButton = nullptr;
+    QToolButton* m_playButton = nullptr;
+    QWidget* m_statusPanel = nullptr;
+    QLabel* m_stateLabel = nullptr;
+    QLabel* m_positionLabel = nullptr;
+    QLabel* m_bitRateLabel = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    TrayIcon* m_tray = nullptr;
+
+    // Menus and actions.
+    QMenu* m_fileMenu = nullptr; // 文件
+    QAction* m_openUrlAction = nullptr; // 打开指定电台
+    QAction* m_recentStart = nullptr; // separator before the recent stations
+    QAction* m_recentEnd = nullptr; // separator after them
+    QAction* m_exitAction = nullptr;
+    QMenu* m_systemMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QMenu* m_treeMenu = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QMenu* m_stationMenu = nullptr; // the station menu
+
+    QAction* m_programmeGuideAction = nullptr; // 电台节目表
+    QAction* m_addStationAction = nullptr; // 添加电台信息 (tree menu)
+    QAction* m_editStationAction = nullptr; // 修改电台信息
+    QAction* m_addGroupAction = nullptr; // 添加组
+    QAction* m_deleteAction = nullptr; // 删除电台或组
+    QAction* m_expandAllAction = nullptr; // 展开全部
+    QAction* m_collapseAllAction = nullptr; // 收起全部
+    QAction* m_systemAddStationAction = nullptr; // 添加电台信息 (main menu)
+
+    StationRecord m_currentRecord;
+    std::string m_lastStationName;
+    std::string m_lastStationUrl;
+
+    std::filesystem::path m_appDir;
+    std::filesystem::path m_iniPath;
+    PlayerServices m_services;
+    CloseRequestServer* m_closeRequests = nullptr;
+    StationEditorDialog* m_editForm = nullptr;
+    GroupNameDialog* m_groupForm = nullptr;
+    std::unique_ptr<PlaybackMonitor> m_playback;
+    RecentStations m_recent;
+    // The catalogue outlives the model that shows it.
+    std::unique_ptr<StationCatalogue> m_catalogue;
+    std::unique_ptr<StationTreeModel> m_treeModel;
+    bool m_treeFileUnsafe = false; // a tree file we could not read and could not keep aside
+    bool m_closed = false;
+};

@@ -1,0 +1,139 @@
+// The station tree's commands: lookup, station menu, programme guide,
+// editing dialogs, delete, expand and collapse, drag and drop.
+
+#include "MainWindow.h"
+
+#include "Dialogs.h"
+#include "Gb18030Codec.h"
+#include "StationRecordFile.h"
+#include "Shell.h"
+#include "StationTreeModel.h"
+#include "StationTreeView.h"
+#include "TrayIcon.h"
+#include "StationEditorDialog.h"
+#include "GroupNameDialog.h"
+
+#include <QMenu>
+
+namespace {
+
+// Menus take "&" for an access key; a station's name shows as it is.
+QString menuCaption(const QString& text)
+{
+    QString caption = text;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+NodeSelection& MainWindow::selection()
+{
+    return *m_stationTree;
+}
+
+void MainWindow::attachDialogs(StationEditorDialog* editForm, GroupNameDialog* groupForm)
+{
+    m_editForm = editForm;
+    m_groupForm = groupForm;
+}
+
+std::string MainWindow::lookupStation(const std::string& name)
+{
+    const std::optional<StationRecord> found = m_catalogue->findRecord(name);
+    if (!found)
+        return std::string();
+    m_currentRecord = *found;
+    return m_currentRecord.playUrl;
+}
+
+void MainWindow::fillStationMenu(QMenu* menu, const CatalogueNode* node)
+{
+    // Built anew at every opening: the catalogue may have changed meanwhile.
+    for (QAction* old : menu->actions()) {
+        if (QMenu* submenu = old->menu())
+            submenu->deleteLater();
+    }
+    menu->clear();
+    if (!node)
+        return;
+    // Groups become submenus; an empty group is a plain item.
+    for (int row = 0; row < node->childCount(); ++row) {
+        const CatalogueNode* child = node->child(row);
+        const QString caption = menuCaption(Gb18030Codec::toUnicode(child->text()));
+        if (child->childCount() > 0) {
+            QMenu* submenu = menu->addMenu(caption);
+            connect(submenu, &QMenu::aboutToShow, this, [this, submenu, child] { fillStationMenu(submenu, child); });
+            continue;
+        }
+        QAction* item = menu->addAction(caption);
+        if (child->isStation()) {
+            const std::string name = child->text();
+            connect(item, &QAction::triggered, this, [this, name] { playMenuStation(name); });
+        }
+    }
+}
+
+void MainWindow::openProgrammeGuide()
+{
+    const CatalogueNode* node = m_stationTree->selectedNode();
+    if (!node || !node->isStation())
+        return;
+    const std::string& name = node->text();
+    std::string address;
+    if (name == m_currentRecord.name) {
+        address = m_currentRecord.playBillUrl;
+    } else {
+        const std::optional<StationRecord> found = m_catalogue->findRecord(name);
+        if (!found)
+            return;
+        address = found->playBillUrl;
+    }
+    if (!address.empty())
+        m_services.shell->openWebPage(Gb18030Codec::toUnicode(address));
+}
+
+void MainWindow::addStation()
+{
+    m_tray->setEnabled(false);
+    m_editForm->execute(StationEditorDialog::AddMode);
+    m_tray->setEnabled(true);
+}
+
+void MainWindow::editSelectedStation()
+{
+    const CatalogueNode* node = m_stationTree->selectedNode();
+    if (!node || !node->isStation())
+        return;
+    m_tray->setEnabled(false);
+    m_editForm->execute(StationEditorDialog::ModifyMode);
+    m_tray->setEnabled(true);
+}
+
+void MainWindow::addGroup()
+{
+    m_groupForm->execute();
+}
+
+void MainWindow::deleteSelectedNode()
+{
+    CatalogueNode* node = m_stationTree->selectedNode();
+    if (!node || node == m_catalogue->firstNode())
+        return;
+    const QString question
+        = QStringLiteral("真的要删除（") + Gb18030Codec::toUnicode(node->text()) + QStringLiteral("）吗？");
+    if (m_services.dialogs->messageBox(this, question, QStringLiteral("提示"), MessageButtons::YesNo, MessageIcon::Question)
+        != MessageResult::Yes)
+        return;
+    // The records of deleted stations stay in the record file.
+    m_catalogue->remove(node);
+}
+
+void MainWindow::expandAll()
+{
+    m_stationTree->expandAll();
+}
+
+void MainWindow::collapseAll()
+{
+    m_stationTree->collapseAll();
+}

@@ -1,0 +1,163 @@
+// Play and Stop, the recent stations of the File menu, the open-URL dialog,
+// the volume, and what the playback monitor shows on the window.
+
+#include "MainWindow.h"
+
+#include "Gb18030Codec.h"
+#include "PlaybackMonitor.h"
+#include "StationTreeView.h"
+#include "TrayIcon.h"
+#include "VolumeLevel.h"
+#include "WaveVolume.h"
+#include "OpenUrlDialog.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+
+void MainWindow::playSelectedStation()
+{
+    const CatalogueNode* node = m_stationTree->selectedNode();
+    if (node && !node->isStation())
+        return;
+    if (node) {
+        m_lastStationName = node->text();
+        m_lastStationUrl = lookupStation(m_lastStationName);
+    }
+    if (m_lastStationUrl.empty())
+        return;
+    addRecentStation(m_lastStationName);
+    showPlayingStation(m_lastStationName, m_lastStationUrl);
+    m_playButton->setEnabled(false);
+    playStream(m_lastStationUrl, m_currentRecord);
+}
+
+void MainWindow::stop()
+{
+    m_playback->stop();
+}
+
+void MainWindow::playMenuStation(const std::string& name)
+{
+    const std::string url = lookupStation(name);
+    if (url.empty())
+        return;
+    showPlayingStation(name, url);
+    addRecentStation(name);
+    playStream(url, m_currentRecord);
+}
+
+void MainWindow::showPlayingStation(const std::string& name, const std::string& url)
+{
+    const QString station = Gb18030Codec::toUnicode(name);
+    m_statusBar->showMessage(QLatin1Char(' ') + station);
+    m_statusBar->setToolTip(station + QLatin1Char(' ') + Gb18030Codec::toUnicode(url));
+    m_tray->setHint(QString::fromUtf8(ApplicationTitle) + QStringLiteral("  【") + station + QStringLiteral("】"));
+}
+
+void MainWindow::playStream(const std::string& url, const StationRecord& record)
+{
+    m_playback->playStream(url, record);
+}
+
+void MainWindow::showOpenUrlDialog()
+{
+    m_tray->setEnabled(false);
+    {
+        OpenUrlDialog dialog(this, ProfileFile(m_iniPath), [this](const QString& url) { playTypedUrl(url); });
+        dialog.exec();
+    }
+    m_tray->setEnabled(true);
+}
+
+void MainWindow::playTypedUrl(const QString& url)
+{
+    m_bitRateLabel->clear();
+    m_positionLabel->clear();
+    m_statusBar->showMessage(url);
+    m_statusBar->setToolTip(url);
+    m_tray->setHint(QString::fromUtf8(ApplicationTitle) + QStringLiteral("  【") + url + QStringLiteral("】"));
+    // A typed address is played by what it looks like, whatever the last
+    // station's format was.
+    playStream(Gb18030Codec::fromUnicode(url), StationRecord{});
+}
+
+void MainWindow::addRecentStation(const std::string& name)
+{
+    m_recent.add(name);
+    rebuildRecentMenu();
+}
+
+QList<QAction*> MainWindow::recentItems() const
+{
+    const QList<QAction*> items = m_fileMenu->actions();
+    const qsizetype first = items.indexOf(m_recentStart) + 1;
+    return items.mid(first, items.indexOf(m_recentEnd) - first);
+}
+
+void MainWindow::rebuildRecentMenu()
+{
+    for (QAction* item : recentItems()) {
+        m_fileMenu->removeAction(item);
+        item->deleteLater();
+    }
+    for (const RecentStations::Entry& entry : m_recent.entries()) {
+        auto* item = new QAction(RecentStations::caption(entry), m_fileMenu);
+        const std::string name = entry.name;
+        connect(item, &QAction::triggered, this, [this, name] { playMenuStation(name); });
+        m_fileMenu->insertAction(m_recentEnd, item);
+    }
+}
+
+void MainWindow::applyVolume(int position)
+{
+    if (m_services.volume)
+        m_services.volume->set(waveLevelOf(position));
+}
+
+void MainWindow::setInfoText(const QString& text)
+{
+    m_stateLabel->setText(text);
+}
+
+void MainWindow::setPositionText(const QString& text)
+{
+    m_positionLabel->setText(text);
+}
+
+void MainWindow::setSpeedText(const QString& text)
+{
+    m_bitRateLabel->setText(text);
+}
+
+void MainWindow::setStatusText(const QString& text)
+{
+    m_statusBar->showMessage(text);
+}
+
+void MainWindow::setPlayEnabled(bool enabled)
+{
+    m_playButton->setEnabled(enabled);
+}
+
+void MainWindow::setStopEnabled(bool enabled)
+{
+    m_stopButton->setEnabled(enabled);
+}
+
+bool MainWindow::trayCycling() const
+{
+    return m_tray->cycleIcons();
+}
+
+void MainWindow::setTrayCycling(bool on)
+{
+    m_tray->setCycleIcons(on);
+}
+
+void MainWindow::setTrayCycleInterval(int ms)
+{
+    m_tray->setCycleInterval(ms);
+}

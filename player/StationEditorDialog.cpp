@@ -1,0 +1,246 @@
+#include "StationEditorDialog.h"
+
+#include "Dialogs.h"
+#include "EnterKey.h"
+#include "Gb18030Codec.h"
+#include "NodeSelection.h"
+#include "NodeKind.h"
+#include "StationText.h"
+#include "StationCatalogue.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// An edit that takes no more than a record field holds, in whole characters,
+// so what is shown is what is stored.
+QLineEdit* fieldEdit(QWidget* parent, std::size_t maxBytes, int top)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(17, top, 326, 21);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, maxBytes](const QString& text) {
+        const QString fitted = Gb18030Codec::fitBytes(text, maxBytes);
+        if (fitted.size() != text.size()) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(fitted);
+            edit->setCursorPosition(std::min<int>(cursor, static_cast<int>(fitted.size())));
+        }
+    });
+    return edit;
+}
+
+void label(QWidget* parent, const QString& caption, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->move(17, top);
+}
+
+std::string fieldBytes(const QLineEdit* edit, std::size_t capacity)
+{
+    const std::string bytes(trimBlanks(Gb18030Codec::fromUnicode(edit->text())));
+    return bytes.substr(0, capacity);
+}
+
+} // namespace
+
+StationEditorDialog::StationEditorDialog(StationCatalogue& catalogue, NodeSelection& selection, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), m_catalogue(catalogue), m_selection(selection), m_dialogs(dialogs)
+{
+    createControls();
+}
+
+StationEditorDialog::~StationEditorDialog() = default;
+
+void StationEditorDialog::createControls()
+{
+    setWindowTitle(QStringLiteral("电台列表编辑器"));
+    if (parentWidget())
+        setFont(parentWidget()->font());
+    setFixedSize(360, 241);
+
+    label(this, QStringLiteral("电台名"), 10);
+    nameEdit = fieldEdit(this, RecordLayout::NameCapacity, 26);
+    label(this, QStringLiteral("播放网址"), 54);
+    playUrlEdit = fieldEdit(this, RecordLayout::PlayUrlCapacity, 70);
+    label(this, QStringLiteral("节目表网址"), 98);
+    programmeGuideEdit = fieldEdit(this, RecordLayout::PlayBillUrlCapacity, 114);
+
+    auto* group = new QGroupBox(QStringLiteral("播放格式"), this);
+    group->setGeometry(17, 144, 150, 86);
+    auto* choices = new QVBoxLayout(group);
+    playTypeGroup = new QButtonGroup(this);
+    const QString captions[] = {QStringLiteral("自动"), QStringLiteral("Real"), QStringLiteral("Windows Media")};
+    for (int index = 0; index < 3; ++index) {
+        auto* choice = new QRadioButton(captions[index], group);
+        playTypeGroup->addButton(choice, index);
+        choices->addWidget(choice);
+    }
+    playTypeGroup->button(0)->setChecked(true);
+
+    const auto button = [this](const QString& caption, int left) {
+        auto* pushButton = new QPushButton(caption, this);
+        pushButton->setGeometry(left, 205, 46, 25);
+        pushButton->setAutoDefault(false); // Enter moves between fields instead
+        return pushButton;
+    };
+    addButton = button(QStringLiteral("添加"), 199);
+    modifyButton = button(QStringLiteral("修改"), 248);
+    clearButton = button(QStringLiteral("清空"), 297);
+    connect(addButton, &QPushButton::clicked, this, &StationEditorDialog::addStation);
+    connect(modifyButton, &QPushButton::clicked, this, &StationEditorDialog::modifyStation);
+    connect(clearButton, &QPushButton::clicked, this, &StationEditorDialog::clearFields);
+
+    setTabOrder(nameEdit, playUrlEdit);
+    setTabOrder(playUrlEdit, programmeGuideEdit);
+    setTabOrder(programmeGuideEdit, playTypeGroup->button(0));
+    setTabOrder(playTypeGroup->button(0), addButton);
+    setTabOrder(addButton, modifyButton);
+    setTabOrder(modifyButton, clearButton);
+    for (QLineEdit* edit : {nameEdit, playUrlEdit, programmeGuideEdit})
+        edit->installEventFilter(this);
+}
+
+void StationEditorDialog::execute(const char* mode)
+{
+    Mode = QString::fromLatin1(mode);
+    try {
+        openRecordFile();
+    } catch (const std::exception& error) {
+        closeRecordFile();
+        showErrorBox(m_dialogs, parentWidget(), QString::fromUtf8(error.what()));
+        return;
+    }
+    exec();
+}
+
+void StationEditorDialog::openRecordFile()
+{
+    const auto path = m_catalogue.recordFile();
+    m_recordFile = std::make_unique<StationRecordFile>(
+        path, std::filesystem::exists(path) ? StationRecordFile::Mode::ReadWrite : StationRecordFile::Mode::Create);
+    clearFields();
+    if (Mode == QLatin1String(ModifyMode)) {
+        const CatalogueNode* node = m_selection.selectedNode();
+        if (node && node->isStation()) {
+            const std::string name = node->text();
+            if (m_recordFile->findByName(name, m_record)) {
+                m_recordFile->readRecord(m_record);
+                showRecord(m_record);
+            } else {
+                // Positioned at the end, so that Modify appends the record.
+                nameEdit->setText(Gb18030Codec::toUnicode(name));
+                m_recordFile->seek(m_recordFile->size());
+            }
+        }
+        addButton->setEnabled(false);
+        modifyButton->setEnabled(true);
+    } else {
+        modifyButton->setEnabled(false);
+        addButton->setEnabled(true);
+    }
+}
+
+void StationEditorDialog::closeRecordFile()
+{
+    m_recordFile.reset(); // releases the record file
+}
+
+void StationEditorDialog::done(int result)
+{
+    closeRecordFile();
+    QDialog::done(result);
+}
+
+bool StationEditorDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEnterPress(event)) {
+        focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void StationEditorDialog::clearFields()
+{
+    nameEdit->clear();
+    playUrlEdit->clear();
+    programmeGuideEdit->clear();
+    playTypeGroup->button(0)->setChecked(true);
+    nameEdit->setFocus();
+}
+
+StationRecord StationEditorDialog::recordFromFields() const
+{
+    StationRecord rec;
+    rec.name = fieldBytes(nameEdit, RecordLayout::NameCapacity);
+    rec.playUrl = fieldBytes(playUrlEdit, RecordLayout::PlayUrlCapacity);
+    rec.playBillUrl = fieldBytes(programmeGuideEdit, RecordLayout::PlayBillUrlCapacity);
+    rec.playType = playTypeGroup->checkedId();
+    return rec;
+}
+
+void StationEditorDialog::showRecord(const StationRecord& rec)
+{
+    nameEdit->setText(Gb18030Codec::toUnicode(rec.name));
+    playUrlEdit->setText(Gb18030Codec::toUnicode(rec.playUrl));
+    programmeGuideEdit->setText(Gb18030Codec::toUnicode(rec.playBillUrl));
+    if (QAbstractButton* choice = playTypeGroup->button(rec.playType))
+        choice->setChecked(true);
+}
+
+bool StationEditorDialog::nameIsEmpty()
+{
+    if (!fieldBytes(nameEdit, RecordLayout::NameCapacity).empty())
+        return false;
+    m_dialogs.messageBox(this, QStringLiteral("电台名不能为空"), QApplication::applicationDisplayName(), MessageButtons::Ok,
+                        MessageIcon::None);
+    nameEdit->setFocus();
+    return true;
+}
+
+void StationEditorDialog::storeOverCurrent(bool renameSelectedNode)
+{
+    m_record = recordFromFields();
+    m_recordFile->writeRecord(m_record);
+    if (renameSelectedNode) {
+        if (CatalogueNode* node = m_selection.selectedNode())
+            m_catalogue.setText(node, m_record.name);
+    }
+    m_recordFile->readRecord(m_record);
+    showRecord(m_record);
+    nameEdit->setFocus();
+}
+
+void StationEditorDialog::addStation()
+{
+    if (nameIsEmpty())
+        return;
+    const std::string name = fieldBytes(nameEdit, RecordLayout::NameCapacity);
+    StationRecord found;
+    if (m_recordFile->findByName(name, found)) {
+        // The station exists: its record takes the new details, the tree
+        // stays as it is (a selected group is not renamed to the station).
+        storeOverCurrent(false);
+        clearFields();
+        return;
+    }
+    m_record = recordFromFields();
+    m_recordFile->appendRecord(m_record);
+    if (CatalogueNode* node = m_catalogue.addStation(name, m_selection.selectedNode()))
+        m_selection.selectNode(node);
+    clearFields();
+}
+
+void StationEditorDialog::modifyStation()
+{
+    if (nameIsEmpty())
+        return;
+    storeOverCurrent(true);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The station editor: adds a station to the catalogue or changes the
+// selected one. While it is shown it holds the record file without sharing.
+
+#include "StationRecordFile.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class CatalogueNode;
+class Dialogs;
+class NodeSelection;
+class StationCatalogue;
+
+class StationEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr char AddMode[] = "A";
+    static constexpr char ModifyMode[] = "M";
+
+    StationEditorDialog(StationCatalogue& catalogue, NodeSelection& selection, Dialogs& dialogs, QWidget* parent);
+    ~StationEditorDialog() override;
+
+    // Opens the record file and shows the dialog modally in the given mode;
+    // when the file can be neither opened nor created the error is shown
+    // and no editing takes place.
+    void execute(const char* mode);
+    // Opens the record file and fills the fields for the mode (the part of
+    // Execute before the dialog is shown; tests drive the dialog with it).
+    void openRecordFile();
+    void closeRecordFile();
+
+    void addStation();
+    void modifyStation();
+    void clearFields();
+
+    QString Mode = QString::fromLatin1(AddMode);
+    StationRecord m_record;
+    std::unique_ptr<StationRecordFile> m_recordFile;
+
+    QLineEdit* nameEdit = nullptr;
+    QLineEdit* playUrlEdit = nullptr;
+    QLineEdit* programmeGuideEdit = nullptr;
+    QButtonGroup* playTypeGroup = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* modifyButton = nullptr;
+    QPushButton* clearButton = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void createControls();
+    StationRecord recordFromFields() const;
+    void showRecord(const StationRecord& rec);
+    // Writes the fields over the record at the file's position and shows
+    // what was stored; renames the selected node when asked.
+    void storeOverCurrent(bool renameSelectedNode);
+    bool nameIsEmpty();
+
+    StationCatalogue& m_catalogue;
+    NodeSelection& m_selection;
+    Dialogs& m_dialogs;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The Windows Media Player component: the properties, states and events the
+// player relies on, played by a media engine.
+
+#include "MediaEngine.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class WindowsMediaComponent : public QObject {
+    Q_OBJECT
+public:
+    // Open states, numbered as OnOpenStateChange reports them.
+    enum OpenStateValue : int {
+        OpenClosed = 0,     // no media
+        OpenLocating = 3,   // finding the media (reading a playlist)
+        OpenConnecting = 4, // connecting to the server
+        OpenOpening = 5,    // the server answered; the media is being opened
+        OpenOpen = 6        // open: buffering or playing
+    };
+    // Play states, numbered as OnPlayStateChange reports them.
+    enum PlayStateValue : int {
+        PlayStopped = 0, // stopped, or the stream ended (the media stays open)
+        PlayPaused = 1,  // paused
+        PlayPlaying = 2, // playing
+        PlayClosed = 8   // the media was closed (FileName set empty)
+    };
+
+    explicit WindowsMediaComponent(std::unique_ptr<MediaEngine> engine, QObject* parent = nullptr);
+    ~WindowsMediaComponent() override;
+
+    // A URL opens and starts it; an empty string closes the current media.
+    void setFileName(const QString& url);
+    QString fileName() const { return m_fileName; }
+    void stop();
+
+    double currentPosition() const; // seconds
+    double duration() const;        // seconds; 0 for a live stream
+    int bandwidth() const;          // bits per second; 0 while unknown
+    int bufferingProgress() const;  // percent
+    int playState() const { return m_playState; }
+    int openState() const { return m_openState; }
+    bool hasError() const { return m_hasError; } // true once the media failed, until the next FileName
+    std::uint32_t errorCode() const { return m_errorCode; } // 0x80070002: the URL was not found
+    QString errorDescription() const { return m_errorDescription; }
+
+    // The control's own panels; this component has none to show.
+    void setShowAudioControls(bool show) { m_showAudioControls = show; }
+    void setShowControls(bool show) { m_showControls = show; }
+    void setShowPositionControls(bool show) { m_showPositionControls = show; }
+    void setShowTracker(bool show) { m_showTracker = show; }
+
+Q_SIGNALS:
+    void onOpenStateChange(int OldState, int NewState);
+    void onPlayStateChange(int OldState, int NewState);
+    void onBuffering(bool start);
+    void onError();
+
+private:
+    void onEngineState(MediaEngine::State state);
+    void setOpenState(int state);
+    void setPlayState(int state);
+    void endBuffering(bool report);
+
+    std::unique_ptr<MediaEngine> m_engine;
+    QString m_fileName;
+    int m_openState = OpenClosed;
+    int m_playState = PlayStopped;
+    bool m_buffering = false;
+    bool m_hasError = false;
+    std::uint32_t m_errorCode = 0;
+    QString m_errorDescription;
+    bool m_showAudioControls = true;
+    bool m_showControls = true;
+    bool m_showPositionControls = true;
+    bool m_showTracker = true;
+};

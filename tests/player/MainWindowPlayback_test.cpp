@@ -1,0 +1,197 @@
+#include "WindowsMediaComponent.h"
+#include "PlaybackMonitor.h"
+#include "PlayerFixture.h"
+#include "TrayIcon.h"
+#include "StationTreeView.h"
+#include "TreeShape.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowPlaybackTest : public ::testing::Test, public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        writeFile("dttree.dat", QStringLiteral("2/全球电台\r\n\t0/音乐\r\n\t\t1/R&B\r\n\t\t1/Jazz\r\n\t\t1/无记录台\r\n"));
+        StationRecordFile records(appPath("dtlb.dat"), StationRecordFile::Mode::Create);
+        records.appendRecord({"R&B", "http://rnb/stream.mp3", 0, "http://rnb/"});
+        records.appendRecord({"Jazz", "http://jazz/live", 2, ""}); // no dot after the last "/": Real, unless typed 2
+    }
+
+    static QList<QAction*> openMenu(QMenu* menu)
+    {
+        Q_EMIT menu->aboutToShow();
+        return menu->actions();
+    }
+    void selectNode(const QString& text) { named<StationTreeView>(*mainWindow, "stationTree")->selectNode(findNode(mainWindow->catalogue(), text)); }
+    QStringList recentCaptions() const
+    {
+        QStringList captions;
+        for (QAction* item : mainWindow->recentItems())
+            captions << item->text();
+        return captions;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowPlaybackTest, PlayButtonPlaysTheSelectedStation)
+{
+    MainWindow& form = start();
+    selectNode(QStringLiteral("R&B"));
+    form.playSelectedStation();
+    EXPECT_EQ("R&B", form.lastStationName());
+    EXPECT_EQ("http://rnb/stream.mp3", form.lastStationUrl());
+    EXPECT_EQ(QStringLiteral(" R&B"), named<QStatusBar>(form, "statusBar")->currentMessage());
+    EXPECT_EQ(QStringLiteral("R&B http://rnb/stream.mp3"), named<QStatusBar>(form, "statusBar")->toolTip());
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机  【R&B】"), named<TrayIcon>(form, "tray")->hint());
+    EXPECT_FALSE(named<QToolButton>(form, "playButton")->isEnabled());
+    EXPECT_TRUE(named<QToolButton>(form, "stopButton")->isEnabled());
+    EXPECT_FALSE(named<QLabel>(form, "stateLabel")->text().isEmpty());
+    EXPECT_TRUE(named<TrayIcon>(form, "tray")->cycleIcons());
+    EXPECT_EQ(300, named<TrayIcon>(form, "tray")->cycleInterval());
+    ASSERT_TRUE(players.mediaEngine);
+    EXPECT_EQ(QStringList{QStringLiteral("open http://rnb/stream.mp3")}, players.mediaEngine->calls.filter(QStringLiteral("open")));
+    EXPECT_EQ(QStringList{QStringLiteral("&1  R&&B")}, recentCaptions());
+}
+
+TEST_F(MainWindowPlaybackTest, StationPlayTypeChoosesTheComponent)
+{
+    MainWindow& form = start();
+    selectNode(QStringLiteral("Jazz"));
+    form.playSelectedStation();
+    EXPECT_TRUE(players.mediaEngine->calls.contains(QStringLiteral("open http://jazz/live")));
+    EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty());
+}
+
+TEST_F(MainWindowPlaybackTest, PlayWithNothingSelectedReplaysTheLastStation)
+{
+    MainWindow& form = start();
+    selectNode(QStringLiteral("R&B"));
+    form.playSelectedStation();
+    form.stop();
+    named<StationTreeView>(form, "stationTree")->selectNode(nullptr);
+    form.playSelectedStation();
+    EXPECT_EQ(2, players.mediaEngine->calls.filter(QStringLiteral("open http://rnb/stream.mp3")).size());
+}
+
+TEST_F(MainWindowPlaybackTest, PlayDoesNothingForGroupsAndStationsWithoutRecord)
+{
+    MainWindow& form = start();
+    for (const QString& node : {QStringLiteral("音乐"), QStringLiteral("无记录台")}) {
+        selectNode(node);
+        form.playSelectedStation();
+        EXPECT_TRUE(named<QToolButton>(form, "playButton")->isEnabled()) << node.toStdString();
+    }
+    EXPECT_TRUE(players.mediaEngine->calls.filter(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(recentCaptions().isEmpty());
+}
+
+TEST_F(MainWindowPlaybackTest, StopReturnsToIdle)
+{
+    MainWindow& form = start();
+    selectNode(QStringLiteral("R&B"));
+    form.playSelectedStation();
+    form.stop();
+    EXPECT_EQ(QStringLiteral("已停止"), named<QLabel>(form, "stateLabel")->text());
+    EXPECT_EQ(QStringLiteral("00:00"), named<QLabel>(form, "positionLabel")->text());
+    EXPECT_EQ(QStringLiteral("0.0Kpbs"), named<QLabel>(form, "bitRateLabel")->text());
+    EXPECT_TRUE(named<QToolButton>(form, "playButton")->isEnabled());
+    EXPECT_FALSE(named<QToolButton>(form, "stopButton")->isEnabled());
+    EXPECT_FALSE(named<TrayIcon>(form, "tray")->cycleIcons());
+}
+
+TEST_F(MainWindowPlaybackTest, MissingComponentIsReportedWhenAStreamNeedsIt)
+{
+    players.mediaInstalled = false;
+    MainWindow& form = start();
+    selectNode(QStringLiteral("R&B"));
+    form.playSelectedStation();
+    EXPECT_EQ(QStringLiteral("您的电脑未安装Windows Media Player"), named<QStatusBar>(form, "statusBar")->currentMessage());
+    EXPECT_TRUE(named<QToolButton>(form, "playButton")->isEnabled());
+    EXPECT_FALSE(named<QToolButton>(form, "stopButton")->isEnabled());
+    EXPECT_TRUE(named<QLabel>(form, "stateLabel")->text().isEmpty());
+    EXPECT_FALSE(named<TrayIcon>(form, "tray")->cycleIcons());
+}
+
+TEST_F(MainWindowPlaybackTest, StationMenuAndRecentItemsPlayWithoutTouchingThePlayButton)
+{
+    MainWindow& form = start();
+    QAction* jazz = openMenu(openMenu(named<QMenu>(form, "stationMenu")).at(0)->menu()).at(1);
+    ASSERT_EQ(QStringLiteral("Jazz"), jazz->text());
+    jazz->trigger();
+    EXPECT_TRUE(named<QToolButton>(form, "playButton")->isEnabled());
+    EXPECT_TRUE(form.lastStationName().empty());
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机  【Jazz】"), named<TrayIcon>(form, "tray")->hint());
+    openMenu(openMenu(named<QMenu>(form, "stationMenu")).at(0)->menu()).at(0)->trigger(); // R&B
+    EXPECT_EQ((QStringList{QStringLiteral("&1  R&&B"), QStringLiteral("&2  Jazz")}), recentCaptions());
+
+    form.recentItems().at(1)->trigger(); // Jazz again, from the File menu
+    EXPECT_EQ((QStringList{QStringLiteral("&1  Jazz"), QStringLiteral("&2  R&&B")}), recentCaptions());
+    EXPECT_EQ(2, players.mediaEngine->calls.filter(QStringLiteral("open http://jazz/live")).size());
+}
+
+TEST_F(MainWindowPlaybackTest, RecentStationsSurviveARestart)
+{
+    {
+        MainWindow& form = start();
+        selectNode(QStringLiteral("Jazz"));
+        form.playSelectedStation();
+        selectNode(QStringLiteral("R&B"));
+        form.playSelectedStation();
+        ASSERT_TRUE(form.close());
+    }
+    EXPECT_EQ("R&B", ProfileFile(appPath("Ondalo.ini")).readString("lastopen", "1", ""));
+    MainWindow& form = start();
+    EXPECT_EQ((QStringList{QStringLiteral("&1  R&&B"), QStringLiteral("&2  Jazz")}), recentCaptions());
+    EXPECT_EQ(QStringLiteral("打开指定电台(&O)"), named<QMenu>(form, "fileMenu")->actions().front()->text());
+    EXPECT_EQ(QStringLiteral("退出(&X)"), named<QMenu>(form, "fileMenu")->actions().back()->text());
+}
+
+TEST_F(MainWindowPlaybackTest, RecentItemOfADeletedStationDoesNothing)
+{
+    writeFile("Ondalo.ini", QStringLiteral("[lastopen]\r\n1=已删除\r\n"));
+    MainWindow& form = start();
+    ASSERT_EQ(1, form.recentItems().size());
+    form.recentItems().front()->trigger();
+    EXPECT_TRUE(players.mediaEngine->calls.filter(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty());
+}
+
+TEST_F(MainWindowPlaybackTest, TypedUrlIsChosenByItsLooksAlone)
+{
+    MainWindow& form = start();
+    selectNode(QStringLiteral("Jazz"));
+    form.playSelectedStation(); // the current record now says Windows Media
+    form.playTypedUrl(QStringLiteral("http://typed/live")); // no dot after the last "/": Real
+    EXPECT_TRUE(players.realEngine->calls.contains(QStringLiteral("open http://typed/live")));
+    EXPECT_EQ(QStringLiteral("http://typed/live"), named<QStatusBar>(form, "statusBar")->currentMessage());
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://typed/live】"), named<TrayIcon>(form, "tray")->hint());
+    EXPECT_EQ((QStringList{QStringLiteral("&1  Jazz")}), recentCaptions()) << "typed addresses are not recent stations";
+}
+
+TEST_F(MainWindowPlaybackTest, TrackBarFollowsAndSetsTheOutputLevel)
+{
+    volume.set(0x80008000u);
+    MainWindow& form = start();
+    EXPECT_EQ(128, named<QSlider>(form, "volumeSlider")->value());
+    named<QSlider>(form, "volumeSlider")->setValue(255);
+    EXPECT_EQ(0xFF00FF00u, volume.get());
+    named<QSlider>(form, "volumeSlider")->setValue(0);
+    EXPECT_EQ(0u, volume.get());
+}
+
+TEST_F(MainWindowPlaybackTest, FullLevelAtStartMovesTheTrackBarToTheTop)
+{
+    MainWindow& form = start(); // no level kept yet: full
+    EXPECT_EQ(255, named<QSlider>(form, "volumeSlider")->value());
+    EXPECT_EQ(0xFF00FF00u, volume.get()) << "the change handler wrote the level back";
+}

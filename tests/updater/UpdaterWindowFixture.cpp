@@ -1,0 +1,49 @@
+#include "UpdaterWindowFixture.h"
+
+#include "Gb18030Codec.h"
+#include "ProfileFile.h"
+
+#include <QTest>
+
+std::string gb(const char* utf8)
+{
+    return Gb18030Codec::fromUnicode(QString::fromUtf8(utf8));
+}
+
+UpdaterWindow& UpdaterWindowTest::make(const QStringList& arguments)
+{
+    mainWindow = std::make_unique<UpdaterWindow>(appFolder.path(), arguments, dialogs);
+    return *mainWindow;
+}
+
+UpdaterWindow& UpdaterWindowTest::show(const QStringList& arguments)
+{
+    make(arguments).show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    return *mainWindow;
+}
+
+void UpdaterWindowTest::writeTwoServers()
+{
+    writeServerList(gb("甲,http://a.example/\r\n乙,http://b.example/\r\n"));
+}
+
+void UpdaterWindowTest::writeServerList(const std::string& bytes)
+{
+    writeBytes(appFolder / "slist.dat", bytes);
+}
+
+void UpdaterWindowTest::writeSetting(const char* key, const std::string& value)
+{
+    ProfileFile(appFolder / "Ondalo.ini").writeString("update", key, value);
+}
+
+std::string UpdaterWindowTest::readSetting(const char* key) const
+{
+    return ProfileFile(appFolder / "Ondalo.ini").readString("update", key, "<absent>");
+}
+
+bool UpdaterWindowTest::hasSetting(const char* key) const
+{
+    return readSetting(key) != "<absent>";
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A fresh application folder and scripted dialogs for each window test.
+
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "UpdaterWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class UpdaterWindowTest : public ::testing::Test {
+protected:
+    // The window as the program creates it, with this command line.
+    UpdaterWindow& make(const QStringList& arguments = {});
+    // Shown, as the program does at once (reads the stored server row).
+    UpdaterWindow& show(const QStringList& arguments = {});
+
+    // slist.dat with two servers: "甲" at http://a.example/ and "乙" at http://b.example/.
+    void writeTwoServers();
+    void writeServerList(const std::string& bytes);
+    void writeSetting(const char* key, const std::string& value);
+    std::string readSetting(const char* key) const;
+    bool hasSetting(const char* key) const;
+
+    TempDir appFolder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<UpdaterWindow> mainWindow;
+};
+
+// Bytes of the data code page.
+std::string gb(const char* utf8);

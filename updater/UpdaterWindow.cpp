@@ -1,0 +1,239 @@
+#include "UpdaterWindow.h"
+
+#include "Dialogs.h"
+#include "Gb18030Codec.h"
+#include "HttpFetch.h"
+#include "ProfileFile.h"
+#include "ServerList.h"
+#include "ServerListView.h"
+#include "SettingsKeys.h"
+#include "SizeText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+const char* const UpdaterTitle = "云雀星智能升级程序";
+
+namespace {
+
+const char* const ChooseServerText = "请选择升级服务器";
+
+int clampToInt(qint64 value)
+{
+    return static_cast<int>(std::clamp<qint64>(value, 0, INT_MAX));
+}
+
+QString fromData(const std::string& bytes)
+{
+    return Gb18030Codec::toUnicode(bytes);
+}
+
+} // namespace
+
+UpdaterWindow::UpdaterWindow(std::filesystem::path appDir, const QStringList& arguments, Dialogs& dialogs,
+                         QWidget* parent)
+    : QWidget(parent), m_appDir(std::move(appDir)), m_dialogs(dialogs), m_player(m_appDir),
+      m_mode(modeFromArguments(arguments))
+{
+    createControls();
+    connect(&m_http, &HttpClient::workBegin, this, &UpdaterWindow::onTransferBegin);
+    connect(&m_http, &HttpClient::work, this, &UpdaterWindow::onTransferProgress);
+    connect(&m_http, &HttpClient::workEnd, this, &UpdaterWindow::onTransferEnd);
+    createWindow();
+    centreOnDesktop();
+}
+
+UpdaterWindow::~UpdaterWindow() = default;
+
+void UpdaterWindow::createWindow()
+{
+    m_aborted = false;
+    sizeLabel->clear();
+    statusLabel->clear();
+    if (m_mode == UpdateMode::Online) {
+        startButton->setText(QStringLiteral("更新"));
+        setWindowTitle(windowTitle() + QStringLiteral(" - 在线更新电台数据"));
+        m_startHandler = &UpdaterWindow::updateStationDataOnline;
+    } else if (m_mode == UpdateMode::Import) {
+        startButton->setText(QStringLiteral("选择文件"));
+        setWindowTitle(windowTitle() + QStringLiteral(" - 用本地文件更新数据"));
+        m_startHandler = &UpdaterWindow::importStationData;
+        applyImportLayout();
+    }
+    loadServerList();
+    // Downloads go here; when it cannot be made, saving them reports it.
+    std::error_code ignored;
+    std::filesystem::create_directory(m_appDir / "temp", ignored);
+}
+
+void UpdaterWindow::loadServerList()
+{
+    std::optional<std::vector<ServerRow>> rows;
+    try {
+        rows = readServerList(m_appDir / "slist.dat");
+    } catch (const std::exception& error) {
+        showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
+    }
+    serverList->clear();
+    for (const ServerRow& row : rows.value_or(std::vector<ServerRow>{defaultServerRow()})) {
+        auto* item = new QTreeWidgetItem(serverList, {fromData(row.caption), fromData(row.BaseUrl)});
+        item->setData(1, Qt::UserRole, QByteArray::fromStdString(row.BaseUrl));
+    }
+}
+
+void UpdaterWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        onShow();
+}
+
+void UpdaterWindow::onShow()
+{
+    const int index = ProfileFile(m_appDir / Settings::FileName)
+                          .readInteger(Settings::Update, Settings::SelectIndex, 0);
+    if (index >= 0 && index < serverList->topLevelItemCount()) {
+        serverList->selectRow(index);
+        onServerListClick();
+    }
+}
+
+void UpdaterWindow::onServerListClick()
+{
+    if (m_mode == UpdateMode::Import)
+        return;
+    const int row = serverList->selectedRow();
+    if (row >= 0) {
+        m_baseUrl = serverList->topLevelItem(row)->data(1, Qt::UserRole).toByteArray().toStdString();
+        statusLabel->setText(fromData(m_baseUrl));
+    } else {
+        m_baseUrl.clear();
+        statusLabel->setText(QString::fromUtf8(ChooseServerText));
+    }
+}
+
+void UpdaterWindow::closeEvent(QCloseEvent* event)
+{
+    saveState();
+    event->accept();
+    m_closed = true;
+    if (!m_jobRunning)
+        Q_EMIT finished();
+}
+
+void UpdaterWindow::saveState()
+{
+    cancel();
+    const int row = serverList->selectedRow();
+    if (row < 0)
+        return;
+    try {
+        ProfileFile(m_appDir / Settings::FileName)
+            .writeInteger(Settings::Update, Settings::SelectIndex, row);
+    } catch (const std::exception& error) {
+        showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
+    }
+}
+
+void UpdaterWindow::startJob()
+{
+    runJob([this] { (this->*m_startHandler)(); });
+}
+
+bool UpdaterWindow::runJob(const std::function<void()>& job)
+{
+    // After an abort the start button is enabled while the job still winds
+    // down in our call stack; a click then must not start a job inside it.
+    if (m_jobRunning)
+        return false;
+    m_jobRunning = true;
+    try {
+        job();
+    } catch (const std::exception& error) {
+        startButton->setEnabled(true);
+        cancelButton->setEnabled(false);
+        showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
+    }
+    m_jobRunning = false;
+    if (m_closed)
+        Q_EMIT finished();
+    return true;
+}
+
+void UpdaterWindow::cancel()
+{
+    if (startButton->isEnabled())
+        return;
+    if (m_dialogs.messageBox(nullptr, QStringLiteral("升级未完成，真的要中止吗？"), QStringLiteral("提示"),
+                            MessageButtons::YesNo, MessageIcon::Question)
+        != MessageResult::Yes)
+        return;
+    abortJob();
+}
+
+void UpdaterWindow::abortJob()
+{
+    m_http.disconnect();
+    m_aborted = true;
+    startButton->setEnabled(true);
+    cancelButton->setEnabled(false);
+    statusLabel->setText(QStringLiteral("用户中止"));
+}
+
+void UpdaterWindow::terminate()
+{
+    if (!startButton->isEnabled())
+        abortJob();
+    // A dialog's own event loop would keep the job, and so the program, from
+    // ending; rejected, it answers as if cancelled.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            dialog->reject();
+    close();
+}
+
+std::string UpdaterWindow::fetchText(const std::string& url)
+{
+    return ::fetchText(m_http, fromData(url));
+}
+
+void UpdaterWindow::fetchToFile(const std::string& url, const std::filesystem::path& path)
+{
+    ::fetchToFile(m_http, fromData(url), path);
+}
+
+void UpdaterWindow::onTransferBegin(qint64 total)
+{
+    progressBar->setValue(0);
+    progressBar->setMaximum(clampToInt(total));
+}
+
+void UpdaterWindow::onTransferProgress(qint64 count)
+{
+    progressBar->setValue(clampToInt(count));
+    sizeLabel->setText(transferSizeText(count, progressBar->maximum()));
+}
+
+void UpdaterWindow::onTransferEnd()
+{
+    progressBar->setValue(0);
+    sizeLabel->clear();
+}
+
+bool UpdaterWindow::closePlayer()
+{
+    return m_player.close([this] { return m_aborted; });
+}
+
+void UpdaterWindow::startPlayer()
+{
+    m_player.start();
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The updater's one window: the server list, the status and progress panel,
+// and the start and abort buttons. The first argument picks the job that the
+// start button runs. A job runs inside the click; its downloads wait in
+// nested event loops, and its conversion lets events through, so the window
+// keeps answering meanwhile.
+
+#include "HttpClient.h"
+#include "PlayerLink.h"
+#include "UpdateMode.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Dialogs;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class ServerListView;
+
+// The updater's application title.
+extern const char* const UpdaterTitle;
+
+class UpdaterWindow : public QWidget {
+    Q_OBJECT
+public:
+    // arguments: the command line without the program name.
+    UpdaterWindow(std::filesystem::path appDir, const QStringList& arguments, Dialogs& dialogs,
+                QWidget* parent = nullptr);
+    ~UpdaterWindow() override;
+
+    // The controls, for the jobs and for tests.
+    QWidget* serverPanel = nullptr;
+    QLabel* serverListLabel = nullptr;
+    ServerListView* serverList = nullptr;
+    QWidget* buttonPanel = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* startButton = nullptr;
+    QFrame* statusPanel = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* sizeLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+
+    UpdateMode Mode() const { return m_mode; }
+    const std::filesystem::path& appDir() const { return m_appDir; }
+    const std::string& baseUrl() const { return m_baseUrl; }
+    bool aborted() const { return m_aborted; }
+    // The HTTP client, whose progress events drive the progress display.
+    HttpClient& http() { return m_http; }
+
+    // Runs job unless one is running, which an aborted job may still be; the
+    // start button goes through here. An error that escapes the job ends it:
+    // the buttons return to idle and the error box shows the message.
+    bool runJob(const std::function<void()>& job);
+    bool jobRunning() const { return m_jobRunning; }
+
+    // Downloads through the window's client: the progress display follows,
+    // the abort button ends them. url is in the data code page.
+    std::string fetchText(const std::string& url);
+    void fetchToFile(const std::string& url, const std::filesystem::path& path);
+
+    // True when no player runs any more; false after an abort, or when a
+    // player refused to close.
+    bool closePlayer();
+    void startPlayer();
+
+    void onServerListClick();
+    void cancel();
+
+    // For a logout or a kill: ends the running job as an abort the user
+    // confirmed does, without asking, rejects any open dialog, and closes
+    // the window. Finished follows once no job runs.
+    void terminate();
+
+Q_SIGNALS:
+    // The window is closed and no job runs any more: the program may end.
+    void finished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void applyImportLayout();
+    void centreOnDesktop();
+    void createWindow();
+    void loadServerList();
+    void onShow();
+    void saveState();
+    void startJob();
+
+    // The start button's job in each mode.
+    void upgradeProgram();
+    void updateStationDataOnline();
+    void importStationData();
+
+    void abortJob();
+
+    // Helpers of the station data jobs.
+    std::optional<std::vector<std::string>> fetchDataFile(const std::string& version);
+    void convertStationText(const std::vector<std::string>& lines);
+    void endJobWith(const char* status);
+    void showMessage(const char* text);
+
+    void onTransferBegin(qint64 total);
+    void onTransferProgress(qint64 count);
+    void onTransferEnd();
+
+    std::filesystem::path m_appDir;
+    Dialogs& m_dialogs;
+    HttpClient m_http;
+    PlayerLink m_player;
+    UpdateMode m_mode;
+    void (UpdaterWindow::*m_startHandler)() = &UpdaterWindow::upgradeProgram;
+
+    bool m_aborted = false;
+    std::string m_baseUrl;
+    bool m_jobRunning = false;
+    bool m_closed = false;
+};

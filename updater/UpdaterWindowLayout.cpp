@@ -1,0 +1,103 @@
+// The window's controls as designed: 369 x 242 client pixels, the server list
+// above, the status panel and the buttons below.
+
+#include "UpdaterWindow.h"
+
+#include "ServerListView.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+constexpr int ClientWidth = 369, ClientHeight = 242, Panel2Height = 130;
+
+QLabel* makeLabel(const QString& text, QWidget* parent, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+void UpdaterWindow::createControls()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QString::fromUtf8(UpdaterTitle));
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    serverPanel = new QWidget(this);
+    serverPanel->setObjectName(QStringLiteral("Panel2"));
+    serverPanel->setGeometry(0, 0, ClientWidth, Panel2Height);
+    serverListLabel = makeLabel(QStringLiteral("选择升级服务器"), serverPanel, 17, 11);
+    serverListLabel->setObjectName(QStringLiteral("Label1"));
+    serverList = new ServerListView(serverPanel);
+    serverList->setObjectName(QStringLiteral("ListView"));
+    serverList->setGeometry(17, 28, 336, 99);
+    serverList->setHeaderLabels({QStringLiteral("服务器"), QStringLiteral("服务器网址")});
+    serverList->header()->resizeSection(0, 90);
+    serverList->header()->resizeSection(1, 242);
+
+    buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    buttonPanel->setGeometry(0, Panel2Height, ClientWidth, ClientHeight - Panel2Height);
+    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("中止"), buttonPanel);
+    cancelButton->setObjectName(QStringLiteral("cancelBtn"));
+    cancelButton->setGeometry(280, 77, 69, 22);
+    cancelButton->setEnabled(false);
+    startButton = new QPushButton(QStringLiteral("升级"), buttonPanel);
+    startButton->setObjectName(QStringLiteral("startBtn"));
+    startButton->setGeometry(184, 77, 65, 22);
+
+    // Outer bevel lowered, inner raised: an etched frame.
+    statusPanel = new QFrame(buttonPanel);
+    statusPanel->setObjectName(QStringLiteral("Panel3"));
+    statusPanel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    statusPanel->setGeometry(16, 10, 338, 53);
+    statusLabel = makeLabel(QString(), statusPanel, 12, 10);
+    statusLabel->setObjectName(QStringLiteral("nameLbl"));
+    statusLabel->resize(316, 14);
+    // Right-aligned: its right edge stays in line with the progress bar's.
+    sizeLabel = new QLabel(statusPanel);
+    sizeLabel->setObjectName(QStringLiteral("posLbl"));
+    sizeLabel->setGeometry(128, 10, 200, 14);
+    sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    progressBar = new QProgressBar(statusPanel);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setGeometry(11, 25, 317, 17);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+
+    connect(serverList, &ServerListView::rowClicked, this, &UpdaterWindow::onServerListClick);
+    connect(startButton, &QPushButton::clicked, this, &UpdaterWindow::startJob);
+    connect(cancelButton, &QPushButton::clicked, this, &UpdaterWindow::cancel);
+}
+
+void UpdaterWindow::applyImportLayout()
+{
+    serverPanel->hide();
+    setFixedSize(ClientWidth, ClientHeight - Panel2Height);
+    buttonPanel->move(0, 0);
+    cancelButton->hide();
+    startButton->move(280, 77);
+}
+
+void UpdaterWindow::centreOnDesktop()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
