@@ -1,5 +1,7 @@
 #include "StationRecordFile.h"
 
+#include "FileErrors.h"
+
 #include "FieldScrambler.h"
 
 #include <algorithm>
@@ -66,6 +68,8 @@ int StationRecordFile::writeRecord(const StationRecord& rec)
     const std::string buffer = packRecord(rec);
     const auto written = m_file.write(buffer.data(), buffer.size());
     seek(at);
+    if (written != buffer.size())
+        throw FileWriteError(m_file.path());
     return static_cast<int>(written);
 }
 
@@ -73,7 +77,10 @@ int StationRecordFile::appendRecord(const StationRecord& rec)
 {
     seek(size());
     const std::string buffer = packRecord(rec);
-    return static_cast<int>(m_file.write(buffer.data(), buffer.size()));
+    const auto written = m_file.write(buffer.data(), buffer.size());
+    if (written != buffer.size())
+        throw FileWriteError(m_file.path());
+    return static_cast<int>(written);
 }
 
 int StationRecordFile::readRecord(StationRecord& rec)

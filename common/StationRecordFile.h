@@ -46,8 +46,10 @@ public:
     virtual int recordSize() const { return RecordLayout::Size; }
 
     // Writes at the position and moves back: the position is unchanged.
+    // Throws FileWriteError when the file takes less than the whole record.
     int writeRecord(const StationRecord& rec);
     // Writes at the end of the file; the position is the end afterwards.
+    // Throws FileWriteError when the file takes less than the whole record.
     int appendRecord(const StationRecord& rec);
     // Reads at the position and moves back, whatever was read.
     int readRecord(StationRecord& rec);

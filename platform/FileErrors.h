@@ -12,6 +12,13 @@ public:
         : std::runtime_error("不能打开文件 " + path.string()) {}
 };
 
+// A write that a file took only in part or not at all (a full disk).
+class FileWriteError : public std::runtime_error {
+public:
+    explicit FileWriteError(const std::filesystem::path& path)
+        : std::runtime_error("写 " + path.string() + " 失败") {}
+};
+
 // A file that cannot be created or replaced.
 class FileCreateError : public std::runtime_error {
 public:

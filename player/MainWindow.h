@@ -52,7 +52,7 @@ public:
     const std::string& lastStationUrl() const { return m_lastStationUrl; }
 
     // The dialogs that live as long as the main window.
-    void attachDialogs(StationEditorDialog* editForm, GroupNameDialog* groupForm);
+    void attachDialogs(StationEditorDialog* stationEditor, GroupNameDialog* groupDialog);
 
     // The catalogue (MainWindowCatalogue.cpp).
     // The stream address of the named station; refreshes CurrentRecord when
@@ -190,8 +190,8 @@ private:
     std::filesystem::path m_iniPath;
     PlayerServices m_services;
     CloseRequestServer* m_closeRequests = nullptr;
-    StationEditorDialog* m_editForm = nullptr;
-    GroupNameDialog* m_groupForm = nullptr;
+    StationEditorDialog* m_stationEditor = nullptr;
+    GroupNameDialog* m_groupDialog = nullptr;
     std::unique_ptr<PlaybackMonitor> m_playback;
     RecentStations m_recent;
     // The catalogue outlives the model that shows it.

@@ -9,7 +9,7 @@
 #include "Shell.h"
 #include "StationTreeModel.h"
 #include "StationTreeView.h"
-#include "TrayIcon.h"
+#include "TrayMouseBlock.h"
 #include "StationEditorDialog.h"
 #include "GroupNameDialog.h"
 
@@ -31,10 +31,10 @@ NodeSelection& MainWindow::selection()
     return *m_stationTree;
 }
 
-void MainWindow::attachDialogs(StationEditorDialog* editForm, GroupNameDialog* groupForm)
+void MainWindow::attachDialogs(StationEditorDialog* stationEditor, GroupNameDialog* groupDialog)
 {
-    m_editForm = editForm;
-    m_groupForm = groupForm;
+    m_stationEditor = stationEditor;
+    m_groupDialog = groupDialog;
 }
 
 std::string MainWindow::lookupStation(const std::string& name)
@@ -94,9 +94,8 @@ void MainWindow::openProgrammeGuide()
 
 void MainWindow::addStation()
 {
-    m_tray->setEnabled(false);
-    m_editForm->execute(StationEditorDialog::AddMode);
-    m_tray->setEnabled(true);
+    const TrayMouseBlock block(*m_tray);
+    m_stationEditor->execute(StationEditorDialog::Mode::Add);
 }
 
 void MainWindow::editSelectedStation()
@@ -104,14 +103,13 @@ void MainWindow::editSelectedStation()
     const CatalogueNode* node = m_stationTree->selectedNode();
     if (!node || !node->isStation())
         return;
-    m_tray->setEnabled(false);
-    m_editForm->execute(StationEditorDialog::ModifyMode);
-    m_tray->setEnabled(true);
+    const TrayMouseBlock block(*m_tray);
+    m_stationEditor->execute(StationEditorDialog::Mode::Modify);
 }
 
 void MainWindow::addGroup()
 {
-    m_groupForm->execute();
+    m_groupDialog->execute();
 }
 
 void MainWindow::deleteSelectedNode()

@@ -6,7 +6,7 @@
 #include "Gb18030Codec.h"
 #include "PlaybackMonitor.h"
 #include "StationTreeView.h"
-#include "TrayIcon.h"
+#include "TrayMouseBlock.h"
 #include "VolumeLevel.h"
 #include "WaveVolume.h"
 #include "OpenUrlDialog.h"
@@ -64,12 +64,9 @@ void MainWindow::playStream(const std::string& url, const StationRecord& record)
 
 void MainWindow::showOpenUrlDialog()
 {
-    m_tray->setEnabled(false);
-    {
-        OpenUrlDialog dialog(this, ProfileFile(m_iniPath), [this](const QString& url) { playTypedUrl(url); });
-        dialog.exec();
-    }
-    m_tray->setEnabled(true);
+    const TrayMouseBlock block(*m_tray);
+    OpenUrlDialog dialog(this, ProfileFile(m_iniPath), [this](const QString& url) { playTypedUrl(url); });
+    dialog.exec();
 }
 
 void MainWindow::playTypedUrl(const QString& url)

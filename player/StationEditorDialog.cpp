@@ -107,11 +107,10 @@ void StationEditorDialog::createControls()
         edit->installEventFilter(this);
 }
 
-void StationEditorDialog::execute(const char* mode)
+void StationEditorDialog::execute(Mode mode)
 {
-    Mode = QString::fromLatin1(mode);
     try {
-        openRecordFile();
+        openRecordFile(mode);
     } catch (const std::exception& error) {
         closeRecordFile();
         showErrorBox(m_dialogs, parentWidget(), QString::fromUtf8(error.what()));
@@ -120,13 +119,14 @@ void StationEditorDialog::execute(const char* mode)
     exec();
 }
 
-void StationEditorDialog::openRecordFile()
+void StationEditorDialog::openRecordFile(Mode mode)
 {
+    m_mode = mode;
     const auto path = m_catalogue.recordFile();
     m_recordFile = std::make_unique<StationRecordFile>(
         path, std::filesystem::exists(path) ? StationRecordFile::Mode::ReadWrite : StationRecordFile::Mode::Create);
     clearFields();
-    if (Mode == QLatin1String(ModifyMode)) {
+    if (m_mode == Mode::Modify) {
         const CatalogueNode* node = m_selection.selectedNode();
         if (node && node->isStation()) {
             const std::string name = node->text();

@@ -20,8 +20,8 @@ class StationCatalogue;
 class StationEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr char AddMode[] = "A";
-    static constexpr char ModifyMode[] = "M";
+    // Add a new station, or change the selected one.
+    enum class Mode { Add, Modify };
 
     StationEditorDialog(StationCatalogue& catalogue, NodeSelection& selection, Dialogs& dialogs, QWidget* parent);
     ~StationEditorDialog() override;
@@ -29,17 +29,16 @@ public:
     // Opens the record file and shows the dialog modally in the given mode;
     // when the file can be neither opened nor created the error is shown
     // and no editing takes place.
-    void execute(const char* mode);
+    void execute(Mode mode);
     // Opens the record file and fills the fields for the mode (the part of
     // Execute before the dialog is shown; tests drive the dialog with it).
-    void openRecordFile();
+    void openRecordFile(Mode mode);
     void closeRecordFile();
 
     void addStation();
     void modifyStation();
     void clearFields();
 
-    QString Mode = QString::fromLatin1(AddMode);
     StationRecord m_record;
     std::unique_ptr<StationRecordFile> m_recordFile;
 
@@ -64,6 +63,7 @@ private:
     void storeOverCurrent(bool renameSelectedNode);
     bool nameIsEmpty();
 
+    Mode m_mode = Mode::Add;
     StationCatalogue& m_catalogue;
     NodeSelection& m_selection;
     Dialogs& m_dialogs;

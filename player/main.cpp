@@ -37,9 +37,9 @@ int main(int argc, char* argv[])
     services.volume = &volume;
 
     MainWindow mainForm(services);
-    StationEditorDialog editForm(mainForm.catalogue(), mainForm.selection(), dialogs, &mainForm);
-    GroupNameDialog groupForm(mainForm.catalogue(), mainForm.selection(), dialogs, &mainForm);
-    mainForm.attachDialogs(&editForm, &groupForm);
+    StationEditorDialog stationEditor(mainForm.catalogue(), mainForm.selection(), dialogs, &mainForm);
+    GroupNameDialog groupDialog(mainForm.catalogue(), mainForm.selection(), dialogs, &mainForm);
+    mainForm.attachDialogs(&stationEditor, &groupDialog);
     // The tray and the hidden dialogs would otherwise keep the program alive.
     QObject::connect(&mainForm, &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A logout, a shutdown or a kill saves as closing does, with no question.

@@ -26,12 +26,6 @@ std::string indentation(std::string_view line)
     return std::string(static_cast<std::size_t>(countLeadingTabs(line)), '\t');
 }
 
-void checkWritten(int written, const StationRecordFile& records)
-{
-    if (written != records.recordSize())
-        throw RecordWriteError(RecordFileName);
-}
-
 TreeItems readLines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -63,9 +57,9 @@ StationRecord storeStationLine(std::string_view line, StationRecordFile& records
             rec.playUrl = found.playUrl;
         if (rec.playBillUrl.empty())
             rec.playBillUrl = found.playBillUrl;
-        checkWritten(records.writeRecord(rec), records);
+        records.writeRecord(rec);
     } else {
-        checkWritten(records.appendRecord(rec), records);
+        records.appendRecord(rec);
         names.appended(rec);
     }
     return rec;

@@ -18,17 +18,10 @@
 // The catalogue's top node, in the data code page.
 extern const std::string TopNodeName;
 
-// A record that could not be written whole: "写 dtlb.dat 失败".
-class RecordWriteError : public std::runtime_error {
-public:
-    explicit RecordWriteError(const std::filesystem::path& path)
-        : std::runtime_error("写 " + path.string() + " 失败") {}
-};
-
 // Stores the stations of lines into appDir/dtlb.dat (created when missing)
 // and merges the tree entries into appDir/dttree.dat. progress gets (0, line
 // count), then (i, line count) after each line i that is not blank, then the
-// merge's own numbers. Throws FileOpenError, FileCreateError or RecordWriteError
+// merge's own numbers. Throws FileOpenError, FileCreateError or FileWriteError
 // for the record file, and the merge's errors; records stored before an
 // error stay stored, and dttree.dat is then as it was. An error that progress
 // throws ends the conversion in the same way: so a window stops it. Each
@@ -39,7 +32,7 @@ void convertStationText(const std::filesystem::path& appDir, const std::vector<s
 // Parses a station line and inserts its record into records, or, when a
 // record of that name is there, overwrites the first such record: addresses
 // the line leaves empty keep the stored ones, the play type is the line's.
-// Returns the record as stored. Throws RecordWriteError. names is an index
+// Returns the record as stored. Throws FileWriteError. names is an index
 // of records, kept up to date; the first form reads one for this line alone.
 StationRecord storeStationLine(std::string_view line, StationRecordFile& records);
 StationRecord storeStationLine(std::string_view line, StationRecordFile& records, RecordNameIndex& names);

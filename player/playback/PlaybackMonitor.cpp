@@ -37,13 +37,16 @@ void PlaybackMonitor::createPlayers()
     m_view.setPositionText(QString());
     // Two separate guarded blocks: one missing component never keeps the
     // other from being made.
+    // Either one is reported only when a stream needs it; the log says why.
     try {
         createRealAudio();
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qWarning("RealAudio component unavailable: %s", error.what());
     }
     try {
         createWindowsMedia();
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qWarning("Windows Media component unavailable: %s", error.what());
     }
 }
 
@@ -55,11 +58,11 @@ void PlaybackMonitor::createRealAudio()
     m_realAudio->setVisible(false);
     m_realAudio->setAutoStart(true);
     RealAudioComponent* real = m_realAudio.get();
-    connect(real, &RealAudioComponent::onPlayStateChange, this, &PlaybackMonitor::onRealPlayStateChange);
-    connect(real, &RealAudioComponent::onShowStatus, this, &PlaybackMonitor::onRealShowStatus);
-    connect(real, &RealAudioComponent::onBuffering, this, &PlaybackMonitor::onRealBuffering);
-    connect(real, &RealAudioComponent::onPositionChange, this, &PlaybackMonitor::onRealPositionChange);
-    connect(real, &RealAudioComponent::onErrorMessage, this, &PlaybackMonitor::onRealErrorMessage);
+    connect(real, &RealAudioComponent::playStateChanged, this, &PlaybackMonitor::onRealPlayStateChange);
+    connect(real, &RealAudioComponent::statusShown, this, &PlaybackMonitor::onRealShowStatus);
+    connect(real, &RealAudioComponent::bufferingChanged, this, &PlaybackMonitor::onRealBuffering);
+    connect(real, &RealAudioComponent::positionChanged, this, &PlaybackMonitor::onRealPositionChange);
+    connect(real, &RealAudioComponent::errorReported, this, &PlaybackMonitor::onRealErrorMessage);
 }
 
 void PlaybackMonitor::createWindowsMedia()
@@ -72,10 +75,10 @@ void PlaybackMonitor::createWindowsMedia()
     m_mediaPlayer->setShowPositionControls(false);
     m_mediaPlayer->setShowTracker(false);
     WindowsMediaComponent* media = m_mediaPlayer.get();
-    connect(media, &WindowsMediaComponent::onOpenStateChange, this, &PlaybackMonitor::onMediaOpenStateChange);
-    connect(media, &WindowsMediaComponent::onPlayStateChange, this, &PlaybackMonitor::onMediaPlayStateChange);
-    connect(media, &WindowsMediaComponent::onBuffering, this, &PlaybackMonitor::onMediaBuffering);
-    connect(media, &WindowsMediaComponent::onError, this, &PlaybackMonitor::MediaError);
+    connect(media, &WindowsMediaComponent::openStateChanged, this, &PlaybackMonitor::onMediaOpenStateChange);
+    connect(media, &WindowsMediaComponent::playStateChanged, this, &PlaybackMonitor::onMediaPlayStateChange);
+    connect(media, &WindowsMediaComponent::bufferingChanged, this, &PlaybackMonitor::onMediaBuffering);
+    connect(media, &WindowsMediaComponent::errorOccurred, this, &PlaybackMonitor::MediaError);
 }
 
 void PlaybackMonitor::freePlayers()
@@ -146,7 +149,7 @@ void PlaybackMonitor::stopPlayers()
     if (m_mediaPlayer) {
         // Close whatever is open or still opening: a connection in progress
         // would otherwise start playing after Stop.
-        if (m_mediaPlayer->playState() > 0 || m_mediaPlayer->openState() != WindowsMediaComponent::OpenClosed)
+        if (m_mediaPlayer->playState() != WindowsMediaComponent::PlayState::Stopped || m_mediaPlayer->openState() != WindowsMediaComponent::OpenState::Closed)
             m_mediaPlayer->setFileName(QString());
         m_stateTimer->setEnabled(false);
         // Its media is gone, so is its buffering.
@@ -206,23 +209,25 @@ void PlaybackMonitor::onBufferingTimer()
     m_view.setTrayCycleInterval(ConnectingCycleInterval);
 }
 
-void PlaybackMonitor::onMediaOpenStateChange(int /*OldState*/, int NewState)
+void PlaybackMonitor::onMediaOpenStateChange(WindowsMediaComponent::OpenState /*oldState*/,
+                                             WindowsMediaComponent::OpenState newState)
 {
-    if (const QString text = openStateText(NewState); !text.isEmpty())
+    if (const QString text = openStateText(static_cast<int>(newState)); !text.isEmpty())
         m_view.setInfoText(text);
-    if (m_mediaPlayer && m_mediaPlayer->hasError() && NewState == WindowsMediaComponent::OpenClosed) {
+    if (m_mediaPlayer && m_mediaPlayer->hasError() && newState == WindowsMediaComponent::OpenState::Closed) {
         m_stateTimer->setEnabled(false);
         backToIdle();
         m_view.setInfoText(StatusText::stopped());
     }
 }
 
-void PlaybackMonitor::onMediaPlayStateChange(int /*OldState*/, int NewState)
+void PlaybackMonitor::onMediaPlayStateChange(WindowsMediaComponent::PlayState /*oldState*/,
+                                             WindowsMediaComponent::PlayState newState)
 {
-    if (const QString text = playStateText(NewState); !text.isEmpty())
+    if (const QString text = playStateText(static_cast<int>(newState)); !text.isEmpty())
         m_view.setInfoText(text);
-    const bool ended = NewState == WindowsMediaComponent::PlayStopped || NewState == WindowsMediaComponent::PlayPaused
-        || NewState == WindowsMediaComponent::PlayClosed;
+    using PlayState = WindowsMediaComponent::PlayState;
+    const bool ended = newState == PlayState::Stopped || newState == PlayState::Paused || newState == PlayState::Closed;
     if (m_mediaPlayer && m_mediaPlayer->hasError() && ended) {
         m_stateTimer->setEnabled(false);
         backToIdle();
@@ -252,12 +257,12 @@ void PlaybackMonitor::MediaError()
         m_view.setStatusText(m_mediaPlayer->errorDescription());
 }
 
-void PlaybackMonitor::onRealPlayStateChange(int lNewState)
+void PlaybackMonitor::onRealPlayStateChange(RealAudioComponent::PlayState newState)
 {
-    if (lNewState == RealAudioComponent::RealBuffering)
+    if (newState == RealAudioComponent::PlayState::Buffering)
         return;
-    m_view.setInfoText(realStateText(lNewState)); // empty for an unknown state
-    if (lNewState == RealAudioComponent::RealPlaying)
+    m_view.setInfoText(realStateText(static_cast<int>(newState))); // empty for an unknown state
+    if (newState == RealAudioComponent::PlayState::Playing)
         startTrayCycling(PlayingCycleInterval);
 }
 
@@ -265,20 +270,20 @@ void PlaybackMonitor::onRealShowStatus(const QString& statusText)
 {
     if (!m_realAudio)
         return;
-    const int state = m_realAudio->getPlayState();
+    const RealAudioComponent::PlayState state = m_realAudio->getPlayState();
     switch (state) {
-    case RealAudioComponent::RealBuffering:
+    case RealAudioComponent::PlayState::Buffering:
         return;
-    case RealAudioComponent::RealStopped:
-    case RealAudioComponent::RealPaused:
-        m_view.setInfoText(realStateText(state));
+    case RealAudioComponent::PlayState::Stopped:
+    case RealAudioComponent::PlayState::Paused:
+        m_view.setInfoText(realStateText(static_cast<int>(state)));
         m_view.setTrayCycling(false);
         return;
-    case RealAudioComponent::RealContacting:
-        m_view.setInfoText(realStateText(state));
+    case RealAudioComponent::PlayState::Contacting:
+        m_view.setInfoText(realStateText(static_cast<int>(state)));
         return;
-    case RealAudioComponent::RealPlaying:
-        m_view.setInfoText(realStateText(state));
+    case RealAudioComponent::PlayState::Playing:
+        m_view.setInfoText(realStateText(static_cast<int>(state)));
         startTrayCycling(PlayingCycleInterval);
         return;
     default:
@@ -287,27 +292,27 @@ void PlaybackMonitor::onRealShowStatus(const QString& statusText)
     }
 }
 
-void PlaybackMonitor::onRealBuffering(int /*lFlags*/, int lPercentage)
+void PlaybackMonitor::onRealBuffering(int /*flags*/, int percentage)
 {
-    if (lPercentage > 0)
-        m_view.setInfoText(StatusText::buffering(lPercentage));
+    if (percentage > 0)
+        m_view.setInfoText(StatusText::buffering(percentage));
     if (m_realAudio)
         m_view.setSpeedText(bitRateText(m_realAudio->getBandwidth() / 1024.0));
     m_view.setTrayCycleInterval(ConnectingCycleInterval);
 }
 
-void PlaybackMonitor::onRealPositionChange(int lPos, int /*lLen*/)
+void PlaybackMonitor::onRealPositionChange(int positionMs, int /*lengthMs*/)
 {
     if (!m_realAudio)
         return;
-    setPositionLabel(positionText(lPos / 1000.0, m_realAudio->getLength() / 1000.0));
+    setPositionLabel(positionText(positionMs / 1000.0, m_realAudio->getLength() / 1000.0));
     m_view.setSpeedText(bitRateText(m_realAudio->getBandwidth() / 1000.0));
 }
 
-void PlaybackMonitor::onRealErrorMessage(int /*uSeverity*/, int /*uRMACode*/, int /*uUserCode*/,
-                                        const QString& /*pUserString*/, const QString& /*pMoreInfoURL*/,
-                                        const QString& pErrorString)
+void PlaybackMonitor::onRealErrorMessage(int /*severity*/, int /*rmaCode*/, int /*userCode*/,
+                                        const QString& /*userString*/, const QString& /*moreInfoUrl*/,
+                                        const QString& errorString)
 {
     backToIdle();
-    m_view.setStatusText(pErrorString);
+    m_view.setStatusText(errorString);
 }

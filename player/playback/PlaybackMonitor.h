@@ -54,18 +54,18 @@ public:
     void onBufferingTimer();
 
     // Windows Media events.
-    void onMediaOpenStateChange(int OldState, int NewState);
-    void onMediaPlayStateChange(int OldState, int NewState);
+    void onMediaOpenStateChange(WindowsMediaComponent::OpenState oldState, WindowsMediaComponent::OpenState newState);
+    void onMediaPlayStateChange(WindowsMediaComponent::PlayState oldState, WindowsMediaComponent::PlayState newState);
     void onMediaBuffering(bool start);
     void MediaError();
 
     // RealAudio events.
-    void onRealPlayStateChange(int lNewState);
+    void onRealPlayStateChange(RealAudioComponent::PlayState newState);
     void onRealShowStatus(const QString& statusText);
-    void onRealBuffering(int lFlags, int lPercentage);
-    void onRealPositionChange(int lPos, int lLen);
-    void onRealErrorMessage(int uSeverity, int uRMACode, int uUserCode, const QString& pUserString,
-                          const QString& pMoreInfoURL, const QString& pErrorString);
+    void onRealBuffering(int flags, int percentage);
+    void onRealPositionChange(int positionMs, int lengthMs);
+    void onRealErrorMessage(int severity, int rmaCode, int userCode, const QString& userString,
+                          const QString& moreInfoUrl, const QString& errorString);
 
 private:
     void createRealAudio();

@@ -7,18 +7,18 @@ namespace {
 
 constexpr int SeverityError = 3; // the severity of an error that ends playback
 
-QString statusTextOf(int state)
+QString statusTextOf(RealAudioComponent::PlayState state)
 {
     switch (state) {
-    case RealAudioComponent::RealStopped:
+    case RealAudioComponent::PlayState::Stopped:
         return QStringLiteral("已停止");
-    case RealAudioComponent::RealContacting:
+    case RealAudioComponent::PlayState::Contacting:
         return QStringLiteral("正在连接...");
-    case RealAudioComponent::RealBuffering:
+    case RealAudioComponent::PlayState::Buffering:
         return QStringLiteral("正在缓冲...");
-    case RealAudioComponent::RealPlaying:
+    case RealAudioComponent::PlayState::Playing:
         return QStringLiteral("正在播放");
-    case RealAudioComponent::RealPaused:
+    case RealAudioComponent::PlayState::Paused:
         return QStringLiteral("已暂停");
     default:
         return {};
@@ -37,7 +37,7 @@ RealAudioComponent::RealAudioComponent(std::unique_ptr<MediaEngine> engine, std:
     m_positionTimer->setOnTimer([this] { onPositionTimer(); });
     connect(m_engine.get(), &MediaEngine::stateChanged, this, &RealAudioComponent::onEngineState);
     connect(m_engine.get(), &MediaEngine::bufferingProgress, this,
-            [this](int percent) { Q_EMIT onBuffering(0, percent); });
+            [this](int percent) { Q_EMIT bufferingChanged(0, percent); });
 }
 
 RealAudioComponent::~RealAudioComponent()
@@ -65,7 +65,7 @@ void RealAudioComponent::doPlay()
 void RealAudioComponent::doStop()
 {
     m_engine->stop();
-    setPlayState(RealStopped);
+    setPlayState(PlayState::Stopped);
 }
 
 int RealAudioComponent::getLength() const
@@ -89,42 +89,42 @@ void RealAudioComponent::onEngineState(MediaEngine::State state)
     switch (state) {
     case State::Idle:
     case State::Stopped:
-        setPlayState(RealStopped);
+        setPlayState(PlayState::Stopped);
         break;
     case State::Locating:
     case State::Connecting:
     case State::Opening:
-        setPlayState(RealContacting);
+        setPlayState(PlayState::Contacting);
         break;
     case State::Buffering:
-        setPlayState(RealBuffering);
+        setPlayState(PlayState::Buffering);
         break;
     case State::Playing:
-        setPlayState(RealPlaying);
+        setPlayState(PlayState::Playing);
         break;
     case State::Failed: {
         const MediaError error = m_engine->lastError();
-        Q_EMIT onErrorMessage(SeverityError, static_cast<int>(errorCodeOf(error.kind)), 0, QString(), QString(),
+        Q_EMIT errorReported(SeverityError, static_cast<int>(errorCodeOf(error.kind)), 0, QString(), QString(),
                               error.text);
-        setPlayState(RealStopped);
+        setPlayState(PlayState::Stopped);
         break;
     }
     }
 }
 
-void RealAudioComponent::setPlayState(int state)
+void RealAudioComponent::setPlayState(PlayState state)
 {
     if (state == m_playState)
         return;
     m_playState = state;
-    m_positionTimer->setEnabled(state == RealPlaying);
-    Q_EMIT onPlayStateChange(state);
+    m_positionTimer->setEnabled(state == PlayState::Playing);
+    Q_EMIT playStateChanged(state);
     if (m_playState == state)
-        Q_EMIT onShowStatus(statusTextOf(state));
+        Q_EMIT statusShown(statusTextOf(state));
 }
 
 void RealAudioComponent::onPositionTimer()
 {
-    if (m_playState == RealPlaying)
-        Q_EMIT onPositionChange(getPosition(), getLength());
+    if (m_playState == PlayState::Playing)
+        Q_EMIT positionChanged(getPosition(), getLength());
 }

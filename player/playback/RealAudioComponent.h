@@ -14,13 +14,13 @@
 class RealAudioComponent : public QObject {
     Q_OBJECT
 public:
-    // Play states, numbered as GetPlayState and OnPlayStateChange give them.
-    enum PlayStateValue : int {
-        RealStopped = 0,    // stopped, ended or failed
-        RealContacting = 1, // finding and connecting to the source
-        RealBuffering = 2,  // filling the buffer
-        RealPlaying = 3,    // playing
-        RealPaused = 4      // paused
+    // Play states, numbered as the component gives them.
+    enum class PlayState : int {
+        Stopped = 0,    // stopped, ended or failed
+        Contacting = 1, // finding and connecting to the source
+        Buffering = 2,  // filling the buffer
+        Playing = 3,    // playing
+        Paused = 4      // paused
     };
     static constexpr int PositionInterval = 500; // ms between position events while playing
 
@@ -34,7 +34,7 @@ public:
     void setSource(const QString& url);
     void doPlay(); // plays the current source again
     void doStop();
-    int getPlayState() const { return m_playState; }
+    PlayState getPlayState() const { return m_playState; }
     int getLength() const;    // ms; 0 for a live stream
     int getPosition() const;  // ms
     int getBandwidth() const; // bits per second; 0 while unknown
@@ -45,22 +45,22 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
 
 Q_SIGNALS:
-    void onPlayStateChange(int lNewState);
-    void onShowStatus(const QString& statusText);
-    void onBuffering(int lFlags, int lPercentage);
-    void onPositionChange(int lPos, int lLen);
-    void onErrorMessage(int uSeverity, int uRMACode, int uUserCode, const QString& pUserString,
-                        const QString& pMoreInfoURL, const QString& pErrorString);
+    void playStateChanged(PlayState newState);
+    void statusShown(const QString& statusText);
+    void bufferingChanged(int flags, int percentage);
+    void positionChanged(int positionMs, int lengthMs);
+    void errorReported(int severity, int rmaCode, int userCode, const QString& userString,
+                       const QString& moreInfoUrl, const QString& errorString);
 
 private:
     void onEngineState(MediaEngine::State state);
-    void setPlayState(int state);
+    void setPlayState(PlayState state);
     void onPositionTimer();
 
     std::unique_ptr<MediaEngine> m_engine;
     std::unique_ptr<PlaybackTimer> m_positionTimer;
     QString m_source;
-    int m_playState = RealStopped;
+    PlayState m_playState = PlayState::Stopped;
     bool m_autoStart = false;
     bool m_visible = true;
 };

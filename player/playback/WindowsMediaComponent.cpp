@@ -22,14 +22,14 @@ void WindowsMediaComponent::setFileName(const QString& url)
     // Whatever was open closes first; its buffering simply ends with it.
     endBuffering(false);
     m_engine->close();
-    if (m_openState != OpenClosed || m_playState == PlayPlaying || m_playState == PlayPaused) {
-        setPlayState(PlayClosed);
-        setOpenState(OpenClosed);
+    if (m_openState != OpenState::Closed || m_playState == PlayState::Playing || m_playState == PlayState::Paused) {
+        setPlayState(PlayState::Closed);
+        setOpenState(OpenState::Closed);
     }
     m_fileName = url;
     if (url.isEmpty())
         return;
-    setOpenState(OpenLocating);
+    setOpenState(OpenState::Locating);
     m_engine->open(url);
 }
 
@@ -37,9 +37,9 @@ void WindowsMediaComponent::stop()
 {
     endBuffering(false);
     m_engine->stop();
-    setPlayState(PlayStopped);
-    if (m_openState != OpenOpen)
-        setOpenState(OpenClosed); // the connection in progress is abandoned
+    setPlayState(PlayState::Stopped);
+    if (m_openState != OpenState::Open)
+        setOpenState(OpenState::Closed); // the connection in progress is abandoned
 }
 
 double WindowsMediaComponent::currentPosition() const
@@ -69,60 +69,60 @@ void WindowsMediaComponent::onEngineState(MediaEngine::State state)
     case State::Idle:
         break; // only through SetFileName, which reports it
     case State::Locating:
-        setOpenState(OpenLocating);
+        setOpenState(OpenState::Locating);
         break;
     case State::Connecting:
-        setOpenState(OpenConnecting);
+        setOpenState(OpenState::Connecting);
         break;
     case State::Opening:
-        setOpenState(OpenOpening);
+        setOpenState(OpenState::Opening);
         break;
     case State::Buffering:
-        setOpenState(OpenOpen);
+        setOpenState(OpenState::Open);
         if (!m_buffering) {
             m_buffering = true;
-            Q_EMIT onBuffering(true);
+            Q_EMIT bufferingChanged(true);
         }
         break;
     case State::Playing:
-        setOpenState(OpenOpen);
+        setOpenState(OpenState::Open);
         endBuffering(true);
-        setPlayState(PlayPlaying);
+        setPlayState(PlayState::Playing);
         break;
     case State::Stopped:
         endBuffering(true);
-        setPlayState(PlayStopped);
+        setPlayState(PlayState::Stopped);
         break;
     case State::Failed: {
         const MediaError error = m_engine->lastError();
         m_hasError = true;
         m_errorCode = errorCodeOf(error.kind);
         m_errorDescription = error.text;
-        Q_EMIT onError();
+        Q_EMIT errorOccurred();
         endBuffering(true);
-        setPlayState(PlayStopped);
-        setOpenState(OpenClosed);
+        setPlayState(PlayState::Stopped);
+        setOpenState(OpenState::Closed);
         break;
     }
     }
 }
 
-void WindowsMediaComponent::setOpenState(int state)
+void WindowsMediaComponent::setOpenState(OpenState state)
 {
     if (state == m_openState)
         return;
-    const int old = m_openState;
+    const OpenState old = m_openState;
     m_openState = state;
-    Q_EMIT onOpenStateChange(old, state);
+    Q_EMIT openStateChanged(old, state);
 }
 
-void WindowsMediaComponent::setPlayState(int state)
+void WindowsMediaComponent::setPlayState(PlayState state)
 {
     if (state == m_playState)
         return;
-    const int old = m_playState;
+    const PlayState old = m_playState;
     m_playState = state;
-    Q_EMIT onPlayStateChange(old, state);
+    Q_EMIT playStateChanged(old, state);
 }
 
 void WindowsMediaComponent::endBuffering(bool report)
@@ -131,5 +131,5 @@ void WindowsMediaComponent::endBuffering(bool report)
         return;
     m_buffering = false;
     if (report)
-        Q_EMIT onBuffering(false);
+        Q_EMIT bufferingChanged(false);
 }

@@ -13,20 +13,20 @@
 class WindowsMediaComponent : public QObject {
     Q_OBJECT
 public:
-    // Open states, numbered as OnOpenStateChange reports them.
-    enum OpenStateValue : int {
-        OpenClosed = 0,     // no media
-        OpenLocating = 3,   // finding the media (reading a playlist)
-        OpenConnecting = 4, // connecting to the server
-        OpenOpening = 5,    // the server answered; the media is being opened
-        OpenOpen = 6        // open: buffering or playing
+    // Open states, numbered as the component reports them.
+    enum class OpenState : int {
+        Closed = 0,     // no media
+        Locating = 3,   // finding the media (reading a playlist)
+        Connecting = 4, // connecting to the server
+        Opening = 5,    // the server answered; the media is being opened
+        Open = 6        // open: buffering or playing
     };
-    // Play states, numbered as OnPlayStateChange reports them.
-    enum PlayStateValue : int {
-        PlayStopped = 0, // stopped, or the stream ended (the media stays open)
-        PlayPaused = 1,  // paused
-        PlayPlaying = 2, // playing
-        PlayClosed = 8   // the media was closed (FileName set empty)
+    // Play states, numbered as the component reports them.
+    enum class PlayState : int {
+        Stopped = 0, // stopped, or the stream ended (the media stays open)
+        Paused = 1,  // paused
+        Playing = 2, // playing
+        Closed = 8   // the media was closed (FileName set empty)
     };
 
     explicit WindowsMediaComponent(std::unique_ptr<MediaEngine> engine, QObject* parent = nullptr);
@@ -41,8 +41,8 @@ public:
     double duration() const;        // seconds; 0 for a live stream
     int bandwidth() const;          // bits per second; 0 while unknown
     int bufferingProgress() const;  // percent
-    int playState() const { return m_playState; }
-    int openState() const { return m_openState; }
+    PlayState playState() const { return m_playState; }
+    OpenState openState() const { return m_openState; }
     bool hasError() const { return m_hasError; } // true once the media failed, until the next FileName
     std::uint32_t errorCode() const { return m_errorCode; } // 0x80070002: the URL was not found
     QString errorDescription() const { return m_errorDescription; }
@@ -54,21 +54,21 @@ public:
     void setShowTracker(bool show) { m_showTracker = show; }
 
 Q_SIGNALS:
-    void onOpenStateChange(int OldState, int NewState);
-    void onPlayStateChange(int OldState, int NewState);
-    void onBuffering(bool start);
-    void onError();
+    void openStateChanged(OpenState oldState, OpenState newState);
+    void playStateChanged(PlayState oldState, PlayState newState);
+    void bufferingChanged(bool start);
+    void errorOccurred();
 
 private:
     void onEngineState(MediaEngine::State state);
-    void setOpenState(int state);
-    void setPlayState(int state);
+    void setOpenState(OpenState state);
+    void setPlayState(PlayState state);
     void endBuffering(bool report);
 
     std::unique_ptr<MediaEngine> m_engine;
     QString m_fileName;
-    int m_openState = OpenClosed;
-    int m_playState = PlayStopped;
+    OpenState m_openState = OpenState::Closed;
+    PlayState m_playState = PlayState::Stopped;
     bool m_buffering = false;
     bool m_hasError = false;
     std::uint32_t m_errorCode = 0;

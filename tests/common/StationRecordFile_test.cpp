@@ -232,3 +232,18 @@ TEST_F(StationRecordFileTest, ReleasedFileOpensAgain)
     { StationRecordFile first(filePath(), Mode::ReadOnly); }
     EXPECT_NO_THROW(StationRecordFile(filePath(), Mode::ReadOnly));
 }
+
+TEST(StationRecordFileWrites, AFullDiskIsAWriteErrorNotAShortRecord)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    StationRecordFile full("/dev/full", StationRecordFile::Mode::ReadWrite);
+    const StationRecord rec{"name", "http://x/", 0, ""};
+    EXPECT_THROW(full.appendRecord(rec), FileWriteError);
+    try {
+        full.writeRecord(rec);
+        ADD_FAILURE() << "a refused write passed";
+    } catch (const FileWriteError& error) {
+        EXPECT_STREQ("写 /dev/full 失败", error.what());
+    }
+}

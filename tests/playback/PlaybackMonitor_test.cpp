@@ -291,11 +291,11 @@ TEST_F(PlaybackMonitorTest, RealAudioStatesAndTheirTexts)
     } playStateCases[] = {{0, "已停止"}, {1, "正在连接..."}, {3, "正在播放"}, {4, "已暂停"}, {5, ""}, {-1, ""}};
     for (const auto& c : playStateCases) {
         view.stateText = QStringLiteral("before");
-        monitor->onRealPlayStateChange(c.state);
+        monitor->onRealPlayStateChange(static_cast<RealAudioComponent::PlayState>(c.state));
         EXPECT_EQ(S(c.text), view.stateText) << c.state;
     }
     view.stateText = QStringLiteral("before");
-    monitor->onRealPlayStateChange(2);
+    monitor->onRealPlayStateChange(RealAudioComponent::PlayState::Buffering);
     EXPECT_EQ(S("before"), view.stateText) << "state 2 changes nothing";
 
     // Show-status follows the component's own state; stopped stops the tray.

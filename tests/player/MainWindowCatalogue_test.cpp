@@ -61,10 +61,9 @@ protected:
     QString shape() const { return treeShape(mainWindow->catalogue()); }
 
     // The editor as the user sees it after opening it in a mode.
-    StationEditorDialog& openEditor(const char* mode)
+    StationEditorDialog& openEditor(StationEditorDialog::Mode mode)
     {
-        stationEditor->Mode = QString::fromLatin1(mode);
-        stationEditor->openRecordFile();
+        stationEditor->openRecordFile(mode);
         return *stationEditor;
     }
     void type(StationEditorDialog& editor, const QString& name, const QString& url, const QString& guide, int type)
@@ -229,7 +228,7 @@ TEST_F(MainWindowCatalogueTest, AddInsertsTheStationWhereTheSelectionSays)
             named<StationTreeView>(form, "stationTree")->selectNode(nullptr);
         else
             selectNode(c.selected);
-        StationEditorDialog& editor = openEditor(StationEditorDialog::AddMode);
+        StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
         EXPECT_FALSE(editor.modifyButton->isEnabled());
         type(editor, c.name, QStringLiteral(" http://new/live "), QStringLiteral("http://new/"), 2);
         editor.addStation();
@@ -249,7 +248,7 @@ TEST_F(MainWindowCatalogueTest, AddOfAnExistingNameOverwritesItsRecordAndAddsNoN
     MainWindow& form = start();
     selectNode(QStringLiteral("新闻"));
     const QString before = shape();
-    StationEditorDialog& editor = openEditor(StationEditorDialog::AddMode);
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
     type(editor, QStringLiteral("Jazz"), QStringLiteral("http://jazz/new.mp3"), QString(), 0);
     editor.addStation();
     editor.closeRecordFile();
@@ -264,7 +263,7 @@ TEST_F(MainWindowCatalogueTest, ModifyOverwritesInPlaceAndRenamesTheNode)
 {
     MainWindow& form = start();
     selectNode(QStringLiteral("R&B"));
-    StationEditorDialog& editor = openEditor(StationEditorDialog::ModifyMode);
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Modify);
     EXPECT_EQ(QStringLiteral("R&B"), editor.nameEdit->text());
     EXPECT_EQ(QStringLiteral("http://rnb/stream.mp3"), editor.playUrlEdit->text());
     EXPECT_EQ(2, editor.playTypeGroup->checkedId());
@@ -286,7 +285,7 @@ TEST_F(MainWindowCatalogueTest, ModifyToAnotherRecordsNameGivesTwoRecordsFoundIn
 {
     MainWindow& form = start();
     selectNode(QStringLiteral("Jazz"));
-    StationEditorDialog& editor = openEditor(StationEditorDialog::ModifyMode);
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Modify);
     editor.nameEdit->setText(QStringLiteral("R&B"));
     editor.modifyStation();
     editor.closeRecordFile();
@@ -298,7 +297,7 @@ TEST_F(MainWindowCatalogueTest, ModifyOfAStationWithoutRecordAppendsItOnlyOnModi
 {
     start();
     selectNode(QStringLiteral("无记录台"));
-    StationEditorDialog& editor = openEditor(StationEditorDialog::ModifyMode);
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Modify);
     EXPECT_EQ(QStringLiteral("无记录台"), editor.nameEdit->text());
     EXPECT_EQ(3u * 247, std::filesystem::file_size(appPath("dtlb.dat"))) << "opening writes nothing";
     editor.playUrlEdit->setText(QStringLiteral("http://x/y"));
@@ -313,16 +312,16 @@ TEST_F(MainWindowCatalogueTest, EmptyNameIsRefused)
 {
     start();
     selectNode(QStringLiteral("Jazz"));
-    for (const char* mode : {StationEditorDialog::AddMode, StationEditorDialog::ModifyMode}) {
+    for (const StationEditorDialog::Mode mode : {StationEditorDialog::Mode::Add, StationEditorDialog::Mode::Modify}) {
         StationEditorDialog& editor = openEditor(mode);
         editor.nameEdit->setText(QStringLiteral("   "));
         dialogs.clearAsked();
-        if (QString::fromLatin1(mode) == QLatin1String(StationEditorDialog::AddMode))
+        if (mode == StationEditorDialog::Mode::Add)
             editor.addStation();
         else
             editor.modifyStation();
         editor.closeRecordFile();
-        ASSERT_EQ(1u, dialogs.asked().size()) << mode;
+        ASSERT_EQ(1u, dialogs.asked().size()) << static_cast<int>(mode);
         EXPECT_EQ(QStringLiteral("电台名不能为空"), dialogs.asked().front().text);
         EXPECT_EQ(MessageButtons::Ok, dialogs.asked().front().buttons);
     }
@@ -333,7 +332,7 @@ TEST_F(MainWindowCatalogueTest, NameThatWouldNotFitIsCutToWholeCharacters)
 {
     MainWindow& form = start();
     selectNode(QStringLiteral("新闻"));
-    StationEditorDialog& editor = openEditor(StationEditorDialog::AddMode);
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
     editor.nameEdit->setText(QStringLiteral("a") + QString(25, QChar(0x53F0))); // "a" and 25 x 台
     EXPECT_EQ(QStringLiteral("a") + QString(19, QChar(0x53F0)), editor.nameEdit->text());
     editor.addStation();
@@ -348,7 +347,7 @@ TEST_F(MainWindowCatalogueTest, NameThatWouldNotFitIsCutToWholeCharacters)
 TEST_F(MainWindowCatalogueTest, EditorHoldsTheRecordFileWhileShown)
 {
     MainWindow& form = start();
-    StationEditorDialog& editor = openEditor(StationEditorDialog::AddMode);
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
     EXPECT_THROW(form.lookupStation("Jazz"), FileOpenError);
     editor.closeRecordFile();
     EXPECT_FALSE(form.lookupStation("Jazz").empty());
@@ -358,13 +357,13 @@ TEST_F(MainWindowCatalogueTest, EditorCreatesAMissingRecordFileAndReportsAnUnusa
 {
     std::filesystem::remove(appPath("dtlb.dat"));
     start();
-    StationEditorDialog& editor = openEditor(StationEditorDialog::AddMode);
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
     editor.closeRecordFile();
     EXPECT_TRUE(std::filesystem::exists(appPath("dtlb.dat")));
 
     // A record file held by another program: the error, and no editing.
     StationRecordFile holder(appPath("dtlb.dat"), StationRecordFile::Mode::ReadWrite);
-    stationEditor->execute(StationEditorDialog::AddMode);
+    stationEditor->execute(StationEditorDialog::Mode::Add);
     ASSERT_EQ(1u, dialogs.asked().size());
     EXPECT_EQ(QStringLiteral("不能打开文件 ") + QString::fromStdString(appPath("dtlb.dat").string())
                   + QStringLiteral("."),
@@ -375,7 +374,7 @@ TEST_F(MainWindowCatalogueTest, EditorCreatesAMissingRecordFileAndReportsAnUnusa
 TEST_F(MainWindowCatalogueTest, EnterMovesToTheNextField)
 {
     start();
-    StationEditorDialog& editor = openEditor(StationEditorDialog::AddMode);
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
     editor.show();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
