@@ -108,10 +108,10 @@ void PlaybackMonitor::playStream(const std::string& url, const StationRecord& cu
             missingPlayer(StatusText::noRealPlayer());
             return;
         }
-        if (m_realAudio->getSource() != address)
+        if (m_realAudio->source() != address)
             m_realAudio->setSource(address);
         else
-            m_realAudio->doPlay();
+            m_realAudio->play();
         break;
     case WindowsMediaPlayer:
         if (!m_mediaPlayer) {
@@ -145,7 +145,7 @@ void PlaybackMonitor::missingPlayer(const QString& message)
 void PlaybackMonitor::stopPlayers()
 {
     if (m_realAudio)
-        m_realAudio->doStop();
+        m_realAudio->stop();
     if (m_mediaPlayer) {
         // Close whatever is open or still opening: a connection in progress
         // would otherwise start playing after Stop.
@@ -270,7 +270,7 @@ void PlaybackMonitor::onRealShowStatus(const QString& statusText)
 {
     if (!m_realAudio)
         return;
-    const RealAudioComponent::PlayState state = m_realAudio->getPlayState();
+    const RealAudioComponent::PlayState state = m_realAudio->playState();
     switch (state) {
     case RealAudioComponent::PlayState::Buffering:
         return;
@@ -297,7 +297,7 @@ void PlaybackMonitor::onRealBuffering(int /*flags*/, int percentage)
     if (percentage > 0)
         m_view.setInfoText(StatusText::buffering(percentage));
     if (m_realAudio)
-        m_view.setSpeedText(bitRateText(m_realAudio->getBandwidth() / 1024.0));
+        m_view.setSpeedText(bitRateText(m_realAudio->bandwidth() / 1024.0));
     m_view.setTrayCycleInterval(ConnectingCycleInterval);
 }
 
@@ -305,8 +305,8 @@ void PlaybackMonitor::onRealPositionChange(int positionMs, int /*lengthMs*/)
 {
     if (!m_realAudio)
         return;
-    setPositionLabel(positionText(positionMs / 1000.0, m_realAudio->getLength() / 1000.0));
-    m_view.setSpeedText(bitRateText(m_realAudio->getBandwidth() / 1000.0));
+    setPositionLabel(positionText(positionMs / 1000.0, m_realAudio->length() / 1000.0));
+    m_view.setSpeedText(bitRateText(m_realAudio->bandwidth() / 1000.0));
 }
 
 void PlaybackMonitor::onRealErrorMessage(int /*severity*/, int /*rmaCode*/, int /*userCode*/,

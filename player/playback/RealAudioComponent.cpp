@@ -50,35 +50,35 @@ void RealAudioComponent::setSource(const QString& url)
 {
     m_source = url;
     if (m_autoStart)
-        doPlay();
+        play();
     else
-        doStop();
+        stop();
 }
 
-void RealAudioComponent::doPlay()
+void RealAudioComponent::play()
 {
     if (m_source.isEmpty())
         return;
     m_engine->open(m_source);
 }
 
-void RealAudioComponent::doStop()
+void RealAudioComponent::stop()
 {
     m_engine->stop();
     setPlayState(PlayState::Stopped);
 }
 
-int RealAudioComponent::getLength() const
+int RealAudioComponent::length() const
 {
     return static_cast<int>(m_engine->durationMs());
 }
 
-int RealAudioComponent::getPosition() const
+int RealAudioComponent::position() const
 {
     return static_cast<int>(m_engine->positionMs());
 }
 
-int RealAudioComponent::getBandwidth() const
+int RealAudioComponent::bandwidth() const
 {
     return static_cast<int>(m_engine->bitRate());
 }
@@ -126,5 +126,5 @@ void RealAudioComponent::setPlayState(PlayState state)
 void RealAudioComponent::onPositionTimer()
 {
     if (m_playState == PlayState::Playing)
-        Q_EMIT positionChanged(getPosition(), getLength());
+        Q_EMIT positionChanged(position(), length());
 }

@@ -24,23 +24,23 @@ public:
     };
     static constexpr int PositionInterval = 500; // ms between position events while playing
 
-    // positionTimer paces OnPositionChange; null: a timer of the event loop.
+    // positionTimer paces positionChanged; null: a timer of the event loop.
     explicit RealAudioComponent(std::unique_ptr<MediaEngine> engine, std::unique_ptr<PlaybackTimer> positionTimer = nullptr,
                         QObject* parent = nullptr);
     ~RealAudioComponent() override;
 
-    QString getSource() const { return m_source; }
-    // Sets the source; with AutoStart on, this starts playing it.
+    QString source() const { return m_source; }
+    // Sets the source; with autoStart on, this starts playing it.
     void setSource(const QString& url);
-    void doPlay(); // plays the current source again
-    void doStop();
-    PlayState getPlayState() const { return m_playState; }
-    int getLength() const;    // ms; 0 for a live stream
-    int getPosition() const;  // ms
-    int getBandwidth() const; // bits per second; 0 while unknown
+    void play(); // plays the current source again
+    void stop();
+    PlayState playState() const { return m_playState; }
+    int length() const;    // ms; 0 for a live stream
+    int position() const;  // ms
+    int bandwidth() const; // bits per second; 0 while unknown
 
     void setAutoStart(bool on) { m_autoStart = on; }
-    bool getAutoStart() const { return m_autoStart; }
+    bool autoStart() const { return m_autoStart; }
     // The control is windowless here; the flag is only kept.
     void setVisible(bool visible) { m_visible = visible; }
 

@@ -306,7 +306,7 @@ TEST_F(PlaybackMonitorTest, RealAudioStatesAndTheirTexts)
     real().enter(State::Playing);
     monitor->onRealShowStatus(QStringLiteral("Playing"));
     EXPECT_EQ(S("正在播放"), view.stateText);
-    monitor->realAudio()->doStop();
+    monitor->realAudio()->stop();
     EXPECT_EQ(S("已停止"), view.stateText);
     EXPECT_FALSE(view.cycling);
 }
@@ -328,7 +328,7 @@ TEST_F(PlaybackMonitorTest, PlayingTheSameRealAddressTwicePlaysItAgain)
     play(RealUrl);
     const QString open = S("open ") + QString::fromStdString(RealUrl);
     EXPECT_EQ(QStringList({S("stop"), open, S("stop"), open}), real().calls);
-    EXPECT_EQ(QString::fromStdString(RealUrl), monitor->realAudio()->getSource());
+    EXPECT_EQ(QString::fromStdString(RealUrl), monitor->realAudio()->source());
 }
 
 TEST_F(PlaybackMonitorTest, FreePlayersClosesTheMediaAndReleasesBoth)
