@@ -343,7 +343,24 @@ TEST_F(DataJobTest, ImportConvertsTheFileAndLeavesTheVersionAlone)
     EXPECT_EQ("<absent>", installedVersion());
 }
 
-TEST_F(DataJobTest, AbortWhileThePlayerIsAskedToCloseWritesNothing)
+// A data job, online or from a picked file, that will have to close the player.
+class PlayerClosingJobTest : public DataJobTest {
+protected:
+    UpdaterWindow& showJobThatClosesThePlayer(bool online)
+    {
+        server = std::make_unique<LoopbackHttpServer>();
+        dialogs.clearAsked();
+        serve("newdata.inf", HttpReply::ok("2002-06-01"));
+        serve("2002-06-01.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tS,g,s"})));
+        const fs::path file = appFolder / "picked.txt";
+        writeBytes(file, gb("全球电台\r\n\tG\r\n\t\tS,g,s\r\n"));
+        UpdaterWindow& form = online ? showOnline() : show({QStringLiteral("import")});
+        dialogs.answerFile(QString::fromStdString(file.string()));
+        return form;
+    }
+};
+
+TEST_F(PlayerClosingJobTest, AbortWhileThePlayerIsAskedToCloseWritesNothing)
 {
     struct Case {
         const char* what;
@@ -355,14 +372,7 @@ TEST_F(DataJobTest, AbortWhileThePlayerIsAskedToCloseWritesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        server = std::make_unique<LoopbackHttpServer>();
-        dialogs.clearAsked();
-        serve("newdata.inf", HttpReply::ok("2002-06-01"));
-        serve("2002-06-01.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tS,g,s"})));
-        const fs::path file = appFolder / "picked.txt";
-        writeBytes(file, gb("全球电台\r\n\tG\r\n\t\tS,g,s\r\n"));
-        UpdaterWindow& form = c.online ? showOnline() : show({QStringLiteral("import")});
-        dialogs.answerFile(QString::fromStdString(file.string()));
+        UpdaterWindow& form = showJobThatClosesThePlayer(c.online);
         dialogs.answer({MessageResult::Yes});
         // While the player handles the request (its user is asked something),
         // the updater's user gives up.
@@ -389,7 +399,7 @@ TEST_F(DataJobTest, AbortWhileThePlayerIsAskedToCloseWritesNothing)
     }
 }
 
-TEST_F(DataJobTest, APlayerThatRefusesToCloseIsAskedOnceAndTheJobWritesNothing)
+TEST_F(PlayerClosingJobTest, APlayerThatRefusesToCloseIsAskedOnceAndTheJobWritesNothing)
 {
     struct Case {
         const char* what;
@@ -401,14 +411,7 @@ TEST_F(DataJobTest, APlayerThatRefusesToCloseIsAskedOnceAndTheJobWritesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        server = std::make_unique<LoopbackHttpServer>();
-        dialogs.clearAsked();
-        serve("newdata.inf", HttpReply::ok("2002-06-01"));
-        serve("2002-06-01.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tS,g,s"})));
-        const fs::path file = appFolder / "picked.txt";
-        writeBytes(file, gb("全球电台\r\n\tG\r\n\t\tS,g,s\r\n"));
-        UpdaterWindow& form = c.online ? showOnline() : show({QStringLiteral("import")});
-        dialogs.answerFile(QString::fromStdString(file.string()));
+        UpdaterWindow& form = showJobThatClosesThePlayer(c.online);
         // It handles each request and stays: its user answered that it should.
         int requests = 0;
         CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] { ++requests; });
