@@ -61,7 +61,7 @@ bool isSaveFileName(const std::string& name)
 
 } // namespace
 
-bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content)
+bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content, bool executable)
 {
     std::string temp;
     const int handle = createLockedTempFile(path, temp);
@@ -69,7 +69,10 @@ bool replaceFileAtomically(const std::filesystem::path& path, std::string_view c
         return false;
     // Keep the permissions of the file we replace; a new one gets the usual 0644.
     struct stat old {};
-    ::fchmod(handle, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    if (executable)
+        mode |= (mode & 0444) >> 2; // execute for whoever may read
+    ::fchmod(handle, mode);
     const bool written = writeAll(handle, content) && ::fsync(handle) == 0;
     const bool renamed = written && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!renamed)

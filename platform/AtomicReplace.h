@@ -8,8 +8,9 @@
 // Writes content to a temporary file beside path, flushes it to disk and
 // renames it over path. Returns false (path untouched) when any step fails.
 // The temporary file is named path + SaveFileMarker + six random characters
-// and stays locked while it is written.
-bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+// and stays locked while it is written. The new file keeps the old one's
+// permissions (0644 for a new file); executable adds execute permission.
+bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content, bool executable = false);
 
 inline constexpr std::string_view SaveFileMarker = ".ondalo-save-";
 

@@ -3,6 +3,7 @@
 #include "CloseRequestServer.h"
 #include "PlaybackMonitor.h"
 #include "StationTreeModel.h"
+#include "UpdaterHandOff.h"
 #include "Dialogs.h"
 #include "TrayIcon.h"
 
@@ -12,7 +13,10 @@
 const char* const ApplicationTitle = "云雀星网络收音机";
 
 MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_catalogue(std::make_unique<StationCatalogue>(services.appDir))
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_catalogue(std::make_unique<StationCatalogue>(services.appDir))
+    , m_updaterHandOff(std::make_unique<UpdaterHandOff>(services.appDir, *services.shell))
 {
     createControls();
     createMenus();

@@ -27,6 +27,7 @@ class QToolButton;
 class QWidget;
 class StationTreeModel;
 class StationTreeView;
+class UpdaterHandOff;
 class PlaybackMonitor;
 class StationEditorDialog;
 class GroupNameDialog;
@@ -103,6 +104,11 @@ public:
     bool endSession();
 
     void confirmExit();
+
+    // The updater, started in each of its modes (MainWindowServices.cpp).
+    void startProgramUpgrade();
+    void startOnlineDataUpdate();
+    void startDataImport();
     void showMainWindow();
     void hideMainWindow();
 
@@ -181,6 +187,9 @@ private:
     QAction* m_expandAllAction = nullptr; // 展开全部
     QAction* m_collapseAllAction = nullptr; // 收起全部
     QAction* m_systemAddStationAction = nullptr; // 添加电台信息 (main menu)
+    QAction* m_upgradeAction = nullptr;          // 在线升级程序
+    QAction* m_onlineUpdateAction = nullptr;     // 在线更新电台数据
+    QAction* m_importAction = nullptr;           // 本地文件更新电台数据
 
     StationRecord m_currentRecord;
     std::string m_lastStationName;
@@ -197,6 +206,7 @@ private:
     // The catalogue outlives the model that shows it.
     std::unique_ptr<StationCatalogue> m_catalogue;
     std::unique_ptr<StationTreeModel> m_treeModel;
+    std::unique_ptr<UpdaterHandOff> m_updaterHandOff;
     bool m_treeFileUnsafe = false; // a tree file we could not read and could not keep aside
     bool m_closed = false;
 };

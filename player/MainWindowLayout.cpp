@@ -156,9 +156,12 @@ void MainWindow::createMenus()
     m_systemAddStationAction = addAction(m_systemMenu, QStringLiteral("添加电台信息(&M)"));
     connect(m_systemAddStationAction, &QAction::triggered, this, &MainWindow::addStation);
     m_systemMenu->addSeparator();
-    addAction(m_systemMenu, QStringLiteral("在线升级程序(&P)"));
-    addAction(m_systemMenu, QStringLiteral("在线更新电台数据(&D)"));
-    addAction(m_systemMenu, QStringLiteral("本地文件更新电台数据(&L)"));
+    m_upgradeAction = addAction(m_systemMenu, QStringLiteral("在线升级程序(&P)"));
+    m_onlineUpdateAction = addAction(m_systemMenu, QStringLiteral("在线更新电台数据(&D)"));
+    m_importAction = addAction(m_systemMenu, QStringLiteral("本地文件更新电台数据(&L)"));
+    connect(m_upgradeAction, &QAction::triggered, this, &MainWindow::startProgramUpgrade);
+    connect(m_onlineUpdateAction, &QAction::triggered, this, &MainWindow::startOnlineDataUpdate);
+    connect(m_importAction, &QAction::triggered, this, &MainWindow::startDataImport);
     m_systemMenu->addSeparator();
     addAction(m_systemMenu, QStringLiteral("我要报告问题(&Q)"));
     addAction(m_systemMenu, QStringLiteral("我要推荐新的电台(&N)"));
@@ -257,6 +260,9 @@ void MainWindow::nameControls()
         {m_expandAllAction, "expandAllAction"},
         {m_collapseAllAction, "collapseAllAction"},
         {m_systemAddStationAction, "systemAddStationAction"},
+        {m_upgradeAction, "upgradeAction"},
+        {m_onlineUpdateAction, "onlineUpdateAction"},
+        {m_importAction, "importAction"},
     };
     for (const auto& [object, name] : named)
         object->setObjectName(QLatin1String(name));

@@ -15,6 +15,7 @@
 #include "StationTreeView.h"
 #include "TrayIcon.h"
 #include "TreeText.h"
+#include "UpdaterHandOff.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -156,6 +157,7 @@ void MainWindow::restoreTreeSelection()
 
 void MainWindow::installWaitingUpdater()
 {
+    m_updaterHandOff->installWaitingUpdater();
 }
 
 void MainWindow::saveState()

@@ -4,6 +4,7 @@
 #include "StationTreeView.h"
 #include "TreeShape.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QLabel>
@@ -298,6 +299,29 @@ TEST_F(MainWindowTest, TreeCutShortByANulIsKeptAsideNotWrittenBackShorter)
     EXPECT_EQ(tree, readBytes(appPath("dttree.dat.bad")));
     ASSERT_TRUE(form.close());
     EXPECT_EQ(tree, readBytes(appPath("dttree.dat.bad"))) << "the whole catalogue survives the close";
+}
+
+TEST_F(MainWindowTest, StartInstallsAWaitingUpdaterAndTheSystemMenuStartsIt)
+{
+    std::filesystem::create_directory(appPath("temp"));
+    writeBytes(appPath("update"), "old");
+    writeBytes(appFolder / "temp" / "update", "new");
+    writeFile("Ondalo.ini", QStringLiteral("[update]\r\nupdate=1.5\r\n"));
+    MainWindow& form = start();
+    EXPECT_EQ("new", readBytes(appPath("update")));
+    EXPECT_EQ("1.5", ini("Ver", "update"));
+
+    const QString program = QString::fromStdString(appPath("update").string());
+    const std::pair<const char*, QString> commands[] = {
+        {"upgradeAction", program + QStringLiteral(" ")},
+        {"onlineUpdateAction", program + QStringLiteral(" online")},
+        {"importAction", program + QStringLiteral(" import")},
+    };
+    for (const auto& [action, started] : commands) {
+        named<QAction>(form, action)->trigger();
+        EXPECT_EQ(started, shell.programs.back()) << action;
+    }
+    EXPECT_EQ(3, shell.programs.size());
 }
 
 TEST_F(MainWindowTest, StartRemovesTheTemporaryFilesOfSavesThatWereCutShort)
