@@ -4,6 +4,7 @@
 #include "EnterKey.h"
 #include "Gb18030Codec.h"
 #include "NodeSelection.h"
+#include "ObjectNames.h"
 #include "StationText.h"
 #include "StationCatalogue.h"
 
@@ -34,6 +35,7 @@ GroupNameDialog::GroupNameDialog(StationCatalogue& catalogue, NodeSelection& sel
     connect(cancelButton, &QPushButton::clicked, this, &GroupNameDialog::cancel);
     setTabOrder(nameEdit, okButton);
     setTabOrder(okButton, cancelButton);
+    nameObjects({{this, "groupNameDialog"}, {nameEdit, "nameEdit"}, {okButton, "okButton"}, {cancelButton, "cancelButton"}});
 }
 
 void GroupNameDialog::execute()

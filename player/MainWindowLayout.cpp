@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "Artwork.h"
+#include "ObjectNames.h"
 #include "StationTreeView.h"
 #include "TrayIcon.h"
 
@@ -228,8 +229,7 @@ void MainWindow::createTray()
 
 void MainWindow::nameControls()
 {
-    // Stable names for tests and accessibility tools.
-    const std::pair<QObject*, const char*> named[] = {
+    nameObjects({
         {m_bannerPanel, "bannerPanel"},
         {m_stationTree, "stationTree"},
         {m_controlBar, "controlBar"},
@@ -263,7 +263,5 @@ void MainWindow::nameControls()
         {m_upgradeAction, "upgradeAction"},
         {m_onlineUpdateAction, "onlineUpdateAction"},
         {m_importAction, "importAction"},
-    };
-    for (const auto& [object, name] : named)
-        object->setObjectName(QLatin1String(name));
+    });
 }

@@ -4,6 +4,7 @@
 #include "EnterKey.h"
 #include "Gb18030Codec.h"
 #include "NodeSelection.h"
+#include "ObjectNames.h"
 #include "NodeKind.h"
 #include "StationText.h"
 #include "StationCatalogue.h"
@@ -103,6 +104,14 @@ void StationEditorDialog::createControls()
     setTabOrder(playTypeGroup->button(0), addButton);
     setTabOrder(addButton, modifyButton);
     setTabOrder(modifyButton, clearButton);
+    nameObjects({{this, "stationEditor"},
+                 {nameEdit, "nameEdit"},
+                 {playUrlEdit, "playUrlEdit"},
+                 {programmeGuideEdit, "programmeGuideEdit"},
+                 {playTypeGroup, "playTypeGroup"},
+                 {addButton, "addButton"},
+                 {modifyButton, "modifyButton"},
+                 {clearButton, "clearButton"}});
     for (QLineEdit* edit : {nameEdit, playUrlEdit, programmeGuideEdit})
         edit->installEventFilter(this);
 }

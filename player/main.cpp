@@ -36,22 +36,22 @@ int main(int argc, char* argv[])
     services.players = &players;
     services.volume = &volume;
 
-    MainWindow mainForm(services);
-    StationEditorDialog stationEditor(mainForm.catalogue(), mainForm.selection(), dialogs, &mainForm);
-    GroupNameDialog groupDialog(mainForm.catalogue(), mainForm.selection(), dialogs, &mainForm);
-    mainForm.attachDialogs(&stationEditor, &groupDialog);
+    MainWindow mainWindow(services);
+    StationEditorDialog stationEditor(mainWindow.catalogue(), mainWindow.selection(), dialogs, &mainWindow);
+    GroupNameDialog groupDialog(mainWindow.catalogue(), mainWindow.selection(), dialogs, &mainWindow);
+    mainWindow.attachDialogs(&stationEditor, &groupDialog);
     // The tray and the hidden dialogs would otherwise keep the program alive.
-    QObject::connect(&mainForm, &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&mainWindow, &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A logout, a shutdown or a kill saves as closing does, with no question.
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, [&mainForm](int signal) {
-        const bool saved = mainForm.endSession();
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, [&mainWindow](int signal) {
+        const bool saved = mainWindow.endSession();
         QCoreApplication::exit(saved ? TerminationSignals::exitStatusFor(signal) : 1);
     });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&mainForm](QSessionManager&) {
-        const bool saved = mainForm.endSession();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&mainWindow](QSessionManager&) {
+        const bool saved = mainWindow.endSession();
         QCoreApplication::exit(saved ? 0 : 1);
     });
-    mainForm.show();
+    mainWindow.show();
     return app.exec();
 }

@@ -40,43 +40,43 @@ void UpdaterWindow::createControls()
     setFixedSize(ClientWidth, ClientHeight);
 
     serverPanel = new QWidget(this);
-    serverPanel->setObjectName(QStringLiteral("Panel2"));
+    serverPanel->setObjectName(QStringLiteral("serverPanel"));
     serverPanel->setGeometry(0, 0, ClientWidth, Panel2Height);
     serverListLabel = makeLabel(QStringLiteral("选择升级服务器"), serverPanel, 17, 11);
-    serverListLabel->setObjectName(QStringLiteral("Label1"));
+    serverListLabel->setObjectName(QStringLiteral("serverListLabel"));
     serverList = new ServerListView(serverPanel);
-    serverList->setObjectName(QStringLiteral("ListView"));
+    serverList->setObjectName(QStringLiteral("serverList"));
     serverList->setGeometry(17, 28, 336, 99);
     serverList->setHeaderLabels({QStringLiteral("服务器"), QStringLiteral("服务器网址")});
     serverList->header()->resizeSection(0, 90);
     serverList->header()->resizeSection(1, 242);
 
     buttonPanel = new QWidget(this);
-    buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     buttonPanel->setGeometry(0, Panel2Height, ClientWidth, ClientHeight - Panel2Height);
     cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("中止"), buttonPanel);
-    cancelButton->setObjectName(QStringLiteral("cancelBtn"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(280, 77, 69, 22);
     cancelButton->setEnabled(false);
     startButton = new QPushButton(QStringLiteral("升级"), buttonPanel);
-    startButton->setObjectName(QStringLiteral("startBtn"));
+    startButton->setObjectName(QStringLiteral("startButton"));
     startButton->setGeometry(184, 77, 65, 22);
 
     // Outer bevel lowered, inner raised: an etched frame.
     statusPanel = new QFrame(buttonPanel);
-    statusPanel->setObjectName(QStringLiteral("Panel3"));
+    statusPanel->setObjectName(QStringLiteral("statusPanel"));
     statusPanel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     statusPanel->setGeometry(16, 10, 338, 53);
     statusLabel = makeLabel(QString(), statusPanel, 12, 10);
-    statusLabel->setObjectName(QStringLiteral("nameLbl"));
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->resize(316, 14);
     // Right-aligned: its right edge stays in line with the progress bar's.
     sizeLabel = new QLabel(statusPanel);
-    sizeLabel->setObjectName(QStringLiteral("posLbl"));
+    sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
     sizeLabel->setGeometry(128, 10, 200, 14);
     sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     progressBar = new QProgressBar(statusPanel);
-    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setObjectName(QStringLiteral("progressBar"));
     progressBar->setGeometry(11, 25, 317, 17);
     progressBar->setRange(0, 100);
     progressBar->setValue(0);

@@ -1,6 +1,7 @@
 #include "OpenUrlDialog.h"
 
 #include "EnterKey.h"
+#include "ObjectNames.h"
 #include "ProfileFile.h"
 #include "UrlHistory.h"
 
@@ -33,6 +34,11 @@ OpenUrlDialog::OpenUrlDialog(QWidget* owner, ProfileFile ini, std::function<void
     cancelButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, &OpenUrlDialog::acceptUrl);
     connect(cancelButton, &QPushButton::clicked, this, &OpenUrlDialog::cancel);
+    nameObjects({{this, "openUrlDialog"},
+                 {urlLabel, "urlLabel"},
+                 {urlCombo, "urlCombo"},
+                 {okButton, "okButton"},
+                 {cancelButton, "cancelButton"}});
     loadUrlHistory();
 }
 

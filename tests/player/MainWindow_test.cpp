@@ -301,6 +301,25 @@ TEST_F(MainWindowTest, TreeCutShortByANulIsKeptAsideNotWrittenBackShorter)
     EXPECT_EQ(tree, readBytes(appPath("dttree.dat.bad"))) << "the whole catalogue survives the close";
 }
 
+TEST_F(MainWindowTest, EveryControlCanBeFoundByItsName)
+{
+    MainWindow& form = start();
+    const char* const windowNames[] = {
+        "bannerPanel", "stationTree", "controlBar", "volumeSlider", "stopButton", "playButton", "statusPanel",
+        "stateLabel", "positionLabel", "bitRateLabel", "statusBar", "tray", "fileMenu", "openUrlAction",
+        "exitAction", "systemMenu", "helpMenu", "treeMenu", "trayMenu", "stationMenu", "programmeGuideAction",
+        "addStationAction", "editStationAction", "addGroupAction", "deleteAction", "expandAllAction",
+        "collapseAllAction", "systemAddStationAction", "upgradeAction", "onlineUpdateAction", "importAction"};
+    for (const char* name : windowNames)
+        EXPECT_NO_THROW(named<QObject>(form, name)) << name;
+    const char* const editorNames[] = {"nameEdit", "playUrlEdit", "programmeGuideEdit", "playTypeGroup",
+                                       "addButton", "modifyButton", "clearButton"};
+    for (const char* name : editorNames)
+        EXPECT_NO_THROW(named<QObject>(*stationEditor, name)) << name;
+    for (const char* name : {"nameEdit", "okButton", "cancelButton"})
+        EXPECT_NO_THROW(named<QObject>(*groupDialog, name)) << name;
+}
+
 TEST_F(MainWindowTest, StartInstallsAWaitingUpdaterAndTheSystemMenuStartsIt)
 {
     std::filesystem::create_directory(appPath("temp"));
