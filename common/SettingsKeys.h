@@ -21,4 +21,13 @@ constexpr char SelectIndex[] = "SelectIndex";
 // Installed versions; in it the station data's version under its file name.
 constexpr char Ver[] = "Ver";
 constexpr char DataVersion[] = "dtlb.dat";
+
+// A program upgrade writes each installed file's version in Ver under the
+// file's name. A newer updater is not installed by the updater itself: it
+// waits in temp/update (WaitingUpdaterFile) with its version in
+// Update/WaitingUpdaterVersion, for the player to install and then record
+// in Ver/UpdaterFile.
+constexpr char UpdaterFile[] = "update";
+constexpr char WaitingUpdaterFile[] = "temp/update";
+constexpr char WaitingUpdaterVersion[] = "update";
 } // namespace Settings

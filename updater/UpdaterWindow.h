@@ -8,6 +8,7 @@
 #include "HttpClient.h"
 #include "PlayerLink.h"
 #include "UpdateMode.h"
+#include "UpgradeList.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -104,6 +105,15 @@ private:
 
     void abortJob();
 
+    // Steps of the program upgrade.
+    bool fetchUpgradeList(std::vector<UpgradeEntry>& plan);
+    bool downloadFiles(const std::vector<UpgradeEntry>& plan);
+    bool installFiles(const std::vector<UpgradeEntry>& plan);
+    bool installFile(const UpgradeEntry& entry);
+    // Closes the player before its own files are rewritten; asked once per
+    // job, a refusal is not asked again. False once the job is aborted.
+    bool closePlayerForInstall();
+
     // Helpers of the station data jobs.
     std::optional<std::vector<std::string>> fetchDataFile(const std::string& version);
     void convertStationText(const std::vector<std::string>& lines);
@@ -122,6 +132,7 @@ private:
     void (UpdaterWindow::*m_startHandler)() = &UpdaterWindow::upgradeProgram;
 
     bool m_aborted = false;
+    std::optional<bool> m_playerClosed; // of the running upgrade: asked, and the answer
     std::string m_baseUrl;
     bool m_jobRunning = false;
     bool m_closed = false;

@@ -1,13 +1,21 @@
 // The start button's jobs: program upgrade, online station data update and
 // import of a station text file.
+//
+// The program upgrade installs only names that stay inside the application
+// folder, takes code (the two programs, and whatever replaces an executable)
+// only from a server whose certificate was checked, replaces every file in
+// one step, and never rewrites the player's files while a player runs.
 
 #include "UpdaterWindow.h"
 
+#include "AtomicReplace.h"
 #include "DataVersions.h"
 #include "Dialogs.h"
 #include "FileErrors.h"
+#include "Gb18030Codec.h"
 #include "PlainData.h"
 #include "ProfileFile.h"
+#include "RecordMerge.h"
 #include "SettingsKeys.h"
 #include "StationConversion.h"
 #include "StationText.h"
@@ -45,6 +53,171 @@ std::string readTextFile(const std::filesystem::path& path)
 
 void UpdaterWindow::upgradeProgram()
 {
+    if (m_baseUrl.empty()) {
+        showMessage("请选择升级服务器");
+        return;
+    }
+    m_aborted = false;
+    m_playerClosed.reset();
+    startButton->setEnabled(false);
+    cancelButton->setEnabled(true);
+    sizeLabel->clear();
+    statusLabel->setText(QStringLiteral("正在获取升级信息..."));
+
+    std::vector<UpgradeEntry> plan;
+    if (!fetchUpgradeList(plan)) {
+        endJobWith("获取升级信息失败，未能升级。");
+        return;
+    }
+    if (plan.empty()) {
+        endJobWith("您现在用的是最新的了，不用升级。");
+        return;
+    }
+    if (!downloadFiles(plan)) {
+        endJobWith("下载文件出错，升级失败。");
+        return;
+    }
+    statusLabel->setText(QStringLiteral("正在更新文件..."));
+    if (!installFiles(plan)) {
+        endJobWith("更新文件出错，未能完全升级。");
+        return;
+    }
+    if (plan.size() == 1 && plan.front().name == UpgradeFile::Updater) {
+        statusLabel->setText(QStringLiteral("准备更新智能升级程序本身！"));
+        showMessage("        准备更新智能升级程序本身，请从主程序中再次运行\x0c\n智能升级程序，这样才能升级其他数据！");
+    } else {
+        statusLabel->setText(QStringLiteral("升级完成！"));
+        showMessage("祝贺您，升级成功！");
+    }
+    if (!m_aborted)
+        startPlayer();
+    startButton->setEnabled(true);
+    cancelButton->setEnabled(false);
+    close();
+}
+
+bool UpdaterWindow::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
+{
+    // An unreachable server or a missing list reads as an empty list: there
+    // is nothing to upgrade from it. An abort is a failure, not "up to date".
+    std::string text;
+    try {
+        text = fetchText(m_baseUrl + "update.inf");
+    } catch (const std::exception&) {
+        text.clear();
+    }
+    if (m_aborted || !isPlainData(text))
+        return false;
+    try {
+        const std::vector<UpgradeEntry> entries = readUpgradeList(text);
+        // One name that could land outside the application folder, or in
+        // place of a link, and nothing of the list is trusted.
+        for (const UpgradeEntry& entry : entries)
+            if (!isSafeInstallTarget(m_appDir, entry.name) || !isSafeInstallTarget(m_appDir / "temp", entry.name))
+                return false;
+        const ProfileFile settings(m_appDir / Settings::FileName);
+        plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
+            return settings.readString(Settings::Ver, name, defaultVersion);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool UpdaterWindow::downloadFiles(const std::vector<UpgradeEntry>& plan)
+{
+    const bool secureServer = QString::fromStdString(m_baseUrl).startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+    for (const UpgradeEntry& entry : plan) {
+        statusLabel->setText(QStringLiteral("正在下载文件(") + Gb18030Codec::toUnicode(entry.name) + QStringLiteral(")..."));
+        // Code runs as the user: it comes only from a server whose
+        // certificate was checked.
+        if (!secureServer && installsProgram(m_appDir, entry.name))
+            return false;
+        const std::filesystem::path path = m_appDir / "temp" / std::filesystem::path(entry.name);
+        try {
+            std::filesystem::create_directories(path.parent_path());
+            fetchToFile(m_baseUrl + entry.name, path);
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (m_aborted)
+            return false;
+    }
+    statusLabel->clear();
+    return true;
+}
+
+bool UpdaterWindow::installFiles(const std::vector<UpgradeEntry>& plan)
+{
+    progressBar->setMaximum(static_cast<int>(plan.size()));
+    progressBar->setValue(0);
+    bool result = true;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const UpgradeEntry& entry = plan[i];
+        progressBar->setValue(static_cast<int>(i));
+        if (entry.name == UpgradeFile::Updater) {
+            // Never over the running program: the player installs it.
+            ProfileFile(m_appDir / Settings::FileName)
+                .writeString(Settings::Update, Settings::WaitingUpdaterVersion, entry.version);
+            result = true;
+            break;
+        }
+        result = installFile(entry);
+        if (result) {
+            std::error_code ignored;
+            std::filesystem::remove(m_appDir / "temp" / std::filesystem::path(entry.name), ignored);
+            ProfileFile(m_appDir / Settings::FileName).writeString(Settings::Ver, entry.name, entry.version);
+            continue;
+        }
+        const QString question = QStringLiteral("更新文件(") + Gb18030Codec::toUnicode(entry.name) + QStringLiteral(")出错，还继续吗？");
+        if (m_dialogs.messageBox(nullptr, question, QStringLiteral("提示"), MessageButtons::YesNoDefaultNo,
+                                 MessageIcon::Question)
+            != MessageResult::Yes)
+            break;
+    }
+    progressBar->setValue(progressBar->maximum());
+    return result;
+}
+
+bool UpdaterWindow::installFile(const UpgradeEntry& entry)
+{
+    const std::filesystem::path downloaded = m_appDir / "temp" / std::filesystem::path(entry.name);
+    const std::filesystem::path target = m_appDir / std::filesystem::path(entry.name);
+    if (entry.name == UpgradeFile::Tree) {
+        if (!closePlayerForInstall())
+            return false;
+        // An unreadable download ends the job with the error box.
+        return mergeTreeFile(m_appDir, splitLines(readTextFile(downloaded)));
+    }
+    if (entry.name == UpgradeFile::Records) {
+        if (!closePlayerForInstall())
+            return false;
+        return mergeRecordFile(downloaded, target);
+    }
+    const bool player = entry.name == UpgradeFile::Player;
+    if (player && !closePlayerForInstall())
+        return false;
+    // The links and folders may have changed since the list was checked.
+    if (!isSafeInstallTarget(m_appDir, entry.name))
+        return false;
+    try {
+        const std::string bytes = readTextFile(downloaded);
+        std::error_code error;
+        std::filesystem::create_directories(target.parent_path(), error);
+        return !error && replaceFileAtomically(target, bytes, player);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool UpdaterWindow::closePlayerForInstall()
+{
+    if (m_aborted)
+        return false;
+    if (!m_playerClosed)
+        m_playerClosed = closePlayer();
+    return *m_playerClosed && !m_aborted;
 }
 
 void UpdaterWindow::updateStationDataOnline()

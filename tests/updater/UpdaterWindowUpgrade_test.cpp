@@ -1,0 +1,444 @@
+// The program upgrade in the window, against a loopback update server: the
+// upgrade list, the downloads into temp/, the installation of each kind of
+// file, the versions written, and every message.
+
+#include "DataJobFixture.h"
+
+#include "CloseRequestServer.h"
+#include "PlayerLink.h"
+#include "ProfileFile.h"
+#include "StationRecordFile.h"
+#include "TestCertificate.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const UpdaterAgainText =
+    "        准备更新智能升级程序本身，请从主程序中再次运行\x0c\n智能升级程序，这样才能升级其他数据！";
+
+QByteArray records(const std::vector<StationRecord>& list)
+{
+    std::string bytes;
+    for (const StationRecord& rec : list)
+        bytes += packRecord(rec);
+    return QByteArray::fromStdString(bytes);
+}
+
+bool isExecutable(const fs::path& path)
+{
+    return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+} // namespace
+
+class UpgradeJobTest : public DataJobTest {
+protected:
+    void SetUp() override
+    {
+        if (!QSslSocket::supportsSsl())
+            GTEST_SKIP() << "no TLS backend";
+        m_original = QSslConfiguration::defaultConfiguration();
+        trustTestCertificate(true);
+        useServer(true);
+    }
+    void TearDown() override
+    {
+        if (QSslSocket::supportsSsl())
+            QSslConfiguration::setDefaultConfiguration(m_original);
+    }
+
+    void trustTestCertificate(bool trusted)
+    {
+        QSslConfiguration configuration = m_original;
+        if (trusted)
+            configuration.addCaCertificate(QSslCertificate(QByteArray(TestCertificatePem)));
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    // A fresh server, https with the test certificate or plain http.
+    void useServer(bool tls)
+    {
+        server = tls ? std::make_unique<LoopbackHttpServer>(QSslCertificate(QByteArray(TestCertificatePem)),
+                                                            QSslKey(QByteArray(TestKeyPem), QSsl::Rsa))
+                     : std::make_unique<LoopbackHttpServer>();
+    }
+    // An empty application folder and a new window, as for a new run.
+    void clearFolder()
+    {
+        mainWindow.reset();
+        for (const fs::directory_entry& entry : fs::directory_iterator(appFolder.path()))
+            fs::remove_all(entry.path());
+        dialogs.clearAsked();
+    }
+    UpdaterWindow& showUpgrade()
+    {
+        writeServerList(gb("本地,") + server->url(QStringLiteral("/d/")).toStdString() + "\r\n");
+        return show();
+    }
+    void serveBody(const QByteArray& name, const QByteArray& body) { serve(name, HttpReply::ok(body)); }
+    std::string version(const std::string& name) const
+    {
+        return ProfileFile(appFolder / "Ondalo.ini").readString("Ver", name, "<absent>");
+    }
+    void setVersion(const std::string& name, const std::string& value)
+    {
+        ProfileFile(appFolder / "Ondalo.ini").writeString("Ver", name, value);
+    }
+
+    QSslConfiguration m_original;
+};
+
+TEST_F(UpgradeJobTest, UpgradeCases)
+{
+    using Versions = std::map<std::string, std::string>;
+    struct Case {
+        const char* what;
+        const char* list; // nullptr: the server has none
+        std::map<QByteArray, QByteArray> files;
+        Versions installed;
+        std::vector<MessageResult> answers;
+        QList<QByteArray> requested;
+        const char* status;
+        QStringList messages;
+        Versions versions; // afterwards; "<absent>" for none
+        std::string waitingUpdater;
+        bool closed;
+        int playerRequests;
+    } cases[] = {
+        {"two newer files, the player closed before the first is installed",
+         "[files]\r\n\r\nOndalo=1.030000\r\ndtlb.dat=2002-06-01\r\n",
+         {{"Ondalo", "player v2"}, {"dtlb.dat", records({{"A", "a", 1, ""}})}},
+         {},
+         {},
+         {"update.inf", "Ondalo", "dtlb.dat"},
+         "升级完成！",
+         {text("祝贺您，升级成功！")},
+         {{"Ondalo", "1.030000"}, {"dtlb.dat", "2002-06-01"}},
+         "<absent>",
+         true,
+         1},
+        {"a newer updater listed last is all this run fetches",
+         "[files]\r\nOndalo=1.030000\r\ndtlb.dat=2002-06-01\r\nupdate=1.040000\r\n",
+         {{"update", "updater v2"}},
+         {},
+         {},
+         {"update.inf", "update"},
+         "准备更新智能升级程序本身！",
+         {text(UpdaterAgainText)},
+         {{"Ondalo", "<absent>"}, {"dtlb.dat", "<absent>"}, {"update", "<absent>"}},
+         "1.040000",
+         true,
+         0},
+        {"an equal version is not fetched; 1.1 beats 1.020301",
+         "Ondalo=1.030000\r\nreadme.txt=1.1\r\n",
+         {{"readme.txt", "read me"}},
+         {{"Ondalo", "1.030000"}},
+         {},
+         {"update.inf", "readme.txt"},
+         "升级完成！",
+         {text("祝贺您，升级成功！")},
+         {{"Ondalo", "1.030000"}, {"readme.txt", "1.1"}},
+         "<absent>",
+         true,
+         0},
+        {"nothing newer", "readme.txt=1.020301\r\n", {}, {}, {}, {"update.inf"}, "您现在用的是最新的了，不用升级。", {},
+         {{"readme.txt", "<absent>"}}, "<absent>", false, 0},
+        {"no list on the server", nullptr, {}, {}, {}, {"update.inf"}, "您现在用的是最新的了，不用升级。", {}, {},
+         "<absent>", false, 0},
+        {"an HTML page instead of the list", "<html><body>Not here</body></html>", {}, {}, {}, {"update.inf"},
+         "获取升级信息失败，未能升级。", {}, {}, "<absent>", false, 0},
+        {"a failed download installs nothing", "a.txt=2\r\nb.txt=2\r\nc.txt=2\r\n", {{"a.txt", "a"}, {"c.txt", "c"}},
+         {}, {}, {"update.inf", "a.txt", "b.txt"}, "下载文件出错，升级失败。", {},
+         {{"a.txt", "<absent>"}, {"b.txt", "<absent>"}}, "<absent>", false, 0},
+        {"a failed install answered Yes, then one that installs",
+         "dttree.dat=2002-06-01\r\nreadme.txt=1.1\r\n",
+         {{"dttree.dat", "2/全球电台\r\n\t\t0/深\r\n"}, {"readme.txt", "read me"}},
+         {},
+         {MessageResult::Yes},
+         {"update.inf", "dttree.dat", "readme.txt"},
+         "升级完成！",
+         {text("更新文件(dttree.dat)出错，还继续吗？"), text("祝贺您，升级成功！")},
+         {{"dttree.dat", "<absent>"}, {"readme.txt", "1.1"}},
+         "<absent>",
+         true,
+         1},
+        {"a failed install answered No ends the installation",
+         "dttree.dat=2002-06-01\r\nreadme.txt=1.1\r\n",
+         {{"dttree.dat", "2/全球电台\r\n\t\t0/深\r\n"}, {"readme.txt", "read me"}},
+         {},
+         {MessageResult::No},
+         {"update.inf", "dttree.dat", "readme.txt"},
+         "更新文件出错，未能完全升级。",
+         {text("更新文件(dttree.dat)出错，还继续吗？")},
+         {{"dttree.dat", "<absent>"}, {"readme.txt", "<absent>"}},
+         "<absent>",
+         false,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        useServer(true);
+        if (c.list)
+            serve("update.inf", HttpReply::ok(gb(c.list).c_str()));
+        for (const auto& [name, body] : c.files)
+            serve(name, HttpReply::ok(name == "dttree.dat" ? QByteArray::fromStdString(gb(body.constData())) : body));
+        for (const auto& [name, value] : c.installed)
+            setVersion(name, value);
+        for (MessageResult answer : c.answers)
+            dialogs.answer({answer});
+        // A running player, which closes when asked; what it saw then is kept.
+        int requests = 0;
+        bool installedBeforeClose = false;
+        CloseRequestServer* playerPointer = nullptr;
+        CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] {
+            ++requests;
+            installedBeforeClose = fs::exists(appFolder / "Ondalo") || fs::exists(appFolder / "dtlb.dat")
+                || version("readme.txt") != "<absent>";
+            playerPointer->stopListening();
+        });
+        playerPointer = &player;
+        ASSERT_TRUE(player.listen());
+        UpdaterWindow& form = showUpgrade();
+        QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+        EXPECT_EQ(c.requested, requested());
+        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        EXPECT_EQ(c.messages, dialogs.askedTexts());
+        for (const auto& [name, value] : c.versions)
+            EXPECT_EQ(value, version(name)) << name;
+        EXPECT_EQ(c.waitingUpdater, readSetting("update"));
+        EXPECT_EQ(!c.closed, form.isVisible());
+        EXPECT_TRUE(form.startButton->isEnabled());
+        EXPECT_FALSE(form.cancelButton->isEnabled());
+        EXPECT_EQ(c.playerRequests, requests);
+        EXPECT_FALSE(installedBeforeClose) << "the player is closed before its files are installed";
+        // What was installed has left temp/; what was not stays there.
+        for (const auto& [name, body] : c.files) {
+            const std::string installed = version(name.toStdString());
+            const fs::path waiting = appFolder / "temp" / name.toStdString();
+            if (installed != "<absent>") {
+                EXPECT_FALSE(fs::exists(waiting)) << name.constData();
+            } else if (c.requested.contains(name)) {
+                EXPECT_TRUE(fs::exists(waiting)) << name.constData();
+            }
+            if (installed == "<absent>" && name != "dttree.dat" && name != "dtlb.dat") {
+                EXPECT_FALSE(fs::exists(appFolder / name.toStdString())) << name.constData();
+            }
+        }
+    }
+}
+
+TEST_F(UpgradeJobTest, InstalledFilesAndTheWaitingUpdater)
+{
+    // The user's own catalogue, and an old player.
+    writeBytes(appFolder / "dtlb.dat", records({{"Mine", "mms://mine", 1, "g"}, {"A", "old", 1, "old guide"}}).toStdString());
+    writeBytes(appFolder / "dttree.dat", gb("2/全球电台\r\n\t0/华东\r\n\t\t1/Mine\r\n"));
+    writeBytes(appFolder / "Ondalo", "player v1");
+    fs::permissions(appFolder / "Ondalo", fs::perms::owner_all);
+    serve("update.inf", HttpReply::ok("Ondalo=1.030000\r\ndtlb.dat=2002-06-01\r\ndttree.dat=2002-06-01\r\ndocs/help.txt=1.1\r\n"));
+    serve("Ondalo", HttpReply::ok("player v2"));
+    serveBody("dtlb.dat", records({{"A", "new", 2, ""}, {"B", "b", 1, ""}}));
+    serveBody("dttree.dat", QByteArray::fromStdString(gb("2/全球电台\r\n\t0/华东\r\n\t\t1/A\r\n\t0/华北\r\n\t\t1/B\r\n")));
+    serveBody("docs/help.txt", "help");
+    UpdaterWindow& form = showUpgrade();
+
+    QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+    EXPECT_EQ(text("升级完成！"), form.statusLabel->text());
+    EXPECT_EQ("player v2", readBytes(appFolder / "Ondalo"));
+    EXPECT_TRUE(isExecutable(appFolder / "Ondalo"));
+    EXPECT_EQ("help", readBytes(appFolder / "docs" / "help.txt"));
+    EXPECT_EQ((std::vector<std::string>{"Mine", "A", "B"}), recordNames());
+    StationRecordFile stored(appFolder / "dtlb.dat", StationRecordFile::Mode::ReadOnly);
+    StationRecord a;
+    ASSERT_NE(0, stored.findByName("A", a));
+    EXPECT_EQ((StationRecord{"A", "new", 2, ""}), a) << "replaced whole, addresses included";
+    EXPECT_EQ((std::vector<std::string>{gb("2/全球电台"), gb("\t0/华东"), "\t\t1/Mine", "\t\t1/A", gb("\t0/华北"),
+                                        "\t\t1/B"}),
+              treeLines());
+    EXPECT_EQ(4, form.progressBar->maximum());
+    EXPECT_EQ(4, form.progressBar->value());
+    for (const char* name : {"Ondalo", "dtlb.dat", "dttree.dat", "docs/help.txt"})
+        EXPECT_FALSE(fs::exists(appFolder / "temp" / name)) << name;
+}
+
+TEST_F(UpgradeJobTest, AListNamingAFileOutsideTheFolderIsRefusedWhole)
+{
+    TempDir outside;
+    const char* const names[] = {
+        "/etc/ondalo-victim", "../victim", "docs/../../victim", "docs\\victim", "docs//victim",
+        "", // a line without "="
+        "temp/update", "away/victim", "link.txt",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        clearFolder();
+        useServer(true);
+        fs::create_directory_symlink(outside.path(), appFolder / "away");
+        writeBytes(outside / "victim", "kept");
+        fs::create_symlink(outside / "victim", appFolder / "link.txt");
+        const std::string entry = *name ? std::string(name) + "=2.0" : std::string("2.0");
+        serve("update.inf", HttpReply::ok(QByteArray::fromStdString("readme.txt=2.0\r\n" + entry + "\r\n")));
+        serveBody("readme.txt", "r");
+        UpdaterWindow& form = showUpgrade();
+
+        QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+        EXPECT_EQ(QList<QByteArray>{"update.inf"}, requested()) << "nothing downloaded";
+        EXPECT_EQ(text("获取升级信息失败，未能升级。"), form.statusLabel->text());
+        EXPECT_EQ("kept", readBytes(outside / "victim"));
+        EXPECT_FALSE(fs::exists(appFolder / "readme.txt"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(dialogs.asked().empty());
+    }
+}
+
+TEST_F(UpgradeJobTest, CodeComesOnlyOverCheckedHttps)
+{
+    struct Case {
+        const char* what;
+        bool tls;
+        bool trusted;
+        const char* name;
+        bool installed;
+        const char* status;
+    } cases[] = {
+        {"player over https", true, true, "Ondalo", true, "升级完成！"},
+        {"updater over https", true, true, "update", true, "准备更新智能升级程序本身！"},
+        {"player over http", false, true, "Ondalo", false, "下载文件出错，升级失败。"},
+        {"updater over http", false, true, "update", false, "下载文件出错，升级失败。"},
+        {"a file that replaces an executable, over http", false, true, "tool", false, "下载文件出错，升级失败。"},
+        // Not even the list comes from such a server.
+        {"player over https with an unchecked certificate", true, false, "Ondalo", false,
+         "您现在用的是最新的了，不用升级。"},
+        {"a data file over http", false, true, "dtlb.dat", true, "升级完成！"},
+        {"a plain file over http", false, true, "readme.txt", true, "升级完成！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        trustTestCertificate(c.trusted);
+        useServer(c.tls);
+        writeBytes(appFolder / "tool", "old tool");
+        fs::permissions(appFolder / "tool", fs::perms::owner_all);
+        const std::string target = std::string(c.name) == "update" ? "temp/update" : c.name;
+        const std::string before = fs::exists(appFolder / target) ? readBytes(appFolder / target) : "<none>";
+        serve("update.inf", HttpReply::ok(QByteArray(c.name) + "=9.0\r\n"));
+        serveBody(c.name, c.name == std::string("dtlb.dat") ? records({{"A", "a", 1, ""}}) : QByteArray("new code"));
+        UpdaterWindow& form = showUpgrade();
+
+        QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        if (c.installed) {
+            const bool updater = std::string(c.name) == "update";
+            EXPECT_EQ(updater ? "<absent>" : "9.0", version(c.name));
+            EXPECT_EQ(updater ? "9.0" : "<absent>", readSetting("update"));
+            if (updater) {
+                EXPECT_EQ("new code", readBytes(appFolder / "temp" / "update"));
+            }
+        } else {
+            EXPECT_EQ(before, fs::exists(appFolder / target) ? readBytes(appFolder / target) : "<none>");
+            EXPECT_EQ("<absent>", version(c.name));
+            EXPECT_EQ("<absent>", readSetting("update"));
+        }
+    }
+    trustTestCertificate(true);
+}
+
+TEST_F(UpgradeJobTest, AbortDuringADownloadInstallsNothing)
+{
+    serve("update.inf", HttpReply::ok("readme.txt=1.1\r\nbig.bin=1.1\r\nlast.txt=1.1\r\n"));
+    serveBody("readme.txt", "r");
+    serve("big.bin", slowBody(256 * 1024));
+    serveBody("last.txt", "l");
+    UpdaterWindow& form = showUpgrade();
+    dialogs.answer({MessageResult::Yes});
+    onceTransferPasses(form, 4096, [&] { QTest::mouseClick(form.cancelButton, Qt::LeftButton); });
+
+    QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+    EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
+    EXPECT_EQ((QList<QByteArray>{"update.inf", "readme.txt", "big.bin"}), requested());
+    EXPECT_EQ(text("下载文件出错，升级失败。"), form.statusLabel->text());
+    EXPECT_FALSE(fs::exists(appFolder / "readme.txt"));
+    EXPECT_EQ("<absent>", version("readme.txt"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.jobRunning());
+}
+
+TEST_F(UpgradeJobTest, ThePlayersFilesAreNotRewrittenWhileItRuns)
+{
+    struct Case {
+        const char* what;
+        bool abortWhileAsked; // otherwise the player refuses to close
+    } cases[] = {
+        {"aborted while the player is asked to close", true},
+        {"the player refuses to close", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        useServer(true);
+        writeBytes(appFolder / "Ondalo", "player v1");
+        serve("update.inf", HttpReply::ok("readme.txt=1.1\r\nOndalo=1.030000\r\ndtlb.dat=2002-06-01\r\n"));
+        serveBody("readme.txt", "r");
+        serveBody("Ondalo", "player v2");
+        serveBody("dtlb.dat", records({{"A", "a", 1, ""}}));
+        UpdaterWindow& form = showUpgrade();
+        if (c.abortWhileAsked)
+            dialogs.answer({MessageResult::Yes});
+        // Go on after the player's file failed, stop after the record file.
+        dialogs.answer({MessageResult::Yes, MessageResult::No});
+        int requests = 0;
+        CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] {
+            ++requests;
+            if (c.abortWhileAsked)
+                QTest::mouseClick(form.cancelButton, Qt::LeftButton);
+        });
+        ASSERT_TRUE(player.listen());
+
+        QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+        EXPECT_EQ(1, requests) << "asked once";
+        QStringList asked{text("更新文件(Ondalo)出错，还继续吗？"), text("更新文件(dtlb.dat)出错，还继续吗？")};
+        if (c.abortWhileAsked)
+            asked.prepend(text("升级未完成，真的要中止吗？"));
+        EXPECT_EQ(asked, dialogs.askedTexts());
+        EXPECT_EQ(text("提示"), dialogs.asked().back().caption);
+        EXPECT_EQ(MessageButtons::YesNoDefaultNo, dialogs.asked().back().buttons);
+        EXPECT_EQ(MessageIcon::Question, dialogs.asked().back().icon);
+        EXPECT_EQ(text("更新文件出错，未能完全升级。"), form.statusLabel->text());
+        EXPECT_EQ("player v1", readBytes(appFolder / "Ondalo"));
+        EXPECT_FALSE(fs::exists(appFolder / "dtlb.dat"));
+        EXPECT_EQ("<absent>", version("Ondalo"));
+        EXPECT_EQ("1.1", version("readme.txt")) << "installed before the player's turn";
+        EXPECT_TRUE(fs::exists(appFolder / "temp" / "Ondalo"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.startButton->isEnabled());
+        EXPECT_FALSE(form.cancelButton->isEnabled());
+    }
+}
+
+TEST_F(UpgradeJobTest, WithoutAServerAsksForOne)
+{
+    writeSetting("SelectIndex", "5");
+    UpdaterWindow& form = showUpgrade();
+
+    QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+    EXPECT_EQ(QStringList{text("请选择升级服务器")}, dialogs.askedTexts());
+    EXPECT_TRUE(requested().isEmpty());
+    EXPECT_TRUE(form.startButton->isEnabled());
+}
