@@ -12,10 +12,6 @@
 
 namespace {
 
-// The key of the updater's versions: the waiting copy's in [update], the
-// installed one's in [Ver].
-constexpr char UpdaterKey[] = "update";
-
 bool readWholeFile(const std::filesystem::path& path, std::string& content)
 {
     std::ifstream in(path, std::ios::binary);
@@ -35,30 +31,30 @@ UpdaterHandOff::UpdaterHandOff(std::filesystem::path appDir, Shell& shell)
 
 void UpdaterHandOff::installWaitingUpdater()
 {
-    const std::filesystem::path waiting = m_appDir / "temp" / Program;
+    const std::filesystem::path waiting = m_appDir / Settings::WaitingUpdaterFile;
     std::error_code error;
     if (!std::filesystem::is_regular_file(waiting, error))
         return;
     const ProfileFile settings(m_appDir / Settings::FileName);
-    const std::string version = settings.readString(Settings::Update, UpdaterKey, "");
+    const std::string version = settings.readString(Settings::Update, Settings::WaitingUpdaterVersion, "");
     if (version.empty())
         return;
     // Replaced in one step: a running updater keeps its old file, and a
     // failure leaves the installed updater whole.
     std::string content;
-    if (!readWholeFile(waiting, content) || !replaceFileAtomically(m_appDir / Program, content, true))
+    if (!readWholeFile(waiting, content) || !replaceFileAtomically(m_appDir / Settings::UpdaterFile, content, true))
         return;
     std::filesystem::remove(waiting, error);
     ProfileBatch versions(settings);
-    versions.writeString(Settings::Update, UpdaterKey, "");
-    versions.writeString(Settings::Ver, UpdaterKey, version);
+    versions.writeString(Settings::Update, Settings::WaitingUpdaterVersion, "");
+    versions.writeString(Settings::Ver, Settings::UpdaterFile, version);
     versions.commit();
 }
 
 void UpdaterHandOff::startUpdater(const QString& mode)
 {
     installWaitingUpdater();
-    const std::filesystem::path program = m_appDir / Program;
+    const std::filesystem::path program = m_appDir / Settings::UpdaterFile;
     std::error_code error;
     if (!std::filesystem::is_regular_file(program, error))
         return;

@@ -11,8 +11,6 @@ class Shell;
 
 class UpdaterHandOff {
 public:
-    static constexpr char Program[] = "update";
-
     UpdaterHandOff(std::filesystem::path appDir, Shell& shell);
 
     // Installs temp/update when the settings name its version: the copy

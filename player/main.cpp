@@ -3,17 +3,19 @@
 
 #include "ChineseQtTexts.h"
 #include "ErrorBoxApplication.h"
+#include "GroupNameDialog.h"
 #include "GstPlayerFactory.h"
+#include "MainWindow.h"
 #include "PlayerServices.h"
 #include "QtDialogs.h"
 #include "QtShell.h"
+#include "StationEditorDialog.h"
 #include "TerminationSignals.h"
 #include "WaveVolume.h"
-#include "StationEditorDialog.h"
-#include "GroupNameDialog.h"
-#include "MainWindow.h"
 
 #include <QSessionManager>
+
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
@@ -36,6 +38,17 @@ int main(int argc, char* argv[])
     services.players = &players;
     services.volume = &volume;
 
+    // Handled from the very start: a signal during start-up, before there is
+    // anything to save, ends the program at once with the signal's status.
+    TerminationSignals terminationSignals;
+    MainWindow* running = nullptr;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, [&running](int signal) {
+        if (!running)
+            ::_exit(TerminationSignals::exitStatusFor(signal));
+        const bool saved = running->endSession();
+        QCoreApplication::exit(saved ? TerminationSignals::exitStatusFor(signal) : 1);
+    });
+
     MainWindow mainWindow(services);
     StationEditorDialog stationEditor(mainWindow.catalogue(), mainWindow.selection(), dialogs, &mainWindow);
     GroupNameDialog groupDialog(mainWindow.catalogue(), mainWindow.selection(), dialogs, &mainWindow);
@@ -43,11 +56,7 @@ int main(int argc, char* argv[])
     // The tray and the hidden dialogs would otherwise keep the program alive.
     QObject::connect(&mainWindow, &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A logout, a shutdown or a kill saves as closing does, with no question.
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, [&mainWindow](int signal) {
-        const bool saved = mainWindow.endSession();
-        QCoreApplication::exit(saved ? TerminationSignals::exitStatusFor(signal) : 1);
-    });
+    running = &mainWindow;
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&mainWindow](QSessionManager&) {
         const bool saved = mainWindow.endSession();
         QCoreApplication::exit(saved ? 0 : 1);
