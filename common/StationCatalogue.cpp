@@ -124,13 +124,12 @@ std::size_t StationCatalogue::nodeCount() const
     return count;
 }
 
-CatalogueNode* StationCatalogue::nodeAt(int index) const
+CatalogueNode* StationCatalogue::findFirst(const std::function<bool(const CatalogueNode*)>& wanted) const
 {
     CatalogueNode* found = nullptr;
-    int position = 0;
     for (const auto& top : m_topLevel) {
         const bool goOn = visitSubtree(top.get(), [&](CatalogueNode* node) {
-            if (position++ != index)
+            if (!wanted(node))
                 return true;
             found = node;
             return false;
@@ -141,20 +140,15 @@ CatalogueNode* StationCatalogue::nodeAt(int index) const
     return found;
 }
 
+CatalogueNode* StationCatalogue::nodeAt(int index) const
+{
+    int position = 0;
+    return findFirst([&position, index](const CatalogueNode*) { return position++ == index; });
+}
+
 CatalogueNode* StationCatalogue::findByText(std::string_view text) const
 {
-    CatalogueNode* found = nullptr;
-    for (const auto& top : m_topLevel) {
-        const bool goOn = visitSubtree(top.get(), [&](CatalogueNode* node) {
-            if (node->text() != text)
-                return true;
-            found = node;
-            return false;
-        });
-        if (!goOn)
-            break;
-    }
-    return found;
+    return findFirst([text](const CatalogueNode* node) { return node->text() == text; });
 }
 
 CatalogueNode* StationCatalogue::insert(CatalogueNode* parent, int row, std::unique_ptr<CatalogueNode> node)

@@ -122,6 +122,8 @@ private:
     using Children = std::vector<std::unique_ptr<CatalogueNode>>;
     Children& childrenOf(CatalogueNode* parent) { return parent ? parent->m_children : m_topLevel; }
     CatalogueNode* insert(CatalogueNode* parent, int row, std::unique_ptr<CatalogueNode> node);
+    // The first node in tree order that wanted accepts; nullptr if none.
+    CatalogueNode* findFirst(const std::function<bool(const CatalogueNode*)>& wanted) const;
     static void renumber(Children& children, std::size_t from);
 
     std::filesystem::path m_folder;

@@ -9,38 +9,18 @@ set -euo pipefail
 
 app_build=${1:-build/app}
 runs=${2:-5}
-player=$(realpath "$app_build/Ondalo")
-
-work=$(mktemp -d)
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-trap 'pkill -9 -f "$work/Ondalo" 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$work/config
-cp "$player" "$work/Ondalo"
-
-generate() {
-    awk -v nodes="$1" 'BEGIN {
-        printf "2/World\r\n"
-        for (n = 1; n < nodes; ) {
-            printf "\t0/Group %d\r\n", n++
-            for (s = 0; s < 99 && n < nodes; s++)
-                printf "\t\t1/Station %d\r\n", n++
-        }
-    }' > "$work/dttree.dat"
-}
+source "$(dirname "$0")/../support/player-folder.sh"
+prepare_player_folder "$app_build"
 
 for nodes in 1000 100000 1000000; do
-    generate "$nodes"
+    write_catalogue "$nodes" "\r\n" "$work/dttree.dat"
     times=() peaks=()
     for _ in $(seq "$runs"); do
         rm -f "$work/Ondalo.ini"
         begin=$(date +%s%N)
         "$work/Ondalo" >/dev/null 2>&1 &
         pid=$!
-        until compgen -G "$runtime/ondalo/window-*-$pid" >/dev/null; do
-            kill -0 "$pid" 2>/dev/null || { echo "the player ended during start-up" >&2; exit 1; }
-            sleep 0.005
-        done
+        wait_until_listening "$pid"
         times+=($(( ($(date +%s%N) - begin) / 1000000 )))
         peaks+=($(awk '/VmHWM/ { print int($2 / 1024) }' "/proc/$pid/status"))
         kill -9 "$pid"

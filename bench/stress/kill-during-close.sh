@@ -12,25 +12,12 @@ set -euo pipefail
 app_build=${1:-build/app}
 rounds=${2:-200}
 nodes=${3:-100000}
-player=$(realpath "$app_build/Ondalo")
-
-work=$(mktemp -d)
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-trap 'pkill -9 -f "$work/Ondalo" 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$work/config
-cp "$player" "$work/Ondalo"
+source "$(dirname "$0")/../support/player-folder.sh"
+prepare_player_folder "$app_build"
 
 # A catalogue of the given size with LF line ends and a settings file that the
 # close changes: the close writes CR LF and new keys, so old and new differ.
-awk -v nodes="$nodes" 'BEGIN {
-    print "2/World"
-    for (n = 1; n < nodes; ) {
-        printf "\t0/Group %d\n", n++
-        for (s = 0; s < 99 && n < nodes; s++)
-            printf "\t\t1/Station %d\n", n++
-    }
-}' > "$work/old-tree"
+write_catalogue "$nodes" "\n" "$work/old-tree"
 printf '[mainForm]\nLeft=7\nTop=9\n[lastopen]\n1=Station 5\n' > "$work/old-ini"
 
 reset_files() {
@@ -38,17 +25,11 @@ reset_files() {
     cp "$work/old-ini" "$work/Ondalo.ini"
 }
 
-# Starts the player and waits until it listens for close requests: start-up done.
+# Starts the player and waits until its start-up is done.
 start_player() {
     "$work/Ondalo" >/dev/null 2>&1 &
     pid=$!
-    for _ in $(seq 600); do
-        compgen -G "$runtime/ondalo/window-*-$pid" >/dev/null && return 0
-        kill -0 "$pid" 2>/dev/null || { echo "the player ended during start-up" >&2; exit 1; }
-        sleep 0.05
-    done
-    echo "the player never started listening" >&2
-    exit 1
+    wait_until_listening "$pid"
 }
 
 same() { cmp -s "$1" "$2"; }
