@@ -102,8 +102,62 @@ void BM_ConvertAgainIntoItsOwnResult(benchmark::State& state)
     state.counters["longest ms without progress"] = gaps.longestMilliseconds();
 }
 
+// A 10 000-station text into a folder whose record file holds 100 000
+// stations, half of the text's stations among them.
+constexpr std::size_t ExistingRecords = 100000;
+constexpr std::size_t TextStations = 10000;
+
+void writeRecords(const std::filesystem::path& folder)
+{
+    StationRecordFile records(folder / "dtlb.dat", StationRecordFile::Mode::Create);
+    for (std::size_t i = 0; i < ExistingRecords; ++i)
+        records.appendRecord(makeStationRecord(i));
+}
+
+std::vector<std::string> tenThousandStations()
+{
+    std::vector<std::string> lines{TopNodeName, "\tGroup"};
+    for (std::size_t i = 0; i < TextStations; ++i) {
+        // Every other station is one the record file already has.
+        const std::size_t index = i % 2 == 0 ? i * 10 : ExistingRecords + i;
+        const StationRecord rec = makeStationRecord(index);
+        lines.push_back("\t\t" + rec.name + ",http://g.example.cn/,mms://s.example.cn/" + std::to_string(i) + ",2");
+    }
+    return lines;
+}
+
+void BM_ConvertTenThousandStationsIntoAHundredThousandRecords(benchmark::State& state)
+{
+    const std::vector<std::string> lines = tenThousandStations();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchTempDir dir;
+        writeRecords(dir.path());
+        state.ResumeTiming();
+        convertStationText(dir.path(), lines);
+    }
+}
+
+// The same records stored by looking each station up with a scan of the
+// whole file, for comparison.
+void BM_StoreTenThousandStationsByPlainScan(benchmark::State& state)
+{
+    const std::vector<std::string> lines = tenThousandStations();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchTempDir dir;
+        writeRecords(dir.path());
+        StationRecordFile records(dir.path() / "dtlb.dat", StationRecordFile::Mode::ReadWrite);
+        state.ResumeTiming();
+        for (std::size_t i = 2; i < lines.size(); ++i)
+            storeStationLine(lines[i], records);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ConvertTenThousandStationsIntoAHundredThousandRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StoreTenThousandStationsByPlainScan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ConvertIntoAnEmptyFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ConvertAgainIntoItsOwnResult)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
