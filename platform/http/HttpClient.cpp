@@ -2,11 +2,14 @@
 
 #include "HttpError.h"
 
+#include <QByteArray>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScopedPointer>
+#include <QSslCertificate>
 #include <QUrl>
 
 #include <algorithm>
@@ -14,9 +17,42 @@
 
 namespace {
 
-QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds transferTimeout)
+// The default TLS settings, trusting also the certificates of the PEM file
+// named by ONDALO_CA_CERTIFICATES, when it names one that can be read.
+QSslConfiguration makeSslConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    const QString path = qEnvironmentVariable("ONDALO_CA_CERTIFICATES");
+    if (path.isEmpty())
+        return configuration;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("ONDALO_CA_CERTIFICATES: cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return configuration;
+    }
+    const QList<QSslCertificate> extra = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (extra.isEmpty()) {
+        qWarning("ONDALO_CA_CERTIFICATES: no certificate in %s", qPrintable(path));
+        return configuration;
+    }
+    // Setting the list ends Qt's loading of the system's certificates on
+    // demand, so they are listed here too.
+    QList<QSslCertificate> trusted = configuration.caCertificates();
+    for (const QList<QSslCertificate>& more : {QSslConfiguration::systemCaCertificates(), extra}) {
+        for (const QSslCertificate& certificate : more) {
+            if (!trusted.contains(certificate))
+                trusted.append(certificate);
+        }
+    }
+    configuration.setCaCertificates(trusted);
+    return configuration;
+}
+
+QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds transferTimeout,
+                            const QSslConfiguration& sslConfiguration)
 {
     QNetworkRequest request(url);
+    request.setSslConfiguration(sslConfiguration);
     // No byte for this long, from the request on, ends the transfer; 0 would mean never.
     const auto timeout = std::clamp<std::chrono::milliseconds::rep>(transferTimeout.count(), 1, INT_MAX);
     request.setTransferTimeout(static_cast<int>(timeout));
@@ -66,6 +102,7 @@ std::string failureText(const QNetworkReply* reply)
 
 HttpClient::HttpClient(QObject* parent)
     : QObject(parent)
+    , m_sslConfiguration(makeSslConfiguration())
 {
     // The updater goes straight to its server, whatever proxy the desktop sets.
     m_manager.setProxy(QNetworkProxy::NoProxy);
@@ -77,7 +114,7 @@ QByteArray HttpClient::get(const QUrl& url)
         throw HttpError("not an http or https address: " + url.toString().toStdString());
 
     const std::chrono::milliseconds transferTimeout = m_transferTimeout;
-    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(m_manager.get(makeRequest(url, transferTimeout)));
+    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(m_manager.get(makeRequest(url, transferTimeout, m_sslConfiguration)));
     m_active.append(reply.data());
 
     bool begun = false;

@@ -5,11 +5,16 @@
 // checks certificates. Redirects are not followed: only a 2xx reply succeeds.
 // A transfer that receives nothing for the transfer timeout fails, so a
 // server that accepts and then stays silent cannot hold it for ever.
+//
+// When the environment variable ONDALO_CA_CERTIFICATES names a PEM file, the
+// certificates in it are trusted for https in addition to the system's; a
+// file that cannot be read or holds no certificate is ignored with a warning.
 
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QSslConfiguration>
 
 #include <chrono>
 
@@ -44,6 +49,7 @@ Q_SIGNALS:
 
 private:
     QNetworkAccessManager m_manager;
+    QSslConfiguration m_sslConfiguration; // read at construction
     QList<QNetworkReply*> m_active;
     QList<QNetworkReply*> m_disconnected; // of FActive, ended by Disconnect()
     std::chrono::milliseconds m_transferTimeout = DefaultTransferTimeout;

@@ -3,9 +3,11 @@
 #include "LoopbackHttpServer.h"
 #include "TestCertificate.h"
 
+#include <QFile>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -234,4 +236,50 @@ TEST(HttpClient, HttpsChecksTheServerCertificate)
         EXPECT_EQ("secret", get(http, url));
     }
     QSslConfiguration::setDefaultConfiguration(original);
+}
+
+TEST(HttpClient, TrustsTheExtraCertificatesNamedInTheEnvironment)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    const QSslCertificate certificate{QByteArray(TestCertificatePem)};
+    const QSslKey key{QByteArray(TestKeyPem), QSsl::Rsa};
+    LoopbackHttpServer server(certificate, key);
+    server.route("/secure.txt", HttpReply::ok("secret"));
+    const QString url = server.url(QStringLiteral("/secure.txt"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& contents) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return file.fileName();
+    };
+    const QString trusted = write(QStringLiteral("test.pem"), QByteArray(TestCertificatePem));
+    const QString empty = write(QStringLiteral("empty.pem"), "not a certificate\n");
+
+    const struct {
+        const char* name;
+        QString variable; // null: unset
+        bool succeeds;
+    } cases[] = {
+        {"unset", QString(), false},
+        {"the server's certificate", trusted, true},
+        {"a missing file", dir.filePath(QStringLiteral("missing.pem")), false},
+        {"a file without a certificate", empty, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.variable.isNull())
+            qunsetenv("ONDALO_CA_CERTIFICATES");
+        else
+            qputenv("ONDALO_CA_CERTIFICATES", QFile::encodeName(c.variable));
+        HttpClient http;
+        if (c.succeeds)
+            EXPECT_EQ("secret", get(http, url));
+        else
+            EXPECT_THROW(get(http, url), HttpError);
+    }
+    qunsetenv("ONDALO_CA_CERTIFICATES");
 }
