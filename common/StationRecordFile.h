@@ -53,14 +53,14 @@ public:
     int appendRecord(const StationRecord& rec);
     // Reads at the position and moves back, whatever was read.
     int readRecord(StationRecord& rec);
-    // RecordSize() when found (positioned at the record), 0 when not
+    // recordSize() when found (positioned at the record), 0 when not
     // (position restored). Exact bytes; the first match in file order wins.
     int findByName(std::string_view name, StationRecord& rec);
 
-    // What findByName compares, for an index of names. NameField(name) is
+    // What findByName compares, for an index of names. nameField(name) is
     // the stored name field it looks for: the length byte and the scrambled
     // bytes; empty for a name too long for the field, which never matches.
-    // ReadNameFields gives the stored name field of up to count whole records
+    // readNameFields gives the stored name field of up to count whole records
     // from the 0-based record number first, each cut after the bytes its
     // length byte counts; empty for a record whose length byte exceeds the
     // field, which no name matches. The position is unchanged.

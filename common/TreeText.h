@@ -33,7 +33,7 @@ public:
     int level() const { return m_level; }
     // The line without its indentation, as bytes of the data code page.
     const std::string& itemText() const { return m_itemText; }
-    // The message with ItemText as displayed text (the caller decodes it).
+    // The message with itemText as displayed text (the caller decodes it).
     static std::string message(int level, std::string_view displayText);
 
 private:

@@ -45,49 +45,49 @@ ExclusiveFile::ExclusiveFile(const std::filesystem::path& path, Mode mode, Wait 
     : m_path(path)
 {
     for (;;) {
-        FHandle = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0644);
-        if (FHandle < 0)
+        m_handle = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0644);
+        if (m_handle < 0)
             fail(path, mode);
         const int lockFlags = LOCK_EX | (wait == Wait::Yes ? 0 : LOCK_NB);
         int locked;
         do {
-            locked = ::flock(FHandle, lockFlags);
+            locked = ::flock(m_handle, lockFlags);
         } while (locked != 0 && errno == EINTR);
         if (locked != 0) {
-            ::close(FHandle);
-            FHandle = -1;
+            ::close(m_handle);
+            m_handle = -1;
             fail(path, mode);
         }
-        if (stillNamedBy(FHandle, path))
+        if (stillNamedBy(m_handle, path))
             break;
-        ::close(FHandle);
-        FHandle = -1;
+        ::close(m_handle);
+        m_handle = -1;
     }
     // Truncate only once the lock is ours, never under another holder.
-    if (mode == Mode::Create && ::ftruncate(FHandle, 0) != 0) {
-        ::close(FHandle);
-        FHandle = -1;
+    if (mode == Mode::Create && ::ftruncate(m_handle, 0) != 0) {
+        ::close(m_handle);
+        m_handle = -1;
         fail(path, mode);
     }
 }
 
 ExclusiveFile::~ExclusiveFile()
 {
-    if (FHandle >= 0)
-        ::close(FHandle); // closing releases the lock
+    if (m_handle >= 0)
+        ::close(m_handle); // closing releases the lock
 }
 
 ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
-    : m_path(std::move(other.m_path)), FHandle(other.FHandle), m_position(other.m_position)
+    : m_path(std::move(other.m_path)), m_handle(other.m_handle), m_position(other.m_position)
 {
-    other.FHandle = -1;
+    other.m_handle = -1;
 }
 
 std::size_t ExclusiveFile::read(void* buffer, std::size_t count)
 {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(FHandle, static_cast<char*>(buffer) + done, count - done,
+        const ssize_t n = ::pread(m_handle, static_cast<char*>(buffer) + done, count - done,
                                   static_cast<off_t>(m_position + static_cast<std::int64_t>(done)));
         if (n < 0 && errno == EINTR)
             continue;
@@ -103,7 +103,7 @@ std::size_t ExclusiveFile::write(const void* buffer, std::size_t count)
 {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pwrite(FHandle, static_cast<const char*>(buffer) + done, count - done,
+        const ssize_t n = ::pwrite(m_handle, static_cast<const char*>(buffer) + done, count - done,
                                    static_cast<off_t>(m_position + static_cast<std::int64_t>(done)));
         if (n < 0 && errno == EINTR)
             continue;
@@ -118,7 +118,7 @@ std::size_t ExclusiveFile::write(const void* buffer, std::size_t count)
 std::int64_t ExclusiveFile::size() const
 {
     struct stat info {};
-    if (fstat(FHandle, &info) != 0)
+    if (fstat(m_handle, &info) != 0)
         return 0;
     return static_cast<std::int64_t>(info.st_size);
 }

@@ -38,6 +38,6 @@ public:
 
 private:
     std::filesystem::path m_path;
-    int FHandle = -1;
+    int m_handle = -1;
     std::int64_t m_position = 0;
 };

@@ -11,12 +11,12 @@ namespace {
 class IconvHandle {
 public:
     IconvHandle(const char* to, const char* from)
-        : FHandle(iconv_open(to, from))
+        : m_handle(iconv_open(to, from))
     {
-        if (FHandle == reinterpret_cast<iconv_t>(-1))
+        if (m_handle == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error("iconv cannot convert GB18030");
     }
-    ~IconvHandle() { iconv_close(FHandle); }
+    ~IconvHandle() { iconv_close(m_handle); }
     IconvHandle(const IconvHandle&) = delete;
     IconvHandle& operator=(const IconvHandle&) = delete;
 
@@ -30,11 +30,11 @@ public:
             std::size_t inLeft = input.size();
             char* out = buffer;
             std::size_t outLeft = sizeof buffer;
-            const std::size_t result = iconv(FHandle, &in, &inLeft, &out, &outLeft);
+            const std::size_t result = iconv(m_handle, &in, &inLeft, &out, &outLeft);
             output.append(buffer, static_cast<std::size_t>(out - buffer));
             input.remove_prefix(input.size() - inLeft);
             if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                iconv(FHandle, nullptr, nullptr, nullptr, nullptr); // reset the shift state
+                iconv(m_handle, nullptr, nullptr, nullptr, nullptr); // reset the shift state
                 return false;
             }
         }
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    iconv_t FHandle;
+    iconv_t m_handle;
 };
 
 } // namespace

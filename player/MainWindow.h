@@ -56,7 +56,7 @@ public:
     void attachDialogs(StationEditorDialog* stationEditor, GroupNameDialog* groupDialog);
 
     // The catalogue (MainWindowCatalogue.cpp).
-    // The stream address of the named station; refreshes CurrentRecord when
+    // The stream address of the named station; refreshes currentRecord when
     // found, empty when not. Throws FileOpenError when the record file is held.
     std::string lookupStation(const std::string& name);
     StationCatalogue& catalogue() { return *m_catalogue; }

@@ -50,6 +50,6 @@ std::string groupEntry(std::string_view line);
 void mergeTreeText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                    const ProgressFn& progress = {});
 
-// MergeTreeText, telling failure by false instead of an error.
+// mergeTreeText, telling failure by false instead of an error.
 bool mergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                    const ProgressFn& progress = {});

@@ -11,7 +11,7 @@
 // Station record number index; every index gives a different name.
 StationRecord makeStationRecord(std::size_t index);
 
-// A name of the same length as MakeStationRecord(index).Name that no record has.
+// A name of the same length as makeStationRecord(index).Name that no record has.
 std::string makeAbsentStationName(std::size_t index);
 
 // A station tree of nodeCount nodes: one top node, province groups on level 1,

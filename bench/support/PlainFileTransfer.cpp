@@ -13,25 +13,25 @@ namespace {
 // Closes the descriptor however the scope is left.
 class FileHandle {
 public:
-    explicit FileHandle(int handle) : FHandle(handle) {}
+    explicit FileHandle(int handle) : m_handle(handle) {}
     ~FileHandle()
     {
-        if (FHandle >= 0)
-            ::close(FHandle);
+        if (m_handle >= 0)
+            ::close(m_handle);
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    int get() const { return FHandle; }
+    int get() const { return m_handle; }
     int release()
     {
-        const int handle = FHandle;
-        FHandle = -1;
+        const int handle = m_handle;
+        m_handle = -1;
         return handle;
     }
 
 private:
-    int FHandle;
+    int m_handle;
 };
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path)

@@ -29,7 +29,7 @@ void checkNodes(const TreeItems& items)
     }
 }
 
-// Text exactly as WriteTreeText makes it: CR LF after every line, TABs only
+// Text exactly as writeTreeText makes it: CR LF after every line, TABs only
 // before the text, no blank right after them, no TAB on the first line, no NUL.
 bool isWrittenForm(std::string_view text)
 {

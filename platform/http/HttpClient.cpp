@@ -155,7 +155,7 @@ QByteArray HttpClient::get(const QUrl& url)
 
 void HttpClient::disconnect()
 {
-    // abort() finishes the reply at once, which removes it from FActive.
+    // abort() finishes the reply at once, which removes it from m_active.
     const QList<QNetworkReply*> active = m_active;
     m_disconnected += active;
     for (QNetworkReply* reply : active)

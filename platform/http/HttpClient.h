@@ -1,7 +1,7 @@
 #pragma once
 // A blocking HTTP GET for window programs. Get() waits in a nested event loop,
 // so the windows keep repainting and answering clicks during a transfer, and a
-// click handler may call Disconnect() to end it. Only http and https; https
+// click handler may call disconnect() to end it. Only http and https; https
 // checks certificates. Redirects are not followed: only a 2xx reply succeeds.
 // A transfer that receives nothing for the transfer timeout fails, so a
 // server that accepts and then stays silent cannot hold it for ever.
@@ -41,8 +41,8 @@ public:
     void disconnect();
 
 Q_SIGNALS:
-    // For each transfer that got a reply: WorkBegin with the announced body
-    // length (0 when none was announced), Work with the bytes so far, WorkEnd.
+    // For each transfer that got a reply: workBegin with the announced body
+    // length (0 when none was announced), Work with the bytes so far, workEnd.
     void workBegin(qint64 total);
     void work(qint64 count);
     void workEnd();
@@ -51,6 +51,6 @@ private:
     QNetworkAccessManager m_manager;
     QSslConfiguration m_sslConfiguration; // read at construction
     QList<QNetworkReply*> m_active;
-    QList<QNetworkReply*> m_disconnected; // of FActive, ended by Disconnect()
+    QList<QNetworkReply*> m_disconnected; // of m_active, ended by disconnect()
     std::chrono::milliseconds m_transferTimeout = DefaultTransferTimeout;
 };

@@ -19,7 +19,7 @@ public:
         Buffering,  // the media is open; output held until the buffer is full
         Playing,    // audio is going out
         Stopped,    // stopped by Stop(), or the stream came to its end
-        Failed      // playback ended with an error; LastError() says which
+        Failed      // playback ended with an error; lastError() says which
     };
     Q_ENUM(State)
 

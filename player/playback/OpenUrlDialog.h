@@ -30,7 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override; // SaveUrlHistory
+    void done(int result) override; // saveUrlHistory
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

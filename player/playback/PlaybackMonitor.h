@@ -3,7 +3,7 @@
 // into what the main window shows: state text, position, bit rate, errors,
 // button states and the tray icon's animation. The window implements
 // IPlaybackView and forwards its Stop button here; everything else is wired
-// by CreatePlayers.
+// by createPlayers.
 
 #include "WindowsMediaComponent.h"
 #include "PlaybackTimer.h"
@@ -28,7 +28,7 @@ public:
     // Null timers: timers of the event loop.
     PlaybackMonitor(PlaybackView& view, PlayerFactory& factory, std::unique_ptr<PlaybackTimer> stateTimer = nullptr,
                      std::unique_ptr<PlaybackTimer> bufferingTimer = nullptr, QObject* parent = nullptr);
-    ~PlaybackMonitor() override; // FreePlayers
+    ~PlaybackMonitor() override; // freePlayers
 
     // At window creation: empties the three labels and makes both components;
     // a component that cannot be made stays absent until the next start.
@@ -37,7 +37,7 @@ public:
     void freePlayers();
 
     // Stops what played and hands url (bytes of the data code page) to the
-    // component that choosePlayer picks with currentRecord's PlayType. The
+    // component that choosePlayer picks with currentRecord's playType. The
     // Play button disables the Play button itself before calling this.
     void playStream(const std::string& url, const StationRecord& currentRecord);
     void stopPlayers();

@@ -12,12 +12,12 @@ public:
     virtual void setInfoText(const QString& text) = 0;     // the state label: the state text
     virtual void setPositionText(const QString& text) = 0; // the position label: position and length
     virtual void setSpeedText(const QString& text) = 0;    // the bit-rate label: bit rate
-    virtual void setStatusText(const QString& text) = 0;   // StatusBar's simple text
+    virtual void setStatusText(const QString& text) = 0;   // statusBar's simple text
 
     virtual void setPlayEnabled(bool enabled) = 0; // the Play button
     virtual void setStopEnabled(bool enabled) = 0; // the Stop button
 
-    // TrayIcon: CycleIcons on or off, and CycleInterval in milliseconds.
+    // TrayIcon: cycleIcons on or off, and cycleInterval in milliseconds.
     virtual bool trayCycling() const = 0;
     virtual void setTrayCycling(bool on) = 0;
     virtual void setTrayCycleInterval(int ms) = 0;

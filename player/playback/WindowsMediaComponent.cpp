@@ -67,7 +67,7 @@ void WindowsMediaComponent::onEngineState(MediaEngine::State state)
     using State = MediaEngine::State;
     switch (state) {
     case State::Idle:
-        break; // only through SetFileName, which reports it
+        break; // only through setFileName, which reports it
     case State::Locating:
         setOpenState(OpenState::Locating);
         break;

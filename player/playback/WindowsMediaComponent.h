@@ -26,7 +26,7 @@ public:
         Stopped = 0, // stopped, or the stream ended (the media stays open)
         Paused = 1,  // paused
         Playing = 2, // playing
-        Closed = 8   // the media was closed (FileName set empty)
+        Closed = 8   // the media was closed (fileName set empty)
     };
 
     explicit WindowsMediaComponent(std::unique_ptr<MediaEngine> engine, QObject* parent = nullptr);
@@ -43,7 +43,7 @@ public:
     int bufferingProgress() const;  // percent
     PlayState playState() const { return m_playState; }
     OpenState openState() const { return m_openState; }
-    bool hasError() const { return m_hasError; } // true once the media failed, until the next FileName
+    bool hasError() const { return m_hasError; } // true once the media failed, until the next fileName
     std::uint32_t errorCode() const { return m_errorCode; } // 0x80070002: the URL was not found
     QString errorDescription() const { return m_errorDescription; }
 

@@ -6,7 +6,7 @@ TEST(StationText, StationLineFieldsGoToTheirRecordFields)
 {
     struct Case {
         std::string line;
-        StationRecord expected; // Name, PlayUrl, PlayType, PlayBillUrl
+        StationRecord expected; // Name, playUrl, playType, playBillUrl
     } cases[] = {
         {"Name,guide,stream,2", {"Name", "stream", 2, "guide"}},
         {"  Name \t, guide , stream ,\t1 ", {"Name", "stream", 1, "guide"}},

@@ -43,7 +43,7 @@ TEST_F(StationLineTest, NewStationLineBecomesARecord)
     struct Case {
         const char* what;
         std::string line;
-        StationRecord expected; // Name, PlayUrl (stream), PlayType, PlayBillUrl (guide)
+        StationRecord expected; // Name, playUrl (stream), playType, playBillUrl (guide)
     } cases[] = {
         {"four fields", "Name,guide,stream,2", {"Name", "stream", 2, "guide"}},
         {"indented, blanks around fields", "\t\t  Name \t, guide , stream ,\t1 ", {"Name", "stream", 1, "guide"}},

@@ -22,7 +22,7 @@ class QTcpSocket;
 struct HttpReply {
     enum class Delivery {
         Whole,     // headers and body at once
-        Slow,      // the body in SlowPiece-byte pieces, one per SlowInterval ms
+        Slow,      // the body in slowPiece-byte pieces, one per slowInterval ms
         Dropped,   // the announced length, half the body, then the connection is cut
         Truncated, // the announced length, half the body, then the connection is closed
         Stalled,   // the announced length, half the body, then silence on an open connection

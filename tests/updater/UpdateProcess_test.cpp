@@ -9,6 +9,7 @@
 #include "StationRecordFile.h"
 #include "TerminationSignals.h"
 #include "WaitFor.h"
+#include "Xdotool.h"
 
 #include <QFile>
 #include <QProcess>
@@ -78,19 +79,6 @@ protected:
     std::map<std::string, std::string> before;
 };
 
-// Runs xdotool on display; its output, empty when it failed.
-QString XDoTool(const QString& display, const QStringList& arguments)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
 } // namespace
 
 TEST_F(UpdateProcessTest, ASignalWithoutAJobClosesTheWindowAndEndsWithItsStatus)
@@ -121,12 +109,12 @@ TEST_F(UpdateProcessTest, SigtermWhileADataFileStallsEndsTheJobAndWritesNothing)
     const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                              QString::number(updater.processId())};
     QString window;
-    ASSERT_TRUE(waitFor([&] { return !(window = XDoTool(display, search).section(QLatin1Char('\n'), 0, 0)).isEmpty(); },
+    ASSERT_TRUE(waitFor([&] { return !(window = runXdotool(display, search).section(QLatin1Char('\n'), 0, 0)).isEmpty(); },
                         30000));
 
     // The start button's centre: at (184, 77) in the button panel, which
     // starts 130 pixels down in the online window; 65 by 22 pixels.
-    XDoTool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("216"),
+    runXdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("216"),
                       QStringLiteral("218"), QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(waitFor([this] { return server.requestedPaths().contains("/d/2002-06-01.txt"); }, 30000))
         << "the job did not start";

@@ -11,6 +11,7 @@
 #include "StationRecordFile.h"
 #include "TestCertificate.h"
 #include "WaitFor.h"
+#include "Xdotool.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,19 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const PlayerTitleText = "云雀星网络收音机";
-
-// Runs xdotool on display; its output, empty when it failed.
-QString xdoTool(const QString& display, const QStringList& arguments)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
 
 bool isExecutable(const fs::path& path)
 {
@@ -135,7 +123,7 @@ protected:
             [this] {
                 if (server->requestedPaths().contains("/u/update.inf"))
                     return true;
-                xdoTool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow,
+                runXdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow,
                                   QStringLiteral("216"), QStringLiteral("218"), QStringLiteral("click"),
                                   QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("0"),
                                   QStringLiteral("0")});
@@ -149,7 +137,7 @@ protected:
 
     QStringList visibleWindows()
     {
-        return xdoTool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        return runXdotool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                  QString::number(updater.processId())})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -164,10 +152,10 @@ protected:
                     return true;
                 const QStringList windows = visibleWindows();
                 // The message has the window's title; a passing pop-up has not.
-                const QString title = xdoTool(display, {QStringLiteral("getwindowname"), mainWindow});
+                const QString title = runXdotool(display, {QStringLiteral("getwindowname"), mainWindow});
                 for (const QString& window : windows) {
                     if (window != mainWindow && !title.isEmpty()
-                        && xdoTool(display, {QStringLiteral("getwindowname"), window}) == title) {
+                        && runXdotool(display, {QStringLiteral("getwindowname"), window}) == title) {
                         message = window;
                         return true;
                     }
@@ -187,13 +175,13 @@ protected:
     // updater to end.
     bool answerMessage()
     {
-        xdoTool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), message, QStringLiteral("5"),
+        runXdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), message, QStringLiteral("5"),
                           QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("1")});
-        xdoTool(display, {QStringLiteral("key"), QStringLiteral("--window"), message, QStringLiteral("Return")});
+        runXdotool(display, {QStringLiteral("key"), QStringLiteral("--window"), message, QStringLiteral("Return")});
         return waitFor(
             [this] {
                 if (updater.state() != QProcess::NotRunning && visibleWindows().contains(message))
-                    xdoTool(display, {QStringLiteral("key"), QStringLiteral("Return")});
+                    runXdotool(display, {QStringLiteral("key"), QStringLiteral("Return")});
                 return updater.state() == QProcess::NotRunning;
             },
             30000);
