@@ -1,0 +1,126 @@
+#include "RegistryStore.h"
+
+#include "AtomicReplace.h"
+#include "RegistryErrors.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The writers' lock: a file of its own, because the store file itself is
+// replaced by a new one at every write.
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& file)
+    {
+        auto lockPath = file;
+        lockPath += ".lock";
+        m_handle = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_handle < 0)
+            return;
+        // Another program of ours holds it only for one read and write.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (::flock(m_handle, LOCK_EX | LOCK_NB) == 0) {
+                m_locked = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~StoreLock()
+    {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+    bool locked() const { return m_locked; }
+
+private:
+    int m_handle = -1;
+    bool m_locked = false;
+};
+
+} // namespace
+
+RegistryStore::RegistryStore(std::filesystem::path file)
+    : m_file(std::move(file))
+{
+}
+
+std::filesystem::path RegistryStore::defaultFile()
+{
+    std::filesystem::path base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        base = config;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".config";
+    else
+        base = std::filesystem::temp_directory_path();
+    return base / "ondalo" / "registry.reg";
+}
+
+RegistryDocument RegistryStore::read() const
+{
+    std::error_code error;
+    if (!std::filesystem::exists(m_file, error) && !error)
+        return {};
+    std::ifstream in(m_file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad())
+        throw RegistryReadError("cannot read " + m_file.string());
+    try {
+        return RegistryDocument::parse(text);
+    } catch (const RegistryParseError& parseError) {
+        throw RegistryParseError(parseError.line(), m_file.string() + ": " + parseError.what());
+    }
+}
+
+std::filesystem::path RegistryStore::keepAside() const
+{
+    std::error_code error;
+    if (!std::filesystem::exists(m_file, error))
+        return {};
+    auto kept = m_file;
+    kept += ".bad";
+    for (int n = 1; std::filesystem::exists(kept, error); ++n) {
+        kept = m_file;
+        kept += ".bad" + std::to_string(n);
+    }
+    std::filesystem::rename(m_file, kept, error);
+    return error ? std::filesystem::path() : kept;
+}
+
+void RegistryStore::update(const std::function<void(RegistryDocument&)>& change)
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_file.parent_path(), error);
+    const StoreLock lock(m_file);
+    if (!lock.locked())
+        throw RegistryWriteError("cannot lock " + m_file.string());
+    RegistryDocument document;
+    try {
+        document = read();
+    } catch (const RegistryParseError&) {
+        if (keepAside().empty())
+            throw RegistryWriteError("cannot keep aside the unreadable " + m_file.string());
+    } catch (const RegistryReadError&) {
+        // Unreadable but perhaps whole: never replaced by less than it held.
+        throw RegistryWriteError("cannot read " + m_file.string());
+    }
+    change(document);
+    if (!replaceFileAtomically(m_file, document.toText()))
+        throw RegistryWriteError("cannot write " + m_file.string());
+}
