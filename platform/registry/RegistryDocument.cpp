@@ -164,7 +164,8 @@ std::string valueText(const RegistryValue& value)
     char buffer[32];
     switch (value.type) {
     case RegistryValue::String: {
-        const bool plain = value.data.find_first_of(std::string_view("\0\n\r", 3)) == std::string::npos;
+        // A line break cannot stand inside a quoted line: such text goes as bytes.
+        const bool plain = value.data.find_first_of(std::string_view("\0\n", 2)) == std::string::npos;
         return plain ? quoted(value.data) : "hex(1):" + hexList(utf8ToUtf16Le(value.data));
     }
     case RegistryValue::Binary:
