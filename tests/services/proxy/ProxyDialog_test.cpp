@@ -1,0 +1,186 @@
+// The proxy settings dialog: what it shows from the store, what OK writes,
+// and that Cancel and every failure leave the user's store as it was.
+
+#include "ProxyDialog.h"
+#include "RegistryDocument.h"
+#include "RegistryStore.h"
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+const char* const ReadError = "读取代理服务器设置参数出错。";
+const char* const WriteError = "设置代理服务器出错。";
+const std::string Header = "Windows Registry Editor Version 5.00\n\n"
+                           "[HKEY_CURRENT_USER\\Software\\Microsoft\\MediaPlayer\\Preferences\\ProxySettings\\HTTP]\n";
+const char* const RealKeys = "SOFTWARE\\RealNetworks\\RealMediaSDK\\6.0\\Preferences\\";
+
+class ProxyDialogTest : public ::testing::Test {
+protected:
+    void store(const std::string& text)
+    {
+        std::filesystem::create_directories(file.parent_path());
+        writeBytes(file, text);
+    }
+    // Opens the dialog as the menu command does, without blocking.
+    std::unique_ptr<ProxyDialog> open()
+    {
+        auto dialog = std::make_unique<ProxyDialog>(registry, dialogs);
+        dialog->show();
+        return dialog;
+    }
+    std::string realValue(const char* key)
+    {
+        return registry.read().value(RegistryRoot::ClassesRoot, std::string(RealKeys) + key, "")->data;
+    }
+
+    TempDir dir;
+    std::filesystem::path file = dir / "ondalo" / "registry.reg";
+    RegistryStore registry{file};
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ProxyDialogTest, ShowsTheStoredChoiceWithAddressAndPortEnabledOnlyForAGivenProxy)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        QRadioButton* ProxyDialog::*checked;
+        const char* address;
+        const char* port;
+        bool readError;
+    };
+    const Case cases[] = {
+        {"no store", "", &ProxyDialog::directButton, "", "80", false},
+        {"a given proxy", Header + "\"ProxyStyle\"=hex:02,00,00,00\n\"ProxyName\"=\"代理.cn\"\n\"ProxyPort\"=hex:90,1f,00,00\n",
+         &ProxyDialog::givenButton, "代理.cn", "8080", false},
+        {"the browser's", Header + "\"ProxyStyle\"=hex:01,00,00,00\n", &ProxyDialog::browserButton, "", "80", false},
+        {"an unknown style", Header + "\"ProxyStyle\"=hex:07,00,00,00\n", &ProxyDialog::directButton, "", "80", false},
+        {"a style of the wrong type", Header + "\"ProxyStyle\"=dword:00000002\n\"ProxyName\"=\"p\"\n",
+         &ProxyDialog::directButton, "", "80", true},
+        {"a port of the wrong type", Header + "\"ProxyStyle\"=hex:02,00,00,00\n\"ProxyName\"=\"p\"\n\"ProxyPort\"=\"1\"\n",
+         &ProxyDialog::givenButton, "p", "80", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (!c.file.empty())
+            store(c.file);
+        dialogs.clearAsked();
+        if (c.readError)
+            dialogs.answer({MessageResult::Ok});
+        const auto dialog = open();
+        EXPECT_TRUE(((*dialog).*c.checked)->isChecked());
+        EXPECT_EQ(dialog->addressBox->currentText(), QString::fromUtf8(c.address));
+        EXPECT_EQ(dialog->portEdit->text(), QString::fromUtf8(c.port));
+        const bool given = c.checked == &ProxyDialog::givenButton;
+        EXPECT_EQ(dialog->addressBox->isEnabled(), given);
+        EXPECT_EQ(dialog->portEdit->isEnabled(), given);
+        EXPECT_EQ(dialogs.askedTexts(), c.readError ? QStringList{QString::fromUtf8(ReadError)} : QStringList{});
+        EXPECT_EQ(dialog->focusWidget(), dialog->okButton);
+    }
+}
+
+TEST_F(ProxyDialogTest, AStoreItCannotReadIsReportedAndKeptAside)
+{
+    store("my own notes\n");
+    dialogs.answer({MessageResult::Ok});
+    const auto dialog = open();
+    EXPECT_EQ(dialogs.askedTexts(), QStringList{QString::fromUtf8(ReadError)});
+    EXPECT_TRUE(dialog->directButton->isChecked());
+    auto kept = file;
+    kept += ".bad";
+    EXPECT_EQ(readBytes(kept), "my own notes\n");
+}
+
+TEST_F(ProxyDialogTest, TheRadioButtonsEnableTheAddressForAGivenProxyOnly)
+{
+    const auto dialog = open();
+    QTest::mouseClick(dialog->givenButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog->addressBox->isEnabled());
+    EXPECT_TRUE(dialog->portEdit->isEnabled());
+    QTest::mouseClick(dialog->browserButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog->addressBox->isEnabled());
+    EXPECT_FALSE(dialog->portEdit->isEnabled());
+    EXPECT_EQ(dialog->portEdit->maxLength(), 5);
+}
+
+TEST_F(ProxyDialogTest, OkWritesTheShownAddressAndPortEvenForNoProxy)
+{
+    store(Header + "\"ProxyStyle\"=hex:02,00,00,00\n\"ProxyName\"=\"proxy.lan\"\n\"ProxyPort\"=hex:90,1f,00,00\n");
+    const auto dialog = open();
+    QTest::mouseClick(dialog->directButton, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(realValue("HTTPProxyHost"), "proxy.lan");
+    EXPECT_EQ(realValue("HTTPProxyPort"), "8080");
+    EXPECT_EQ(realValue("HTTPProxySupport"), "0");
+    EXPECT_EQ(registry.read().value(RegistryRoot::ClassesRoot, "SOFTWARE\\RealNetworks\\RealPlayer\\6.0\\Preferences\\GetHTTPProxyFromBrowser", "")->data, "0");
+    EXPECT_EQ(registry.read().value(RegistryRoot::CurrentUser, "Software\\Microsoft\\MediaPlayer\\Preferences\\ProxySettings\\MMS", "ProxyStyle"),
+              RegistryValue::binaryNumber(0));
+}
+
+TEST_F(ProxyDialogTest, APortThatIsNotANumberWritesNothingAndStillCloses)
+{
+    for (const char* port : {"abc", ""}) {
+        SCOPED_TRACE(port);
+        dialogs.clearAsked();
+        dialogs.answer({MessageResult::Ok});
+        const auto dialog = open();
+        QTest::mouseClick(dialog->givenButton, Qt::LeftButton);
+        dialog->addressBox->setEditText(QStringLiteral("proxy.lan"));
+        dialog->portEdit->setText(QString::fromUtf8(port));
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        EXPECT_EQ(dialogs.askedTexts(), QStringList{QString::fromUtf8(WriteError)});
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+TEST_F(ProxyDialogTest, CancelLeavesTheStoreAsItWas)
+{
+    const std::string before = Header + "\"ProxyStyle\"=hex:01,00,00,00\n";
+    store(before);
+    const auto dialog = open();
+    QTest::mouseClick(dialog->givenButton, Qt::LeftButton);
+    dialog->portEdit->setText(QStringLiteral("3128"));
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(readBytes(file), before);
+}
+
+TEST_F(ProxyDialogTest, AStoreThatCannotBeWrittenIsReportedAndKeepsItsValues)
+{
+    const std::string before = Header + "\"ProxyStyle\"=hex:01,00,00,00\n";
+    store(before);
+    dialogs.answer({MessageResult::Ok});
+    const auto dialog = open();
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = before.size(); // a full disk: the longer store cannot be written
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(dialogs.askedTexts(), QStringList{QString::fromUtf8(WriteError)});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(readBytes(file), before);
+}
+
+} // namespace
