@@ -93,6 +93,7 @@ QList<QByteArray> LoopbackHttpServer::requestedPaths() const
 void LoopbackHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        ++m_connections;
         socket->setParent(this);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
@@ -120,13 +121,18 @@ void LoopbackHttpServer::readRequest(QTcpSocket* socket)
             seen.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
     }
     m_requests.append(seen);
+    Q_EMIT requestSeen();
     answer(socket, seen.requestLine.split(' ').value(1));
 }
 
 void LoopbackHttpServer::answer(QTcpSocket* socket, const QByteArray& path)
 {
-    const auto route = m_routes.find(path);
-    const HttpReply reply = route != m_routes.end() ? route->second : HttpReply::withStatus(404, "Not Found", "no such file");
+    const HttpReply* routed = nullptr;
+    if (const auto route = m_routes.find(path); route != m_routes.end())
+        routed = &route->second;
+    else if (const auto any = m_queryRoutes.find(path.left(path.indexOf('?'))); any != m_queryRoutes.end())
+        routed = &any->second;
+    const HttpReply reply = routed ? *routed : HttpReply::withStatus(404, "Not Found", "no such file");
     if (reply.how == HttpReply::Delivery::Silent)
         return;
 

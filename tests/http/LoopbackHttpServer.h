@@ -4,6 +4,9 @@
 // half way, or stalled half way or before it starts.
 // Unknown paths get 404. Every request is recorded. With a certificate and
 // key it speaks https.
+//
+// A path may also be routed whatever its query; every accepted connection is
+// counted, whether or not a request arrives on it.
 
 #include <QByteArray>
 #include <QList>
@@ -57,11 +60,18 @@ public:
     ~LoopbackHttpServer() override;
 
     void route(const QByteArray& path, HttpReply reply) { m_routes[path] = std::move(reply); }
+    // path with any query ("/a.php?x=1"), unless that exact target has a route.
+    void routeAnyQuery(const QByteArray& path, HttpReply reply) { m_queryRoutes[path] = std::move(reply); }
     // "http://127.0.0.1:port" + path (https when serving TLS).
     QString url(const QString& path) const;
     quint16 port() const;
     const QList<HttpRequestSeen>& requests() const { return m_requests; }
     QList<QByteArray> requestedPaths() const;
+    int connectionCount() const { return m_connections; }
+
+Q_SIGNALS:
+    // A request's header has arrived and is recorded; sent before the answer.
+    void requestSeen();
 
 private:
     void listen();
@@ -73,5 +83,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     std::map<QByteArray, HttpReply> m_routes;
+    std::map<QByteArray, HttpReply> m_queryRoutes;
+    int m_connections = 0;
     QList<HttpRequestSeen> m_requests;
 };

@@ -1,0 +1,106 @@
+#include "FeedbackDialog.h"
+
+#include "Dialogs.h"
+#include "EnterKey.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace {
+
+// The Send button's glyph: a closed envelope.
+QIcon envelopeGlyph()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(1.5, 3.5, 13, 9);
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    painter.setBrush(QColor(0xFF, 0xF4, 0xC8));
+    painter.drawRect(body);
+    const QPointF flap[] = {body.topLeft(), body.center() + QPointF(0, 1), body.topRight()};
+    painter.drawPolyline(flap, 3);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+FeedbackDialog::FeedbackDialog(Dialogs& dialogs, QString homeUrl, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs), m_homeUrl(std::move(homeUrl))
+{
+    if (parent)
+        setFont(parent->font());
+}
+
+FeedbackDialog::~FeedbackDialog() = default;
+
+void FeedbackDialog::createContactRow(int left, int sendLeft)
+{
+    auto* contactLabel = new QLabel(QStringLiteral("您的联系方式（Email、QQ号等）"), this);
+    contactLabel->move(left, 182);
+    contactLabel->setObjectName(QStringLiteral("contactLabel"));
+    m_contactEdit = new QLineEdit(this);
+    m_contactEdit->setGeometry(left, 197, 233, 20);
+    m_contactEdit->setObjectName(QStringLiteral("contactEdit"));
+    m_contactEdit->installEventFilter(this);
+    m_sendButton = new QPushButton(envelopeGlyph(), QStringLiteral("发送"), this);
+    m_sendButton->setGeometry(sendLeft, 196, 68, 23);
+    m_sendButton->setObjectName(QStringLiteral("sendButton"));
+    connect(m_sendButton, &QPushButton::clicked, this, &FeedbackDialog::send);
+}
+
+void FeedbackDialog::send()
+{
+    if (m_sending)
+        return;
+    {
+        m_sending = true;
+        m_sendButton->setEnabled(false);
+        const auto idle = qScopeGuard([this] {
+            m_sending = false;
+            m_sendButton->setEnabled(true);
+        });
+        const std::optional<QByteArray> url = request();
+        if (!url) {
+            showMessage(QStringLiteral("呵呵，好像您没填写到内容哦"));
+            return;
+        }
+        if (m_sender.send(*url) != FeedbackSender::Outcome::Accepted) {
+            showMessage(QStringLiteral("发送失败"));
+            return;
+        }
+    }
+    const MessageResult answer = m_dialogs.messageBox(this, anotherQuestion(), QStringLiteral("提示"),
+                                                      MessageButtons::YesNoDefaultNo, MessageIcon::Question);
+    // Yes keeps every text for the next message.
+    if (answer != MessageResult::Yes)
+        accept();
+}
+
+void FeedbackDialog::showMessage(const QString& text)
+{
+    m_dialogs.messageBox(this, text, QApplication::applicationDisplayName(), MessageButtons::Ok, MessageIcon::None);
+}
+
+void FeedbackDialog::done(int result)
+{
+    // Closing while the request blocks would pull the dialog from under it.
+    if (m_sending)
+        return;
+    QDialog::done(result);
+}
+
+bool FeedbackDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_contactEdit && isEnterPress(event)) {
+        m_sendButton->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

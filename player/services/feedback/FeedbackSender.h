@@ -1,0 +1,31 @@
+#pragma once
+// Sends one feedback request: a single GET, directly to the server (no proxy,
+// no redirect), that must be over within the time-out, however slowly the
+// server answers. Only the exact reply "ok" is acceptance.
+
+#include <QByteArray>
+
+#include <chrono>
+
+class FeedbackSender {
+public:
+    enum class Outcome {
+        Accepted, // the server replied "ok"
+        Refused,  // a 2xx reply with any other body
+        Failed,   // no connection, a status outside 2xx, or the time-out
+    };
+
+    static constexpr std::chrono::milliseconds DefaultTimeout{30000};
+
+    explicit FeedbackSender(std::chrono::milliseconds timeout = DefaultTimeout) : m_timeout(timeout) {}
+
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+
+    // Blocks in a nested event loop: the windows keep repainting meanwhile.
+    // encodedUrl is taken as it is, its percent-encoding untouched.
+    Outcome send(const QByteArray& encodedUrl) const;
+
+private:
+    std::chrono::milliseconds m_timeout;
+};

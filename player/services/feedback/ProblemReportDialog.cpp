@@ -1,0 +1,63 @@
+#include "ProblemReportDialog.h"
+
+#include "FeedbackRequest.h"
+#include "InputLimit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+ProblemReportDialog::ProblemReportDialog(Dialogs& dialogs, QString homeUrl, QWidget* parent)
+    : FeedbackDialog(dialogs, std::move(homeUrl), parent)
+{
+    setObjectName(QStringLiteral("problemReportDialog"));
+    setWindowTitle(QStringLiteral("用户发现问题"));
+    setFixedSize(383, 243);
+
+    auto* introLabel = new QLabel(
+        QStringLiteral("    如果您发现云雀星收音机有什么问题，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！"),
+        this);
+    introLabel->setObjectName(QStringLiteral("introLabel"));
+    introLabel->setWordWrap(true);
+    introLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    introLabel->setGeometry(24, 15, 336, 27);
+
+    m_reportEdit = new QPlainTextEdit(this);
+    m_reportEdit->setObjectName(QStringLiteral("reportEdit"));
+    m_reportEdit->setGeometry(24, 48, 333, 121);
+    m_reportEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_reportEdit->setTabChangesFocus(true);
+    connect(m_reportEdit, &QPlainTextEdit::textChanged, this, &ProblemReportDialog::limitReport);
+
+    createContactRow(24, 288);
+    setTabOrder(contactEdit(), sendButton());
+    setTabOrder(sendButton(), m_reportEdit);
+    m_reportEdit->setFocus();
+}
+
+ProblemReportDialog::~ProblemReportDialog() = default;
+
+void ProblemReportDialog::limitReport()
+{
+    const QString text = m_reportEdit->toPlainText();
+    const InputLimit::Fitted fitted = InputLimit::fitChange(m_acceptedReport, text, ReportCapacity, InputLimit::LineBreaks::CrLf);
+    m_acceptedReport = fitted.text;
+    if (!fitted.cut)
+        return;
+    m_reportEdit->setPlainText(fitted.text); // comes back here, within the limit
+    QTextCursor cursor = m_reportEdit->textCursor();
+    cursor.setPosition(fitted.cursor);
+    m_reportEdit->setTextCursor(cursor);
+}
+
+std::optional<QByteArray> ProblemReportDialog::request() const
+{
+    return FeedbackRequest::problemReport(homeUrl(), contactEdit()->text(), m_reportEdit->toPlainText());
+}
+
+QString ProblemReportDialog::anotherQuestion() const
+{
+    return QStringLiteral("发送成功，谢谢您！\r\n还要发送其他问题吗？");
+}
