@@ -1,0 +1,250 @@
+#include "AboutDialog.h"
+
+#include "BuildSettings.h"
+#include "LabelLikeEdit.h"
+#include "RecordingShell.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+MakerDetails testMaker()
+{
+    return {QStringLiteral("张三"), QStringLiteral("zhang@example.cn"), QStringLiteral("123456"),
+            QStringLiteral("http://radio.example.cn")};
+}
+
+class AboutDialogTest : public ::testing::Test {
+protected:
+    AboutDialog& dialog()
+    {
+        if (!m_dialog)
+            m_dialog = std::make_unique<AboutDialog>(testMaker(), shell);
+        return *m_dialog;
+    }
+    // Shown and active, as the user sees it.
+    AboutDialog& shownDialog()
+    {
+        AboutDialog& box = dialog();
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        return box;
+    }
+    // A move over a widget, delivered as the window system would: to the
+    // widget under the pointer and on to its parents.
+    static void moveMouseOver(QWidget* widget) { QTest::mouseMove(widget, widget->rect().center()); }
+
+    RecordingShell shell;
+
+private:
+    std::unique_ptr<AboutDialog> m_dialog;
+};
+
+struct PlaceCase {
+    const char* name;
+    QRect place;
+};
+
+} // namespace
+
+TEST_F(AboutDialogTest, ShowsTheProgramAndItsMaker)
+{
+    AboutDialog& box = dialog();
+    EXPECT_EQ(QStringLiteral("关于"), box.windowTitle());
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机"), box.titleLabel->text());
+    EXPECT_EQ(QStringLiteral("实用版 V1.0"), box.editionLabel->text());
+    EXPECT_EQ(QStringLiteral("Build 020307"), box.buildLabel->text());
+    EXPECT_EQ(QStringLiteral("作者：张三"), box.makerLabel->text());
+    EXPECT_EQ(QStringLiteral("OICQ：123456"), box.messengerEdit->text());
+    EXPECT_EQ(QStringLiteral("Email："), box.emailLabel->text());
+    EXPECT_EQ(QStringLiteral("zhang@example.cn"), box.emailEdit->text());
+    EXPECT_EQ(QStringLiteral("网址："), box.homePageLabel->text());
+    EXPECT_EQ(QStringLiteral("http://radio.example.cn"), box.homePageEdit->text());
+    EXPECT_EQ(QStringLiteral("确定"), box.okButton->text());
+}
+
+TEST_F(AboutDialogTest, ControlsSitAtTheirPlacesInAFixedBox)
+{
+    AboutDialog& box = dialog();
+    EXPECT_EQ(QSize(208, 248), box.size());
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the box cannot be resized";
+    EXPECT_EQ(QRect(0, 0, 208, 248), box.backgroundPanel->geometry());
+    EXPECT_EQ(QFrame::NoFrame, box.backgroundPanel->frameShape());
+
+    const PlaceCase places[] = {
+        {"titleLabel", QRect(14, 24, 184, 21)},     {"messengerEdit", QRect(28, 135, 94, 17)},
+        {"emailEdit", QRect(70, 152, 109, 15)},     {"homePageEdit", QRect(64, 170, 117, 15)},
+        {"divider", QRect(12, 189, 181, 2)},        {"okButton", QRect(74, 207, 49, 22)},
+    };
+    for (const PlaceCase& c : places) {
+        const auto* widget = box.findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(nullptr, widget) << c.name;
+        EXPECT_EQ(c.place, widget->geometry()) << c.name;
+        EXPECT_EQ(box.backgroundPanel, widget->parentWidget()) << c.name;
+    }
+    EXPECT_EQ(QPoint(67, 80), box.buildLabel->pos());
+    EXPECT_EQ(QPoint(28, 152), box.emailLabel->pos());
+    EXPECT_EQ(QPoint(28, 170), box.homePageLabel->pos());
+    // Centred texts: their left margin at the design place, the same on the right.
+    EXPECT_EQ(QRect(69, 63, 70, box.editionLabel->height()), box.editionLabel->geometry());
+    EXPECT_EQ(QRect(27, 118, 154, box.makerLabel->height()), box.makerLabel->geometry());
+    EXPECT_TRUE(box.editionLabel->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(box.makerLabel->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(QFrame::HLine, box.divider->frameShape());
+}
+
+TEST_F(AboutDialogTest, ALongMakerNameStaysCentredAndWhole)
+{
+    MakerDetails maker = testMaker();
+    maker.name = QStringLiteral("一个名字很长很长很长很长很长的工作室");
+    AboutDialog box(maker, shell);
+    EXPECT_GE(box.makerLabel->width(), box.makerLabel->sizeHint().width());
+    EXPECT_EQ(box.makerLabel->x(), box.width() - box.makerLabel->geometry().right() - 1);
+}
+
+TEST_F(AboutDialogTest, DrawsInTheDesignFonts)
+{
+    AboutDialog& box = dialog();
+    EXPECT_EQ(QStringLiteral("宋体"), box.font().family());
+    EXPECT_EQ(12, box.font().pixelSize());
+    EXPECT_EQ(box.font(), box.messengerEdit->font()) << "the controls take the box's font";
+    const QFont title = box.titleLabel->font();
+    EXPECT_EQ(QStringLiteral("楷体_GB2312"), title.family());
+    EXPECT_EQ(21, title.pixelSize());
+    EXPECT_TRUE(title.bold());
+    EXPECT_EQ(QColor(0, 128, 0), box.titleLabel->palette().color(QPalette::WindowText));
+    EXPECT_FALSE(box.titleLabel->autoFillBackground());
+
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    if (chinese.isEmpty())
+        GTEST_SKIP() << "no Chinese font installed";
+    EXPECT_TRUE(chinese.contains(QFontInfo(box.font()).family())) << QFontInfo(box.font()).family().toStdString();
+    EXPECT_TRUE(chinese.contains(QFontInfo(title).family())) << QFontInfo(title).family().toStdString();
+}
+
+TEST_F(AboutDialogTest, TheEditsLookLikeLabelsButTheirTextCanBeCopied)
+{
+    AboutDialog& box = dialog();
+    for (LabelLikeEdit* edit : {box.messengerEdit, box.emailEdit, box.homePageEdit}) {
+        const std::string name = edit->objectName().toStdString();
+        EXPECT_TRUE(edit->isReadOnly()) << name;
+        EXPECT_FALSE(edit->hasFrame()) << name;
+        EXPECT_EQ(box.palette().color(QPalette::Window), edit->palette().color(QPalette::Base)) << name;
+        EXPECT_TRUE(edit->isEnabled()) << name;
+        edit->selectAll();
+        EXPECT_EQ(edit->text(), edit->selectedText()) << name;
+    }
+    EXPECT_EQ(Qt::PointingHandCursor, box.homePageEdit->cursor().shape());
+    EXPECT_NE(Qt::PointingHandCursor, box.emailEdit->cursor().shape());
+}
+
+TEST_F(AboutDialogTest, OpensWithTheFocusOnThePanelAndTabsThroughTheEdits)
+{
+    AboutDialog& box = shownDialog();
+    EXPECT_EQ(box.backgroundPanel, QApplication::focusWidget());
+    EXPECT_FALSE(box.messengerEdit->hasSelectedText());
+
+    struct Step {
+        LabelLikeEdit* focused;
+        bool selected;
+    };
+    const Step steps[] = {{box.messengerEdit, false}, {box.emailEdit, true}, {box.homePageEdit, true},
+                          {box.messengerEdit, false}};
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(step.focused, QApplication::focusWidget()) << step.focused->objectName().toStdString();
+        EXPECT_EQ(step.selected, step.focused->hasSelectedText()) << step.focused->objectName().toStdString();
+        step.focused->deselect();
+    }
+}
+
+TEST_F(AboutDialogTest, TheHomePageLightsUpUnderTheMouseAndGoesNavyElsewhere)
+{
+    AboutDialog& box = shownDialog();
+    const QColor ordinary = QLineEdit().palette().color(QPalette::Text);
+    EXPECT_EQ(ordinary, box.homePageEdit->textColour()) << "before the mouse has moved";
+
+    struct Move {
+        QWidget* over;
+        QColor expected;
+    };
+    const QColor red = AboutDialog::linkHoverColour();
+    const QColor navy = AboutDialog::linkColour();
+    EXPECT_EQ(QColor(255, 0, 0), red);
+    EXPECT_EQ(QColor(0, 0, 128), navy);
+    const Move moves[] = {
+        {box.homePageEdit, red},   {box.titleLabel, navy},  {box.homePageEdit, red}, {box.emailEdit, navy},
+        {box.homePageEdit, red},   {box.okButton, navy},    {box.homePageEdit, red}, {box.homePageLabel, navy},
+    };
+    for (const Move& move : moves) {
+        moveMouseOver(move.over);
+        EXPECT_EQ(move.expected, box.homePageEdit->textColour()) << move.over->objectName().toStdString();
+    }
+    // A move over the bare panel, away from every control.
+    QTest::mouseMove(box.backgroundPanel, QPoint(5, 240));
+    EXPECT_EQ(navy, box.homePageEdit->textColour());
+}
+
+TEST_F(AboutDialogTest, ClickingTheHomePageOpensItsCurrentTextInTheBrowser)
+{
+    AboutDialog& box = shownDialog();
+    QTest::mouseClick(box.emailEdit, Qt::LeftButton);
+    QTest::mouseClick(box.messengerEdit, Qt::LeftButton);
+    EXPECT_TRUE(shell.webPages.isEmpty()) << "only the home page is a link";
+
+    box.homePageEdit->setText(QStringLiteral("http://other.example.cn"));
+    QTest::mouseClick(box.homePageEdit, Qt::LeftButton, {}, QPoint(10, 7));
+    EXPECT_EQ(QStringList{QStringLiteral("http://other.example.cn")}, shell.webPages);
+    QTest::mouseClick(box.homePageEdit, Qt::RightButton, {}, QPoint(10, 7));
+    EXPECT_EQ(1, shell.webPages.size()) << "the right button opens nothing";
+    EXPECT_TRUE(box.isVisible()) << "the box stays open";
+}
+
+TEST_F(AboutDialogTest, DraggingOverTheHomePageSelectsInsteadOfOpening)
+{
+    AboutDialog& box = shownDialog();
+    LabelLikeEdit* edit = box.homePageEdit;
+    QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(2, 7));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(edit->width() - 2, 7), edit->mapToGlobal(QPointF(edit->width() - 2, 7)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drag);
+    QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(edit->width() - 2, 7));
+    EXPECT_TRUE(shell.webPages.isEmpty());
+    EXPECT_TRUE(edit->hasSelectedText());
+}
+
+TEST_F(AboutDialogTest, TheButtonAndTheCloseButtonCloseTheBox)
+{
+    AboutDialog& box = shownDialog();
+    QTest::mouseClick(box.okButton, Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(QDialog::Accepted, box.result());
+
+    AboutDialog other(testMaker(), shell);
+    other.show();
+    EXPECT_TRUE(other.close()) << "the title bar's close button";
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST(MakerDetails, ComeFromTheBuildSettings)
+{
+    const MakerDetails maker = MakerDetails::ofThisBuild();
+    EXPECT_EQ(QString::fromUtf8(BuildSettings::MakerName), maker.name);
+    EXPECT_EQ(QString::fromUtf8(BuildSettings::MakerEmail), maker.email);
+    EXPECT_EQ(QString::fromUtf8(BuildSettings::MakerMessenger), maker.messenger);
+    EXPECT_EQ(QString::fromUtf8(BuildSettings::HomeUrl), maker.homeUrl);
+    EXPECT_FALSE(maker.homeUrl.isEmpty());
+}
