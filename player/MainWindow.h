@@ -109,6 +109,13 @@ public:
     void startProgramUpgrade();
     void startOnlineDataUpdate();
     void startDataImport();
+    // The other online services and help (MainWindowServices.cpp).
+    void showProxySettings();
+    void showProblemReport();
+    void showStationRecommendation();
+    void openHelp();
+    void openHomePage();
+    void showAbout();
     void showMainWindow();
     void hideMainWindow();
 
@@ -190,6 +197,12 @@ private:
     QAction* m_upgradeAction = nullptr;          // 在线升级程序
     QAction* m_onlineUpdateAction = nullptr;     // 在线更新电台数据
     QAction* m_importAction = nullptr;           // 本地文件更新电台数据
+    QAction* m_reportProblemAction = nullptr;    // 我要报告问题
+    QAction* m_recommendStationAction = nullptr; // 我要推荐新的电台
+    QAction* m_proxyAction = nullptr;            // 设置代理服务器
+    QAction* m_helpAction = nullptr;             // 目录和索引
+    QAction* m_homePageAction = nullptr;         // 云雀星收音机网页
+    QAction* m_aboutAction = nullptr;            // 关于
 
     StationRecord m_currentRecord;
     std::string m_lastStationName;

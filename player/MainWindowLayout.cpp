@@ -164,16 +164,23 @@ void MainWindow::createMenus()
     connect(m_onlineUpdateAction, &QAction::triggered, this, &MainWindow::startOnlineDataUpdate);
     connect(m_importAction, &QAction::triggered, this, &MainWindow::startDataImport);
     m_systemMenu->addSeparator();
-    addAction(m_systemMenu, QStringLiteral("我要报告问题(&Q)"));
-    addAction(m_systemMenu, QStringLiteral("我要推荐新的电台(&N)"));
+    m_reportProblemAction = addAction(m_systemMenu, QStringLiteral("我要报告问题(&Q)"));
+    m_recommendStationAction = addAction(m_systemMenu, QStringLiteral("我要推荐新的电台(&N)"));
+    connect(m_reportProblemAction, &QAction::triggered, this, &MainWindow::showProblemReport);
+    connect(m_recommendStationAction, &QAction::triggered, this, &MainWindow::showStationRecommendation);
     m_systemMenu->addSeparator();
-    addAction(m_systemMenu, QStringLiteral("设置代理服务器(&S)"));
+    m_proxyAction = addAction(m_systemMenu, QStringLiteral("设置代理服务器(&S)"));
+    connect(m_proxyAction, &QAction::triggered, this, &MainWindow::showProxySettings);
 
     m_helpMenu = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    addAction(m_helpMenu, QStringLiteral("目录和索引(&C)"))->setShortcut(QKeySequence(Qt::Key_F1));
-    addAction(m_helpMenu, QStringLiteral("云雀星收音机网页(&L)"));
+    m_helpAction = addAction(m_helpMenu, QStringLiteral("目录和索引(&C)"));
+    m_helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    m_homePageAction = addAction(m_helpMenu, QStringLiteral("云雀星收音机网页(&L)"));
     m_helpMenu->addSeparator();
-    addAction(m_helpMenu, QStringLiteral("关于(&A)"));
+    m_aboutAction = addAction(m_helpMenu, QStringLiteral("关于(&A)"));
+    connect(m_helpAction, &QAction::triggered, this, &MainWindow::openHelp);
+    connect(m_homePageAction, &QAction::triggered, this, &MainWindow::openHomePage);
+    connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
 
     m_treeMenu = new QMenu(this);
     m_programmeGuideAction = addAction(m_treeMenu, QStringLiteral("电台节目表(&B)"));
@@ -188,8 +195,10 @@ void MainWindow::createMenus()
     m_expandAllAction = addAction(m_treeMenu, QStringLiteral("展开全部(E&)"));
     m_collapseAllAction = addAction(m_treeMenu, QStringLiteral("收起全部(&C)"));
     m_treeMenu->addSeparator();
-    addAction(m_treeMenu, QStringLiteral("我要报告问题&Q)"));
-    addAction(m_treeMenu, QStringLiteral("我要推荐新的电台(&N)"));
+    connect(addAction(m_treeMenu, QStringLiteral("我要报告问题&Q)")), &QAction::triggered, this,
+            &MainWindow::showProblemReport);
+    connect(addAction(m_treeMenu, QStringLiteral("我要推荐新的电台(&N)")), &QAction::triggered, this,
+            &MainWindow::showStationRecommendation);
     connect(m_programmeGuideAction, &QAction::triggered, this, &MainWindow::openProgrammeGuide);
     connect(m_addStationAction, &QAction::triggered, this, &MainWindow::addStation);
     connect(m_editStationAction, &QAction::triggered, this, &MainWindow::editSelectedStation);
@@ -206,7 +215,8 @@ void MainWindow::createMenus()
     connect(addAction(m_trayMenu, QStringLiteral("隐藏主窗口(&H)")), &QAction::triggered, this,
             &MainWindow::hideMainWindow);
     m_trayMenu->addSeparator();
-    addAction(m_trayMenu, QStringLiteral("关于云雀星网络收音机(&A)"));
+    connect(addAction(m_trayMenu, QStringLiteral("关于云雀星网络收音机(&A)")), &QAction::triggered, this,
+            &MainWindow::showAbout);
     m_trayMenu->addSeparator();
     connect(addAction(m_trayMenu, QStringLiteral("退出(&X)")), &QAction::triggered, this, &MainWindow::confirmExit);
 
@@ -263,5 +273,11 @@ void MainWindow::nameControls()
         {m_upgradeAction, "upgradeAction"},
         {m_onlineUpdateAction, "onlineUpdateAction"},
         {m_importAction, "importAction"},
+        {m_reportProblemAction, "reportProblemAction"},
+        {m_recommendStationAction, "recommendStationAction"},
+        {m_proxyAction, "proxyAction"},
+        {m_helpAction, "helpAction"},
+        {m_homePageAction, "homePageAction"},
+        {m_aboutAction, "aboutAction"},
     });
 }

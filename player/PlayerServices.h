@@ -7,6 +7,7 @@
 
 class Dialogs;
 class PlayerFactory;
+class RegistryStore;
 class Shell;
 class WaveVolume;
 
@@ -16,4 +17,5 @@ struct PlayerServices {
     Shell* shell = nullptr;
     PlayerFactory* players = nullptr; // the two player components
     WaveVolume* volume = nullptr;      // the process's output level
+    RegistryStore* registry = nullptr; // the player components' preferences (proxy)
 };

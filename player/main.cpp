@@ -9,6 +9,7 @@
 #include "PlayerServices.h"
 #include "QtDialogs.h"
 #include "QtShell.h"
+#include "RegistryStore.h"
 #include "StationEditorDialog.h"
 #include "TerminationSignals.h"
 #include "WaveVolume.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     QtDialogs dialogs;
     QtShell shell;
     WaveVolume volume(WaveVolume::defaultFile());
+    RegistryStore registry(RegistryStore::defaultFile());
     GstPlayerFactory players(&volume);
     app.setDialogs(&dialogs);
     PlayerServices services;
@@ -37,6 +39,7 @@ int main(int argc, char* argv[])
     services.shell = &shell;
     services.players = &players;
     services.volume = &volume;
+    services.registry = &registry;
 
     // Handled from the very start: a signal during start-up, before there is
     // anything to save, ends the program at once with the signal's status.

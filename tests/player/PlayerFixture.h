@@ -5,6 +5,7 @@
 #include "FakePlayerFactory.h"
 #include "Gb18030Codec.h"
 #include "PlayerServices.h"
+#include "RegistryStore.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
@@ -50,6 +51,7 @@ public:
         services.shell = &shell;
         services.players = &players;
         services.volume = &volume;
+        services.registry = &registry;
         groupDialog.reset();
         stationEditor.reset();
         mainWindow = std::make_unique<MainWindow>(services);
@@ -64,6 +66,7 @@ public:
     RecordingShell shell;
     FakePlayerFactory players;
     WaveVolume volume{appFolder / "wavevolume"};
+    RegistryStore registry{appFolder / "registry.reg"};
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<StationEditorDialog> stationEditor;
     std::unique_ptr<GroupNameDialog> groupDialog;

@@ -1,0 +1,79 @@
+// The online-service and help commands of the main window: each dialog is
+// modal with the tray icon ignoring the mouse meanwhile, help and the home
+// page go to the desktop.
+
+#include "BuildSettings.h"
+#include "PlayerFixture.h"
+#include "TrayIcon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowServicesTest : public ::testing::Test, public PlayerFixture {
+protected:
+    struct Seen {
+        QString dialog;
+        bool trayEnabled = true;
+    };
+    // Triggers the action and reports which modal dialog it opened (closed
+    // at once) and whether the tray icon took clicks meanwhile.
+    Seen openFrom(QAction* action)
+    {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen.dialog = dialog->objectName();
+                seen.trayEnabled = named<TrayIcon>(*mainWindow, "tray")->enabled();
+                dialog->reject();
+            }
+        });
+        action->trigger();
+        return seen;
+    }
+    QAction* menuItem(const char* menu, const QString& caption)
+    {
+        for (QAction* action : named<QMenu>(*mainWindow, menu)->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    }
+};
+
+TEST_F(MainWindowServicesTest, EachDialogIsModalWithTheTrayIgnoringTheMouse)
+{
+    MainWindow& window = start();
+    struct Case {
+        QAction* action;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {named<QAction>(window, "proxyAction"), "proxyDialog"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ASSERT_NE(c.action, nullptr);
+        const Seen seen = openFrom(c.action);
+        EXPECT_EQ(seen.dialog, QString::fromLatin1(c.dialog));
+        EXPECT_FALSE(seen.trayEnabled);
+        EXPECT_TRUE(named<TrayIcon>(window, "tray")->enabled()) << "the tray answers again";
+    }
+}
+
+TEST_F(MainWindowServicesTest, HelpAndTheHomePageGoToTheDesktop)
+{
+    MainWindow& window = start();
+    named<QAction>(window, "helpAction")->trigger();
+    EXPECT_EQ(shell.documents, QStringList{QString::fromStdString((appFolder / "ondhelp.html").string())});
+    EXPECT_EQ(named<QAction>(window, "helpAction")->shortcut(), QKeySequence(Qt::Key_F1));
+    named<QAction>(window, "homePageAction")->trigger();
+    EXPECT_EQ(shell.webPages, QStringList{QString::fromUtf8(BuildSettings::HomeUrl)});
+}
+
+} // namespace
