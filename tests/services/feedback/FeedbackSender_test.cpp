@@ -63,10 +63,12 @@ TEST(FeedbackSender, GoesStraightToTheServerWhateverProxyTheEnvironmentNames)
     LoopbackHttpServer server;
     server.routeAnyQuery("/Ondalo/userwt.php", HttpReply::ok("ok"));
     LoopbackHttpServer proxy;
-    proxy.routeAnyQuery("/Ondalo/userwt.php", HttpReply::ok("ok"));
     const EnvironmentProxy environment(proxy.url(QString()));
 
-    EXPECT_EQ(FeedbackSender::Outcome::Accepted, FeedbackSender().send(server.url(QString()).toUtf8() + Target));
+    // Qt never proxies a loopback address; 0.0.0.0 reaches this host too, and
+    // is proxied when proxies are honoured.
+    const QByteArray url = "http://0.0.0.0:" + QByteArray::number(server.port()) + Target;
+    EXPECT_EQ(FeedbackSender::Outcome::Accepted, FeedbackSender().send(url));
     EXPECT_EQ(1, server.requests().size());
     EXPECT_EQ(0, proxy.connectionCount());
 }
