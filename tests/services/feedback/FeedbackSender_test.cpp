@@ -46,6 +46,7 @@ TEST(FeedbackSender, SendsTheEncodedTargetAsItIs)
     LoopbackHttpServer server;
     server.routeAnyQuery("/Ondalo/userwt.php", HttpReply::ok("ok"));
     const FeedbackSender sender;
+    EXPECT_EQ(30s, sender.timeout()) << "a dead server cannot hold a send for longer";
     EXPECT_EQ(FeedbackSender::Outcome::Accepted, sender.send(server.url(QString()).toUtf8() + Target));
     // The one rewrite Qt makes: "%7E" (a GBK trail byte, as in 亊 81 7E)
     // goes as "~", which a server decodes to the same byte.
