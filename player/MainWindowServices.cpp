@@ -4,8 +4,10 @@
 #include "MainWindow.h"
 
 #include "BuildSettings.h"
+#include "ProblemReportDialog.h"
 #include "ProxyDialog.h"
 #include "Shell.h"
+#include "StationRecommendationDialog.h"
 #include "TrayMouseBlock.h"
 #include "UpdaterHandOff.h"
 
@@ -33,10 +35,16 @@ void MainWindow::showProxySettings()
 
 void MainWindow::showProblemReport()
 {
+    const TrayMouseBlock block(*m_tray);
+    ProblemReportDialog dialog(*m_services.dialogs, QString::fromUtf8(BuildSettings::HomeUrl), this);
+    dialog.exec();
 }
 
 void MainWindow::showStationRecommendation()
 {
+    const TrayMouseBlock block(*m_tray);
+    StationRecommendationDialog dialog(*m_services.dialogs, QString::fromUtf8(BuildSettings::HomeUrl), this);
+    dialog.exec();
 }
 
 void MainWindow::openHelp()

@@ -55,6 +55,10 @@ TEST_F(MainWindowServicesTest, EachDialogIsModalWithTheTrayIgnoringTheMouse)
     };
     const Case cases[] = {
         {named<QAction>(window, "proxyAction"), "proxyDialog"},
+        {named<QAction>(window, "reportProblemAction"), "problemReportDialog"},
+        {named<QAction>(window, "recommendStationAction"), "stationRecommendationDialog"},
+        {menuItem("treeMenu", QStringLiteral("我要报告问题&Q)")), "problemReportDialog"},
+        {menuItem("treeMenu", QStringLiteral("我要推荐新的电台(&N)")), "stationRecommendationDialog"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
