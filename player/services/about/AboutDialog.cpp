@@ -36,10 +36,19 @@ QLabel* centredLabel(const QString& text, QWidget* parent, int left, int top)
     return shown;
 }
 
+// The right end of the box's content, where the divider ends.
+constexpr int ContentRight = 193;
+
+// The design widths fit the design font, whose Latin letters are half as wide
+// as its Chinese ones; a fallback font's wider letters get room up to the
+// right end of the content, so that no address is cut off.
 LabelLikeEdit* edit(const QString& text, QWidget* parent, const QRect& place)
 {
     auto* field = new LabelLikeEdit(text, parent);
     field->setGeometry(place);
+    const int needed = field->fontMetrics().horizontalAdvance(text) + LabelLikeEdit::TextPadding;
+    if (needed > place.width())
+        field->resize(std::min(needed, ContentRight - place.left()), place.height());
     return field;
 }
 

@@ -10,6 +10,9 @@
 class LabelLikeEdit : public QLineEdit {
     Q_OBJECT
 public:
+    // Room a line edit without a frame leaves around its text, in pixels.
+    static constexpr int TextPadding = 6;
+
     explicit LabelLikeEdit(const QString& text, QWidget* parent = nullptr);
 
     // Whether focus by the keyboard selects the whole text, as an edit's

@@ -85,14 +85,30 @@ TEST_F(AboutDialogTest, ControlsSitAtTheirPlacesInAFixedBox)
     EXPECT_EQ(QFrame::NoFrame, box.backgroundPanel->frameShape());
 
     const PlaceCase places[] = {
-        {"titleLabel", QRect(14, 24, 184, 21)},     {"messengerEdit", QRect(28, 135, 94, 17)},
-        {"emailEdit", QRect(70, 152, 109, 15)},     {"homePageEdit", QRect(64, 170, 117, 15)},
-        {"divider", QRect(12, 189, 181, 2)},        {"okButton", QRect(74, 207, 49, 22)},
+        {"titleLabel", QRect(14, 24, 184, 21)},
+        {"divider", QRect(12, 189, 181, 2)},
+        {"okButton", QRect(74, 207, 49, 22)},
     };
     for (const PlaceCase& c : places) {
         const auto* widget = box.findChild<QWidget*>(QLatin1String(c.name));
         ASSERT_NE(nullptr, widget) << c.name;
         EXPECT_EQ(c.place, widget->geometry()) << c.name;
+        EXPECT_EQ(box.backgroundPanel, widget->parentWidget()) << c.name;
+    }
+    // The edits keep their design width at least; a font with wider letters
+    // than the design font's widens them up to the divider's right end.
+    const PlaceCase edits[] = {
+        {"messengerEdit", QRect(28, 135, 94, 17)},
+        {"emailEdit", QRect(70, 152, 109, 15)},
+        {"homePageEdit", QRect(64, 170, 117, 15)},
+    };
+    for (const PlaceCase& c : edits) {
+        const auto* widget = box.findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(nullptr, widget) << c.name;
+        EXPECT_EQ(c.place.topLeft(), widget->pos()) << c.name;
+        EXPECT_EQ(c.place.height(), widget->height()) << c.name;
+        EXPECT_GE(widget->width(), c.place.width()) << c.name;
+        EXPECT_LE(widget->geometry().right(), box.divider->geometry().right()) << c.name;
         EXPECT_EQ(box.backgroundPanel, widget->parentWidget()) << c.name;
     }
     EXPECT_EQ(QPoint(67, 80), box.buildLabel->pos());
@@ -113,6 +129,31 @@ TEST_F(AboutDialogTest, ALongMakerNameStaysCentredAndWhole)
     AboutDialog box(maker, shell);
     EXPECT_GE(box.makerLabel->width(), box.makerLabel->sizeHint().width());
     EXPECT_EQ(box.makerLabel->x(), box.width() - box.makerLabel->geometry().right() - 1);
+}
+
+TEST_F(AboutDialogTest, EveryEditShowsItsWholeText)
+{
+    // As long as the texts this program ships with.
+    const MakerDetails maker{QStringLiteral("张三"), QStringLiteral("feedback@yunque.cn"), QStringLiteral("20020307"),
+                             QStringLiteral("http://www.yunque.cn")};
+    AboutDialog box(maker, shell);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (LabelLikeEdit* edit : {box.messengerEdit, box.emailEdit, box.homePageEdit}) {
+        // Scrolled text would put the two ends closer than the text is wide.
+        // An edit scrolls to its cursor when it paints.
+        edit->end(false);
+        edit->repaint();
+        const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        edit->home(false);
+        edit->repaint();
+        const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_EQ(edit->fontMetrics().horizontalAdvance(edit->text()), end - start) << edit->objectName().toStdString();
+    }
+    MakerDetails shortOnes = testMaker();
+    shortOnes.email = QStringLiteral("a@b.cn");
+    AboutDialog small(shortOnes, shell);
+    EXPECT_EQ(109, small.emailEdit->width()) << "a short text keeps the design width";
 }
 
 TEST_F(AboutDialogTest, DrawsInTheDesignFonts)
@@ -237,6 +278,19 @@ TEST_F(AboutDialogTest, TheButtonAndTheCloseButtonCloseTheBox)
     other.show();
     EXPECT_TRUE(other.close()) << "the title bar's close button";
     EXPECT_FALSE(other.isVisible());
+}
+
+TEST_F(AboutDialogTest, OpensCentredOverItsParent)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 80, 600, 400);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    AboutDialog box(testMaker(), shell, &mainWindow);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QPoint offset = box.frameGeometry().center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 TEST(MakerDetails, ComeFromTheBuildSettings)
