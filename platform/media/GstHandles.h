@@ -20,6 +20,18 @@ inline GstObjectPtr<GstElement> adoptElement(GstElement* element)
     return GstObjectPtr<GstElement>(element);
 }
 
+// Any GObject that is not a GstObject.
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GStrvFree {
+    void operator()(gchar** texts) const { g_strfreev(texts); }
+};
+using GStrvPtr = std::unique_ptr<gchar*, GStrvFree>;
+
 struct GErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
 };

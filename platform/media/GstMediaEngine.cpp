@@ -1,5 +1,6 @@
 #include "GstMediaEngine.h"
 
+#include "MediaProxyResolver.h"
 #include "MediaRuntime.h"
 #include "PlaybinPipeline.h"
 #include "PlaylistParser.h"
@@ -68,6 +69,14 @@ void GstMediaEngine::open(const QString& url)
     m_error = {};
     m_candidateError = {};
     m_candidates.clear();
+    if (!m_proxy.isValid()) {
+        // Never a direct connection instead of the proxy the user named.
+        fail(MediaError::of(MediaError::Kind::Generic, m_proxy.problem()));
+        return;
+    }
+    // Every HTTP request of this stream, GStreamer's and ours, goes this way.
+    MediaProxyResolver::use(m_proxy);
+    m_fetcher.setProxy(m_proxy);
     m_candidates.push_back({toUrl(url), 0});
     tryNextCandidate();
 }

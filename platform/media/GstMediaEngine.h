@@ -37,6 +37,7 @@ public:
     void open(const QString& url) override;
     void stop() override;
     void close() override;
+    void setProxy(const MediaProxy& proxy) override { m_proxy = proxy; }
 
     State currentState() const override { return m_state; }
     QString url() const override { return m_url; }
@@ -73,6 +74,7 @@ private:
     Options m_options;
     State m_state = State::Idle;
     QString m_url;
+    MediaProxy m_proxy;
     MediaError m_error;
     MediaError m_candidateError;
     std::deque<Candidate> m_candidates;

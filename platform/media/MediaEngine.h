@@ -4,6 +4,7 @@
 // only the signals declared here.
 
 #include "MediaError.h"
+#include "MediaProxy.h"
 
 #include <QObject>
 #include <QString>
@@ -28,6 +29,10 @@ public:
     // Stops whatever plays, then opens url (a stream, a file or a playlist)
     // and starts playing as soon as enough has been buffered.
     virtual void open(const QString& url) = 0;
+    // How every later open() reaches the network: its playlist, its stream
+    // and, for HLS, its playlists and segments. Until set: the desktop's
+    // settings. With an invalid Given proxy, open() fails at once.
+    virtual void setProxy(const MediaProxy& proxy) = 0;
     // Ends playback; the address is kept, so Open(Url()) plays it again.
     virtual void stop() = 0;
     // Ends playback and forgets the address.

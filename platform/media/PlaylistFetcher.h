@@ -4,6 +4,7 @@
 // endless stream.
 
 #include "MediaError.h"
+#include "MediaProxy.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -24,6 +25,9 @@ public:
     explicit PlaylistFetcher(QObject* parent = nullptr);
     ~PlaylistFetcher() override;
 
+    // The proxy of later fetches (the desktop's until set). A Given proxy
+    // must be valid.
+    void setProxy(const MediaProxy& proxy);
     // Starts a fetch; one at a time, a new one abandons the previous.
     void fetch(const QUrl& url);
     // Abandons the fetch in progress: neither signal follows.
@@ -40,6 +44,7 @@ private:
     void readLocalFile(const QUrl& url);
 
     std::unique_ptr<QNetworkAccessManager> m_network; // made at the first fetch: it costs memory
+    MediaProxy m_proxy;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
     quint64 m_fetchId = 0; // a queued local read of an abandoned fetch is dropped

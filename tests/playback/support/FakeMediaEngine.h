@@ -12,10 +12,18 @@ public:
 
     // What the component asked for, in order: "open <url>", "stop", "close".
     QStringList calls;
+    // The last proxy the component set, and how many times it set one.
+    MediaProxy proxy;
+    int proxySettings = 0;
 
     void open(const QString& url) override;
     void stop() override;
     void close() override;
+    void setProxy(const MediaProxy& newProxy) override
+    {
+        proxy = newProxy;
+        ++proxySettings;
+    }
 
     State currentState() const override { return m_state; }
     QString url() const override { return m_url; }
