@@ -3,6 +3,7 @@
 
 #include "MainWindow.h"
 
+#include "AboutDialog.h"
 #include "BuildSettings.h"
 #include "ProblemReportDialog.h"
 #include "ProxyDialog.h"
@@ -60,4 +61,7 @@ void MainWindow::openHomePage()
 
 void MainWindow::showAbout()
 {
+    const TrayMouseBlock block(*m_tray);
+    AboutDialog dialog(MakerDetails::ofThisBuild(), *m_services.shell, this);
+    dialog.exec();
 }
