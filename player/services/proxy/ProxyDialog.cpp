@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const std::string& utf8)
@@ -35,7 +37,9 @@ ProxyDialog::ProxyDialog(RegistryStore& registry, Dialogs& dialogs, QWidget* par
         QStringLiteral("    教育网、局域网的朋友们，通过设置代理服器就可以收听电台了。169、163网的也可以设置代理服务器来收听更多的电台。"),
         this);
     intro->setWordWrap(true);
-    intro->setGeometry(19, 16, 240, 36);
+    // Three lines of the design's font; an installed font with more leading
+    // gets the height it needs (the group box below starts at 68).
+    intro->setGeometry(19, 16, 240, std::clamp(intro->heightForWidth(240), 36, 50));
 
     auto* group = new QGroupBox(QStringLiteral("代理服务器设置"), this);
     group->setGeometry(16, 68, 257, 161);
