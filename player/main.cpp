@@ -2,6 +2,7 @@
 // live for the whole run.
 
 #include "ChineseQtTexts.h"
+#include "ComponentProxies.h"
 #include "ErrorBoxApplication.h"
 #include "GroupNameDialog.h"
 #include "GstPlayerFactory.h"
@@ -31,7 +32,9 @@ int main(int argc, char* argv[])
     QtShell shell;
     WaveVolume volume(WaveVolume::defaultFile());
     RegistryStore registry(RegistryStore::defaultFile());
-    GstPlayerFactory players(&volume);
+    GstPlayerFactory players(&volume, {},
+                             {[&registry] { return realAudioProxy(registry); },
+                              [&registry] { return windowsMediaProxy(registry); }});
     app.setDialogs(&dialogs);
     PlayerServices services;
     services.appDir = QCoreApplication::applicationDirPath().toStdString();

@@ -4,9 +4,10 @@
 
 #include <stdexcept>
 
-GstPlayerFactory::GstPlayerFactory(WaveVolume* volume, GstMediaEngine::Options options)
+GstPlayerFactory::GstPlayerFactory(WaveVolume* volume, GstMediaEngine::Options options, ProxySources proxies)
     : m_volume(volume)
     , m_options(std::move(options))
+    , m_proxies(std::move(proxies))
 {
 }
 
@@ -19,10 +20,14 @@ std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine()
 
 std::unique_ptr<RealAudioComponent> GstPlayerFactory::createRealAudio()
 {
-    return std::make_unique<RealAudioComponent>(createEngine());
+    auto component = std::make_unique<RealAudioComponent>(createEngine());
+    component->setProxySource(m_proxies.realAudio);
+    return component;
 }
 
 std::unique_ptr<WindowsMediaComponent> GstPlayerFactory::createWindowsMedia()
 {
-    return std::make_unique<WindowsMediaComponent>(createEngine());
+    auto component = std::make_unique<WindowsMediaComponent>(createEngine());
+    component->setProxySource(m_proxies.windowsMedia);
+    return component;
 }

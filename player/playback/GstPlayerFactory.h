@@ -8,8 +8,15 @@ class WaveVolume;
 
 class GstPlayerFactory final : public PlayerFactory {
 public:
+    // Where each component reads its proxy at every open.
+    struct ProxySources {
+        RealAudioComponent::ProxySource realAudio;
+        WindowsMediaComponent::ProxySource windowsMedia;
+    };
+
     // volume (may be null: full level) must outlive every component made.
-    explicit GstPlayerFactory(WaveVolume* volume = nullptr, GstMediaEngine::Options options = {});
+    explicit GstPlayerFactory(WaveVolume* volume = nullptr, GstMediaEngine::Options options = {},
+                              ProxySources proxies = {});
 
     // Throw std::runtime_error when GStreamer's playbin is not installed.
     std::unique_ptr<RealAudioComponent> createRealAudio() override;
@@ -20,4 +27,5 @@ private:
 
     WaveVolume* m_volume;
     GstMediaEngine::Options m_options;
+    ProxySources m_proxies;
 };

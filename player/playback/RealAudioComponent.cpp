@@ -59,6 +59,8 @@ void RealAudioComponent::play()
 {
     if (m_source.isEmpty())
         return;
+    if (m_proxySource)
+        m_engine->setProxy(m_proxySource());
     m_engine->open(m_source);
 }
 

@@ -4,11 +4,13 @@
 // milliseconds.
 
 #include "MediaEngine.h"
+#include "MediaProxy.h"
 #include "PlaybackTimer.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class RealAudioComponent : public QObject {
@@ -28,6 +30,11 @@ public:
     explicit RealAudioComponent(std::unique_ptr<MediaEngine> engine, std::unique_ptr<PlaybackTimer> positionTimer = nullptr,
                         QObject* parent = nullptr);
     ~RealAudioComponent() override;
+
+    // Read at every open, as the component reads its own proxy preferences;
+    // without one the engine keeps its own setting.
+    using ProxySource = std::function<MediaProxy()>;
+    void setProxySource(ProxySource source) { m_proxySource = std::move(source); }
 
     QString source() const { return m_source; }
     // Sets the source; with autoStart on, this starts playing it.
@@ -58,6 +65,7 @@ private:
     void onPositionTimer();
 
     std::unique_ptr<MediaEngine> m_engine;
+    ProxySource m_proxySource;
     std::unique_ptr<PlaybackTimer> m_positionTimer;
     QString m_source;
     PlayState m_playState = PlayState::Stopped;

@@ -30,6 +30,8 @@ void WindowsMediaComponent::setFileName(const QString& url)
     if (url.isEmpty())
         return;
     setOpenState(OpenState::Locating);
+    if (m_proxySource)
+        m_engine->setProxy(m_proxySource());
     m_engine->open(url);
 }
 

@@ -3,11 +3,13 @@
 // player relies on, played by a media engine.
 
 #include "MediaEngine.h"
+#include "MediaProxy.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class WindowsMediaComponent : public QObject {
@@ -31,6 +33,11 @@ public:
 
     explicit WindowsMediaComponent(std::unique_ptr<MediaEngine> engine, QObject* parent = nullptr);
     ~WindowsMediaComponent() override;
+
+    // Read at every open, as the component reads its own proxy preferences;
+    // without one the engine keeps its own setting.
+    using ProxySource = std::function<MediaProxy()>;
+    void setProxySource(ProxySource source) { m_proxySource = std::move(source); }
 
     // A URL opens and starts it; an empty string closes the current media.
     void setFileName(const QString& url);
@@ -66,6 +73,7 @@ private:
     void endBuffering(bool report);
 
     std::unique_ptr<MediaEngine> m_engine;
+    ProxySource m_proxySource;
     QString m_fileName;
     OpenState m_openState = OpenState::Closed;
     PlayState m_playState = PlayState::Stopped;
