@@ -2,10 +2,10 @@
 
 #include "AtomicReplace.h"
 #include "RegistryErrors.h"
+#include "UserConfigFolder.h"
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -62,14 +62,7 @@ RegistryStore::RegistryStore(std::filesystem::path file)
 
 std::filesystem::path RegistryStore::defaultFile()
 {
-    std::filesystem::path base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".config";
-    else
-        base = std::filesystem::temp_directory_path();
-    return base / "ondalo" / "registry.reg";
+    return userConfigFolder() / "registry.reg";
 }
 
 RegistryDocument RegistryStore::read() const
