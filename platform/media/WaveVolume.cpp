@@ -1,10 +1,10 @@
 #include "WaveVolume.h"
 
 #include "AtomicReplace.h"
+#include "UserConfigFolder.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -39,14 +39,7 @@ WaveVolume::WaveVolume(std::filesystem::path file, QObject* parent)
 
 std::filesystem::path WaveVolume::defaultFile()
 {
-    std::filesystem::path base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".config";
-    else
-        base = std::filesystem::temp_directory_path();
-    return base / "ondalo" / "wavevolume";
+    return userConfigFolder() / "wavevolume";
 }
 
 bool WaveVolume::set(quint32 level)
