@@ -1,0 +1,78 @@
+#include "Banner.h"
+
+#include "BannerBrowser.h"
+#include "BannerBrowserModule.h"
+#include "BannerListSource.h"
+#include "BannerRotation.h"
+#include "BannerStartPage.h"
+#include "Shell.h"
+
+#include <QEvent>
+#include <QWidget>
+
+Banner::Banner(QWidget* panel, const std::filesystem::path& appDir, Shell& shell, Options options)
+    : m_panel(panel)
+    , m_shell(shell)
+    , m_source(std::make_unique<BannerListSource>(QUrl(options.adUrl + QStringLiteral("/Ondalo/gg.inf")), appDir,
+                                                  options.listTimeout))
+    , m_module(std::make_unique<BannerBrowserModule>(QString::fromStdString(
+          (options.browserModule.empty() ? appDir / BannerBrowserModule::FileName : options.browserModule).string())))
+{
+    m_panel->setVisible(true);
+    m_startPage = new BannerStartPage(appDir / "default.gif", options.homeUrl, shell, m_panel);
+    QPalette colours = m_startPage->palette();
+    colours.setColor(QPalette::Window, m_panel->palette().color(QPalette::Window));
+    m_startPage->setPalette(colours);
+    m_panel->installEventFilter(this);
+    fit();
+    m_startPage->show();
+
+    m_rotation = std::make_unique<BannerRotation>([this] { return m_source->fetch(); },
+                                                  [this](const QUrl& url) { showPage(url); }, options.firstDelay);
+    m_rotation->start();
+}
+
+Banner::~Banner()
+{
+    m_panel->removeEventFilter(this);
+    m_rotation.reset();
+    m_browser.reset();
+    delete m_startPage;
+}
+
+QRect Banner::pageGeometry() const
+{
+    // One pixel in from either side, and clear of the 2-pixel strips.
+    return {1, 2, m_panel->width() - 2, m_panel->height() - 4};
+}
+
+bool Banner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::Resize)
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+void Banner::fit()
+{
+    const QRect area = pageGeometry();
+    m_startPage->setGeometry(area);
+    if (m_browser && m_browser->widget())
+        m_browser->widget()->setGeometry(area);
+}
+
+void Banner::showPage(const QUrl& url)
+{
+    if (!m_browser) {
+        BannerBrowserFactory* factory = m_module->factory();
+        if (!factory)
+            return;
+        m_browser = factory->create(m_panel, m_panel->palette().color(QPalette::Window),
+                                    [this](const QUrl& link) { m_shell.openWebPage(link.toString(QUrl::FullyEncoded)); });
+        fit();
+        m_browser->widget()->show();
+        m_browser->widget()->raise();
+        m_startPage->hide();
+    }
+    m_browser->navigate(url);
+}

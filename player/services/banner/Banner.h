@@ -1,0 +1,58 @@
+#pragma once
+// The banner strip at the top of the main window: the start page at first,
+// then, once the advertisement server's list has pages, those pages in turn
+// in a web browser created for them. The browser is fitted by hand into the
+// panel, between the lowered strips at its top and bottom edges.
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+class BannerBrowser;
+class BannerBrowserModule;
+class BannerListSource;
+class BannerRotation;
+class BannerStartPage;
+class QWidget;
+class Shell;
+
+class Banner : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString adUrl;   // scheme and host of the advertisement server
+        QString homeUrl; // where the start page's picture links to
+        std::chrono::milliseconds firstDelay{180000};
+        std::chrono::milliseconds listTimeout{30000};
+        std::filesystem::path browserModule; // empty: the module in the application folder
+    };
+
+    // Shows the start page at once and arms the first tick.
+    Banner(QWidget* panel, const std::filesystem::path& appDir, Shell& shell, Options options);
+    ~Banner() override;
+
+    BannerStartPage* startPage() const { return m_startPage; }
+    // Null until the first banner page is shown.
+    BannerBrowser* browser() const { return m_browser.get(); }
+    BannerRotation& rotation() const { return *m_rotation; }
+    // Where the start page and the browser sit in the panel.
+    QRect pageGeometry() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPage(const QUrl& url);
+    void fit();
+
+    QWidget* m_panel;
+    Shell& m_shell;
+    std::unique_ptr<BannerListSource> m_source;
+    std::unique_ptr<BannerBrowserModule> m_module;
+    BannerStartPage* m_startPage = nullptr;
+    std::unique_ptr<BannerBrowser> m_browser;
+    std::unique_ptr<BannerRotation> m_rotation;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Where the banner's pages come from: the list on the advertisement server,
+// downloaded into temp/gg.inf of the application folder and read from there.
+
+#include <QUrl>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BannerListSource {
+public:
+    static constexpr std::chrono::milliseconds DefaultTimeout{30000};
+    // Far more than any list of pages; a larger reply is a failed download.
+    static constexpr qint64 MaxListBytes = 1024 * 1024;
+
+    // listUrl: the list's address ("…/Ondalo/gg.inf").
+    BannerListSource(QUrl listUrl, std::filesystem::path appDir, std::chrono::milliseconds timeout = DefaultTimeout);
+
+    std::filesystem::path listFile() const { return m_appDir / "temp" / "gg.inf"; }
+
+    // Saves the list as listFile(), each line ended by CR LF, creating the
+    // temp folder when missing. False, and nothing reported, on any failure:
+    // no connection, a status outside 2xx (redirects are not followed), no
+    // whole reply within the time-out, a reply over MaxListBytes, a file error.
+    // Goes straight to the server, whatever proxy the desktop sets.
+    bool download() const;
+
+    // The entries of listFile(), which is deleted once read; nothing when
+    // there is no such file.
+    std::optional<std::vector<std::string>> load() const;
+
+    // download(), then load() when it succeeded.
+    std::optional<std::vector<std::string>> fetch() const;
+
+private:
+    QUrl m_listUrl;
+    std::filesystem::path m_appDir;
+    std::chrono::milliseconds m_timeout;
+};

@@ -1,0 +1,70 @@
+#include "BannerStartPage.h"
+
+#include "Shell.h"
+
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPainter>
+
+BannerStartPage::BannerStartPage(const std::filesystem::path& picture, QString homeUrl, Shell& shell, QWidget* parent)
+    : QWidget(parent)
+    , m_homeUrl(std::move(homeUrl))
+    , m_shell(shell)
+{
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(picture, error))
+        return;
+    auto movie = std::make_unique<QMovie>(QString::fromStdString(picture.string()));
+    if (!movie->isValid() || !movie->jumpToFrame(0))
+        return;
+    connect(movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+    if (movie->frameCount() != 1)
+        movie->start();
+    m_movie = std::move(movie);
+}
+
+BannerStartPage::~BannerStartPage() = default;
+
+QRect BannerStartPage::pictureRect() const
+{
+    if (!m_movie)
+        return {};
+    const QSize size = m_movie->currentPixmap().deviceIndependentSize().toSize();
+    // Centred, at the top: the page has no margins.
+    return {QPoint((width() - size.width()) / 2, 0), size};
+}
+
+void BannerStartPage::paintEvent(QPaintEvent*)
+{
+    if (!m_movie)
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(pictureRect().topLeft(), m_movie->currentPixmap());
+}
+
+void BannerStartPage::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pictureRect().contains(event->position().toPoint()))
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void BannerStartPage::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedOnLink = event->button() == Qt::LeftButton && pictureRect().contains(event->position().toPoint());
+}
+
+void BannerStartPage::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressedOnLink && event->button() == Qt::LeftButton
+        && pictureRect().contains(event->position().toPoint());
+    m_pressedOnLink = false;
+    if (click)
+        m_shell.openWebPage(m_homeUrl);
+}
