@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+class Banner;
 class CloseRequestServer;
 class NodeSelection;
 class QAction;
@@ -212,6 +213,7 @@ private:
     std::filesystem::path m_iniPath;
     PlayerServices m_services;
     CloseRequestServer* m_closeRequests = nullptr;
+    Banner* m_banner = nullptr; // a child of the window, deleted first when it goes
     StationEditorDialog* m_stationEditor = nullptr;
     GroupNameDialog* m_groupDialog = nullptr;
     std::unique_ptr<PlaybackMonitor> m_playback;

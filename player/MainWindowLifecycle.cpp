@@ -3,6 +3,8 @@
 #include "MainWindow.h"
 
 #include "AtomicReplace.h"
+#include "Banner.h"
+#include "BuildSettings.h"
 #include "Dialogs.h"
 #include "FileErrors.h"
 #include "Gb18030Codec.h"
@@ -107,7 +109,11 @@ void MainWindow::readVolume()
 
 void MainWindow::startBanner()
 {
-    // The banner strip stays empty for now.
+    Banner::Options options;
+    options.adUrl = QString::fromUtf8(BuildSettings::AdUrl);
+    options.homeUrl = QString::fromUtf8(BuildSettings::HomeUrl);
+    m_banner = new Banner(m_bannerPanel, m_appDir, *m_services.shell, std::move(options));
+    m_banner->setParent(this);
 }
 
 void MainWindow::createPlayers()
@@ -188,5 +194,7 @@ void MainWindow::saveState()
 void MainWindow::releaseComponents()
 {
     // The banner goes first, then the players.
+    delete m_banner;
+    m_banner = nullptr;
     freePlayers();
 }

@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     userHome = &home;
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(name, QByteArray::fromStdString(home.path().string()));
+    // The engine's sandbox refuses to run as root, as tests may run.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const QByteArray display = qgetenv("ONDALO_TRAY_DISPLAY");
     if (!display.isEmpty()) {
         qputenv("DISPLAY", display);
