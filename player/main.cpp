@@ -21,9 +21,6 @@
 
 int main(int argc, char* argv[])
 {
-    // The banner's web engine shares OpenGL contexts; it must be said before
-    // the application exists, though the engine is loaded only much later.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ErrorBoxApplication app(argc, argv);
     // The title as application name: the error box caption, and window titles
     // stay exactly as set.

@@ -113,6 +113,11 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     EXPECT_TRUE(waitFor([&] { return evaluate(page, computed).toString() == forced; }, 20000))
         << evaluate(page, computed).toString().toStdString();
 
+    // Drawn so too: the corner below the link is the strip's colour.
+    const QColor strip(0x40, 0x80, 0xFF);
+    EXPECT_TRUE(waitFor([&] { return view->grab().toImage().pixelColor(view->width() - 3, view->height() - 3) == strip; }, 20000))
+        << view->grab().toImage().pixelColor(view->width() - 3, view->height() - 3).name().toStdString();
+
     EXPECT_TRUE(page->isAudioMuted());
     EXPECT_FALSE(page->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
     EXPECT_TRUE(page->profile()->isOffTheRecord());
