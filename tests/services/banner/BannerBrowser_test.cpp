@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "WaitFor.h"
 
+#include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -31,6 +32,7 @@ const QByteArray Page =
     "<html><head><style>body{background:#00ff00;margin:30px}</style></head>"
     "<body style=\"background-color:#ff0000\" topmargin=\"40\">"
     "<a id=\"link\" href=\"http://away.example/offer.html\">offer</a>"
+    "<script>var keys=[];document.onkeydown=function(e){keys.push((e.ctrlKey?'C-':'')+(e.altKey?'A-':'')+e.key)};</script>"
     "<script>document.cookie='seen=1; max-age=99999';"
     "try{localStorage.setItem('seen','1')}catch(e){}</script></body></html>";
 
@@ -122,6 +124,18 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     EXPECT_FALSE(page->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
     EXPECT_TRUE(page->profile()->isOffTheRecord());
     EXPECT_EQ(Qt::PreventContextMenu, view->contextMenuPolicy());
+
+    // Plain typing reaches the page; keys that would make the browser act do not.
+    window.activateWindow();
+    view->setFocus();
+    QWidget* keys = view->focusProxy() ? view->focusProxy() : view;
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(keys, Qt::Key_F5);
+    QTest::keyClick(keys, Qt::Key_X);
+    EXPECT_TRUE(waitFor([&] { return evaluate(page, QStringLiteral("keys.join(' ')")).toString() == QLatin1String("x"); }, 10000))
+        << evaluate(page, QStringLiteral("keys.join(' ')")).toString().toStdString();
+    EXPECT_EQ(QString(), evaluate(page, QStringLiteral("window.getSelection().toString()")).toString());
 
     evaluate(page, QStringLiteral("document.getElementById('link').click()"));
     EXPECT_TRUE(waitFor([&] { return !shell.webPages.isEmpty(); }, 10000));
