@@ -8,13 +8,58 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
-constexpr int MaxEntries = 50;
+constexpr qsizetype TextProbe = 4096; // bytes or characters looked at to tell text from media
+constexpr qsizetype PageProbe = 1024; // characters in which an HTML page shows itself
 
-QString decodeText(const QByteArray& body)
+bool isControl(char32_t c)
 {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// Media data holds control bytes early on; a playlist is text.
+bool looksLikeText(const QByteArray& body)
+{
+    const qsizetype probe = std::min(body.size(), TextProbe);
+    return std::none_of(body.constData(), body.constData() + probe,
+                        [](char byte) { return isControl(static_cast<unsigned char>(byte)); });
+}
+
+// Any two bytes decode as UTF-16, so media that happens to start like a
+// byte-order mark must also read as mostly ASCII text, as every list does.
+bool looksLikeUtf16Text(const QString& text)
+{
+    const qsizetype probe = std::min(text.size(), TextProbe);
+    qsizetype ascii = 0;
+    for (qsizetype i = 0; i < probe; ++i) {
+        const char16_t c = text[i].unicode();
+        if (isControl(c))
+            return false;
+        if (c < 0x80)
+            ++ascii;
+    }
+    return ascii * 2 >= probe;
+}
+
+// The body as text, or nothing for media. UTF-16 needs its byte-order mark;
+// anything else is UTF-8 when it decodes as such and GB18030 otherwise.
+std::optional<QString> decodeText(const QByteArray& body)
+{
+    const bool littleEndian = body.startsWith("\xFF\xFE");
+    if (littleEndian || body.startsWith("\xFE\xFF")) {
+        // A fetch cut at its size limit may end inside a character.
+        const QByteArray units = body.mid(2, (body.size() - 2) & ~qsizetype(1));
+        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = utf16.decode(units);
+        if (utf16.hasError() || !looksLikeUtf16Text(text))
+            return std::nullopt;
+        return text;
+    }
+    if (!looksLikeText(body))
+        return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(body);
     if (utf8.hasError())
@@ -24,38 +69,229 @@ QString decodeText(const QByteArray& body)
     return text;
 }
 
-// Media data holds control bytes early on; a playlist is text.
-bool looksLikeText(const QByteArray& body)
+// "host:port" or "host:port/path", as stations write their server's
+// address: QUrl would take the host for a scheme.
+bool isHostAndPort(const QString& text)
 {
-    const qsizetype probe = std::min<qsizetype>(body.size(), 4096);
-    for (qsizetype i = 0; i < probe; ++i) {
-        const auto byte = static_cast<unsigned char>(body[i]);
-        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
-            return false;
-    }
-    return true;
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\]):\\d{1,5}(?:[/?#].*)?$"));
+    return pattern.match(text).hasMatch();
 }
 
 void addEntry(QList<QUrl>& entries, const QString& text, const QUrl& base)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || entries.size() >= MaxEntries)
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || entries.size() >= PlaylistParser::MaxEntries)
         return;
+    if (isHostAndPort(trimmed))
+        trimmed.prepend(QStringLiteral("http://"));
     QUrl url(trimmed);
     if (url.isRelative())
-        url = base.resolved(QUrl(trimmed));
+        url = base.resolved(url);
     if (url.isValid())
         entries.append(url);
 }
 
-QString xmlUnescape(QString text)
+// The five named entities and numeric character references; anything else,
+// such as a bare "&" in an address, stays as written.
+QString decodeEntities(QStringView text)
 {
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text;
+    static const std::pair<const char16_t*, char16_t> named[] = {
+        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype semicolon = text[i] == u'&' ? text.mid(i + 1, 10).indexOf(u';') : -1;
+        if (semicolon <= 0) {
+            out += text[i];
+            continue;
+        }
+        const QStringView name = text.mid(i + 1, semicolon);
+        char32_t code = 0;
+        if (name.startsWith(u'#')) {
+            bool ok = false;
+            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+            code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                code = 0;
+        } else {
+            for (const auto& [entity, character] : named)
+                if (name.compare(QStringView(entity), Qt::CaseInsensitive) == 0)
+                    code = character;
+        }
+        if (code == 0) {
+            out += text[i];
+            continue;
+        }
+        out += QString::fromUcs4(&code, 1);
+        i += semicolon + 1;
+    }
+    return out;
+}
+
+struct MarkupToken {
+    enum class Type { StartTag, EndTag, Text };
+    Type type = Type::Text;
+    QString name;        // of a tag: in lower case, without a namespace prefix
+    QStringView content; // of a start tag: its attributes; of text: as written
+    bool cdata = false;  // text from a CDATA section: no entities in it
+};
+
+// Walks markup as stations write it, seldom well-formed: element tags and
+// text in document order, without comments, declarations and processing
+// instructions. visit returns false to stop. Linear in the text's length,
+// whatever it holds.
+template <typename Visit>
+void scanMarkup(QStringView text, Visit&& visit)
+{
+    using Type = MarkupToken::Type;
+    bool honourQuotes = true; // dropped after an unclosed quote, so no tag is scanned to the end twice
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype open = text.indexOf(u'<', pos);
+        const qsizetype textEnd = open < 0 ? text.size() : open;
+        if (textEnd > pos && !visit(MarkupToken{Type::Text, {}, text.mid(pos, textEnd - pos)}))
+            return;
+        if (open < 0)
+            return;
+        const QStringView rest = text.mid(open);
+        if (rest.startsWith(u"<!--")) {
+            const qsizetype close = text.indexOf(u"-->", open + 4);
+            if (close < 0)
+                return;
+            pos = close + 3;
+            continue;
+        }
+        if (rest.startsWith(u"<![CDATA[", Qt::CaseInsensitive)) {
+            const qsizetype close = text.indexOf(u"]]>", open + 9);
+            const qsizetype end = close < 0 ? text.size() : close;
+            if (!visit(MarkupToken{Type::Text, {}, text.mid(open + 9, end - open - 9), true}) || close < 0)
+                return;
+            pos = close + 3;
+            continue;
+        }
+        const QChar next = open + 1 < text.size() ? text[open + 1] : QChar();
+        if (!next.isLetter() && next != u'/' && next != u'?' && next != u'!') {
+            pos = open + 1; // a "<" in text
+            continue;
+        }
+        qsizetype close = -1;
+        if (honourQuotes) {
+            char16_t quote = 0;
+            for (qsizetype i = open + 1; i < text.size() && close < 0; ++i) {
+                const char16_t c = text[i].unicode();
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == u'"' || c == u'\'') {
+                    quote = c;
+                } else if (c == u'>') {
+                    close = i;
+                }
+            }
+            honourQuotes = close >= 0;
+        }
+        if (close < 0)
+            close = text.indexOf(u'>', open + 1);
+        if (close < 0)
+            return;
+        pos = close + 1;
+        QStringView inside = text.mid(open + 1, close - open - 1);
+        if (inside.startsWith(u'?') || inside.startsWith(u'!'))
+            continue;
+        const bool end = inside.startsWith(u'/');
+        if (end)
+            inside = inside.mid(1);
+        const bool empty = inside.endsWith(u'/');
+        if (empty)
+            inside.chop(1);
+        qsizetype nameLength = 0;
+        while (nameLength < inside.size()
+               && (inside[nameLength].isLetterOrNumber() || inside[nameLength] == u'-' || inside[nameLength] == u'_'
+                   || inside[nameLength] == u':' || inside[nameLength] == u'.'))
+            ++nameLength;
+        if (nameLength == 0)
+            continue;
+        QStringView name = inside.left(nameLength);
+        if (const qsizetype colon = name.lastIndexOf(u':'); colon >= 0)
+            name = name.mid(colon + 1);
+        MarkupToken token{end ? Type::EndTag : Type::StartTag, name.toString().toLower(), inside.mid(nameLength)};
+        if (!visit(token))
+            return;
+        if (empty && !end && !visit(MarkupToken{Type::EndTag, token.name, {}}))
+            return;
+    }
+}
+
+// The value of an attribute, entities decoded; a null string when absent.
+QString attribute(QStringView attributes, QStringView wanted)
+{
+    qsizetype i = 0;
+    const qsizetype size = attributes.size();
+    const auto skipSpace = [&] {
+        while (i < size && attributes[i].isSpace())
+            ++i;
+    };
+    while (i < size) {
+        skipSpace();
+        const qsizetype nameStart = i;
+        while (i < size && !attributes[i].isSpace() && attributes[i] != u'=')
+            ++i;
+        const QStringView name = attributes.mid(nameStart, i - nameStart);
+        skipSpace();
+        if (i >= size || attributes[i] != u'=') {
+            if (name.isEmpty())
+                ++i;
+            continue;
+        }
+        ++i;
+        skipSpace();
+        QStringView value;
+        if (i < size && (attributes[i] == u'"' || attributes[i] == u'\'')) {
+            const qsizetype close = attributes.indexOf(attributes[i], i + 1);
+            const qsizetype end = close < 0 ? size : close;
+            value = attributes.mid(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            const qsizetype valueStart = i;
+            while (i < size && !attributes[i].isSpace())
+                ++i;
+            value = attributes.mid(valueStart, i - valueStart);
+        }
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return decodeEntities(value);
+    }
+    return {};
+}
+
+QString rootElement(QStringView text)
+{
+    QString root;
+    scanMarkup(text, [&](const MarkupToken& token) {
+        if (token.type == MarkupToken::Type::StartTag)
+            root = token.name;
+        return root.isEmpty();
+    });
+    return root;
+}
+
+// An error or login page served under a playlist's name.
+bool looksLikeWebPage(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("<(?:html|head|body)\\b|<!doctype\\s+html\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(QStringView(text).left(PageProbe)).hasMatch();
+}
+
+// The lines after an INI section header such as "[playlist]", wherever the
+// header is: servers put stray text or blank lines before it. Nothing
+// when no line is that header.
+std::optional<QStringList> sectionLines(const QStringList& lines, const QString& header)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].trimmed().compare(header, Qt::CaseInsensitive) == 0)
+            return lines.mid(i + 1);
+    return std::nullopt;
 }
 
 // "Key<n>=value" lines of an INI-style list ([playlist] or [Reference]),
@@ -76,24 +312,56 @@ QList<QUrl> parseNumberedKeys(const QStringList& lines, const QString& key, cons
     return entries;
 }
 
-// ASX files in the wild are seldom well-formed XML; the references are
-// found by pattern, in document order.
+// A .pls whose "[playlist]" header got lost still names its entries "File1=".
+bool hasNumberedFiles(const QStringList& lines)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*File\\d+\\s*="),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) { return pattern.match(line).hasMatch(); });
+}
+
+// <ref href> and <entryref href> in document order; commented-out ones are
+// not references.
 QList<QUrl> parseAsx(const QString& text, const QUrl& base)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("<\\s*(?:ref|entryref)\\b[^>]*?\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
-        QRegularExpression::CaseInsensitiveOption);
     QList<QUrl> entries;
-    auto matches = pattern.globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        QString href = match.captured(1);
-        if (href.isEmpty())
-            href = match.captured(2);
-        if (href.isEmpty())
-            href = match.captured(3);
-        addEntry(entries, xmlUnescape(href), base);
-    }
+    scanMarkup(text, [&](const MarkupToken& token) {
+        if (token.type == MarkupToken::Type::StartTag
+            && (token.name == QLatin1String("ref") || token.name == QLatin1String("entryref")))
+            addEntry(entries, attribute(token.content, u"href"), base);
+        return entries.size() < PlaylistParser::MaxEntries;
+    });
+    return entries;
+}
+
+// The <location> of each <track>. The playlist's own <location> (its
+// address) and those under <attribution> or <extension> are not entries.
+QList<QUrl> parseXspf(const QString& text, const QUrl& base)
+{
+    using Type = MarkupToken::Type;
+    QList<QUrl> entries;
+    bool inTrack = false;
+    int extensionDepth = 0;
+    std::optional<QString> location;
+    scanMarkup(text, [&](const MarkupToken& token) {
+        if (token.type == Type::Text) {
+            if (location)
+                *location += token.cdata ? token.content.toString() : decodeEntities(token.content);
+        } else if (token.name == QLatin1String("track")) {
+            inTrack = token.type == Type::StartTag;
+            location.reset();
+        } else if (token.name == QLatin1String("extension")) {
+            extensionDepth = std::max(0, extensionDepth + (token.type == Type::StartTag ? 1 : -1));
+        } else if (token.name == QLatin1String("location")) {
+            if (token.type == Type::StartTag && inTrack && extensionDepth == 0)
+                location.emplace();
+            else if (token.type == Type::EndTag && location) {
+                addEntry(entries, *location, base);
+                location.reset();
+            }
+        }
+        return entries.size() < PlaylistParser::MaxEntries;
+    });
     return entries;
 }
 
@@ -119,7 +387,8 @@ bool PlaylistParser::isMetafileUrl(const QUrl& url)
 {
     static const QStringList suffixes = {
         QStringLiteral(".pls"), QStringLiteral(".m3u"), QStringLiteral(".asx"), QStringLiteral(".wax"),
-        QStringLiteral(".wvx"), QStringLiteral(".wmx"), QStringLiteral(".ram"), QStringLiteral(".rpm")};
+        QStringLiteral(".wvx"), QStringLiteral(".wmx"), QStringLiteral(".ram"), QStringLiteral(".rpm"),
+        QStringLiteral(".xspf")};
     const QString path = url.path();
     return std::any_of(suffixes.begin(), suffixes.end(),
                        [&](const QString& suffix) { return path.endsWith(suffix, Qt::CaseInsensitive); });
@@ -127,21 +396,30 @@ bool PlaylistParser::isMetafileUrl(const QUrl& url)
 
 PlaylistParser::Result PlaylistParser::parse(const QByteArray& body, const QUrl& base)
 {
-    if (!looksLikeText(body))
+    const std::optional<QString> decoded = decodeText(body);
+    if (!decoded)
         return {};
-    const QString text = decodeText(body);
-    const QString head = text.trimmed().left(64);
+    const QString& text = *decoded;
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
 
+    if (looksLikeWebPage(text))
+        return {Kind::WebPage, {}};
     if (text.contains(QStringLiteral("#EXT-X-")))
         return {Kind::Hls, {}};
-    if (head.startsWith(QStringLiteral("[playlist]"), Qt::CaseInsensitive))
-        return {Kind::Entries, parseNumberedKeys(lines, QStringLiteral("File"), base)};
-    if (head.startsWith(QStringLiteral("[Reference]"), Qt::CaseInsensitive))
-        return {Kind::Entries, parseNumberedKeys(lines, QStringLiteral("Ref"), base)};
-    if (head.startsWith(QLatin1Char('<')) && text.contains(QStringLiteral("<asx"), Qt::CaseInsensitive))
+    if (const auto section = sectionLines(lines, QStringLiteral("[playlist]")))
+        return {Kind::Entries, parseNumberedKeys(*section, QStringLiteral("File"), base)};
+    if (const auto section = sectionLines(lines, QStringLiteral("[Reference]")))
+        return {Kind::Entries, parseNumberedKeys(*section, QStringLiteral("Ref"), base)};
+
+    const bool markup = text.trimmed().startsWith(QLatin1Char('<'));
+    const QString root = markup ? rootElement(text) : QString();
+    if (root == QLatin1String("asx"))
         return {Kind::Entries, parseAsx(text, base)};
-    if (head.startsWith(QLatin1Char('<')))
-        return {}; // an HTML or XML page: let playbin say what it is
+    if (root == QLatin1String("playlist"))
+        return {Kind::Entries, parseXspf(text, base)};
+    if (markup)
+        return {}; // some other XML: let playbin say what it is
+    if (hasNumberedFiles(lines))
+        return {Kind::Entries, parseNumberedKeys(lines, QStringLiteral("File"), base)};
     return {Kind::Entries, parseLines(lines, base)};
 }
