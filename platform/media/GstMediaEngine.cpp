@@ -10,6 +10,8 @@
 
 namespace {
 
+// A list naming a list naming a list is read; a list named any deeper goes
+// to playbin as it is, so lists naming each other end.
 constexpr int MaxPlaylistDepth = 3;
 
 MediaError emptyPlaylist()
@@ -137,6 +139,11 @@ void GstMediaEngine::tryNextCandidate()
 void GstMediaEngine::onFetched(const QByteArray& body, const QUrl& finalUrl)
 {
     const PlaylistParser::Result result = PlaylistParser::parse(body, finalUrl);
+    if (result.kind == PlaylistParser::Kind::WebPage) {
+        // An error or login page served under the list's name: no stream here.
+        candidateFailed(MediaError::of(MediaError::Kind::NotFound));
+        return;
+    }
     if (result.kind != PlaylistParser::Kind::Entries) {
         startPipeline(m_current.url); // media or HLS after all: playbin takes it
         return;

@@ -1,6 +1,8 @@
 // The GStreamer engine against a loopback radio, audio into a clocked fakesink.
 
+#include "GeneratedAudio.h"
 #include "GstMediaEngine.h"
+#include "LoopbackHttpServer.h"
 #include "LoopbackRadio.h"
 #include "TempDir.h"
 #include "TestText.h"
@@ -241,4 +243,82 @@ TEST_F(GstMediaEngineTest, ALateResultOfAnAbandonedStreamIsDropped)
     QTest::qWait(1500);
     EXPECT_EQ(State::Stopped, engine.currentState());
     EXPECT_FALSE(engine.lastError().isError());
+}
+
+TEST_F(GstMediaEngineTest, FollowsListsNamingListsThreeLevelsDeep)
+{
+    IcecastServer& server = radio.server();
+    const auto pls = [&](const char* path, const char* entry) {
+        server.addFile(S(path), "[playlist]\nFile1=" + radio.url(S(entry)).toUtf8() + "\n", "audio/x-scpls");
+    };
+    // Three lists of three kinds, then the stream.
+    pls("/three/1.pls", "/three/2.m3u");
+    server.addFile(S("/three/2.m3u"), "#EXTM3U\n" + radio.url(S("/three/3.asx")).toUtf8() + "\n", "audio/x-mpegurl");
+    server.addFile(S("/three/3.asx"), "<asx version=\"3.0\"><entry><ref href=\"/live.mp3\"/></entry></asx>",
+                   "video/x-ms-asf");
+    // Four lists: the fourth is not read, so its stream is never asked for.
+    pls("/four/1.pls", "/four/2.pls");
+    pls("/four/2.pls", "/four/3.pls");
+    pls("/four/3.pls", "/four/4.pls");
+    pls("/four/4.pls", "/slow.mp3");
+
+    engine.open(radio.url(S("/three/1.pls")));
+    ASSERT_TRUE(waitFor(State::Playing));
+    for (const char* path : {"/three/1.pls", "/three/2.m3u", "/three/3.asx", "/live.mp3"})
+        EXPECT_EQ(1, radio.requests(S(path))) << path;
+
+    engine.open(radio.url(S("/four/1.pls")));
+    ASSERT_TRUE(waitFor(State::Failed));
+    for (const char* path : {"/four/1.pls", "/four/2.pls", "/four/3.pls"})
+        EXPECT_EQ(1, radio.requests(S(path))) << path;
+    EXPECT_EQ(0, radio.requests(S("/slow.mp3")));
+}
+
+TEST_F(GstMediaEngineTest, AListAddressServingAWebPageIsNotFound)
+{
+    IcecastServer& server = radio.server();
+    const QByteArray page = "<!DOCTYPE html>\n<html><head><title>\xE7\xBB\xB4\xE6\x8A\xA4</title></head>"
+                            "<body>Back soon.</body></html>\n";
+    server.addFile(S("/moved.pls"), page, "text/html");
+    server.addFile(S("/fallback.pls"),
+                   "[playlist]\nFile1=" + radio.url(S("/moved.pls")).toUtf8() + "\nFile2="
+                       + radio.url(S("/live.mp3")).toUtf8() + "\n",
+                   "audio/x-scpls");
+    IcecastServer::Stream misnamed;
+    misnamed.audio = generateMp3(4);
+    ASSERT_FALSE(misnamed.audio.isEmpty());
+    server.addStream(S("/radio.pls"), misnamed);
+
+    engine.open(radio.url(S("/moved.pls")));
+    ASSERT_TRUE(waitFor(State::Failed));
+    EXPECT_EQ(MediaError::Kind::NotFound, engine.lastError().kind);
+    EXPECT_EQ(S("找不到指定的网址。"), engine.lastError().text);
+    EXPECT_EQ(1, radio.requests(S("/moved.pls"))) << "the page is not handed to playbin";
+
+    // The page fails its own entry only.
+    engine.open(radio.url(S("/fallback.pls")));
+    ASSERT_TRUE(waitFor(State::Playing));
+    EXPECT_EQ(2, radio.requests(S("/moved.pls")));
+
+    // Audio under a list's name is still played.
+    engine.open(radio.url(S("/radio.pls")));
+    ASSERT_TRUE(waitFor(State::Playing));
+}
+
+TEST(GstMediaEngine, ResolvesRelativeEntriesAgainstWhereTheListFinallyCameFrom)
+{
+    LoopbackHttpServer server;
+    const QByteArray mp3 = generateMp3(4);
+    ASSERT_FALSE(mp3.isEmpty());
+    server.route("/old/night.pls", HttpReply::status302(server.url(S("/lists/2026/night.pls")).toUtf8()));
+    server.route("/lists/2026/night.pls", HttpReply::ok("[playlist]\nFile1=night.mp3\n"));
+    HttpReply audio = HttpReply::ok(mp3);
+    audio.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("audio/mpeg")));
+    server.route("/lists/2026/night.mp3", audio);
+
+    GstMediaEngine engine;
+    engine.open(server.url(S("/old/night.pls")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience))
+        << "state " << int(engine.currentState()) << ", error \"" << engine.lastError().text.toStdString() << "\"";
+    EXPECT_TRUE(server.requestedPaths().contains("/lists/2026/night.mp3")) << server.requestedPaths().join(' ').data();
 }
