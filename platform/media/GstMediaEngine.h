@@ -1,6 +1,6 @@
 #pragma once
 // The media engine on GStreamer's playbin. Resolves the playlists and
-// metafiles playbin cannot (.pls, plain .m3u, .asx, .ram) and plays the
+// metafiles playbin cannot (.pls, plain .m3u, XSPF, .asx, .ram) and plays the
 // first entry that opens; holds the output while a network stream buffers.
 
 #include "GstErrorMap.h"
