@@ -37,7 +37,12 @@ Banner::~Banner()
     m_panel->removeEventFilter(this);
     m_rotation.reset();
     m_browser.reset();
-    delete m_startPage;
+    delete m_startPage.data();
+}
+
+BannerStartPage* Banner::startPage() const
+{
+    return m_startPage;
 }
 
 QRect Banner::pageGeometry() const
@@ -56,7 +61,8 @@ bool Banner::eventFilter(QObject* watched, QEvent* event)
 void Banner::fit()
 {
     const QRect area = pageGeometry();
-    m_startPage->setGeometry(area);
+    if (m_startPage)
+        m_startPage->setGeometry(area);
     if (m_browser && m_browser->widget())
         m_browser->widget()->setGeometry(area);
 }
@@ -72,7 +78,8 @@ void Banner::showPage(const QUrl& url)
         fit();
         m_browser->widget()->show();
         m_browser->widget()->raise();
-        m_startPage->hide();
+        if (m_startPage)
+            m_startPage->hide();
     }
     m_browser->navigate(url);
 }

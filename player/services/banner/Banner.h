@@ -5,6 +5,7 @@
 // panel, between the lowered strips at its top and bottom edges.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -34,7 +35,7 @@ public:
     Banner(QWidget* panel, const std::filesystem::path& appDir, Shell& shell, Options options);
     ~Banner() override;
 
-    BannerStartPage* startPage() const { return m_startPage; }
+    BannerStartPage* startPage() const;
     // Null until the first banner page is shown.
     BannerBrowser* browser() const { return m_browser.get(); }
     BannerRotation& rotation() const { return *m_rotation; }
@@ -52,7 +53,7 @@ private:
     Shell& m_shell;
     std::unique_ptr<BannerListSource> m_source;
     std::unique_ptr<BannerBrowserModule> m_module;
-    BannerStartPage* m_startPage = nullptr;
+    QPointer<BannerStartPage> m_startPage; // a child of the panel
     std::unique_ptr<BannerBrowser> m_browser;
     std::unique_ptr<BannerRotation> m_rotation;
 };

@@ -22,7 +22,13 @@ void shareOpenGLContexts()
 {
     if (qt_gl_global_share_context())
         return;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    {
+        // Qt warns that the attribute comes late; it is late on purpose, and
+        // the context below is what it would have made.
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        qInstallMessageHandler(previous);
+    }
     auto* context = new QOpenGLContext(QCoreApplication::instance());
     context->setFormat(QSurfaceFormat::defaultFormat());
     if (!context->create()) {

@@ -6,6 +6,8 @@
 #include <QMovie>
 #include <QPainter>
 
+#include <algorithm>
+
 BannerStartPage::BannerStartPage(const std::filesystem::path& picture, QString homeUrl, Shell& shell, QWidget* parent)
     : QWidget(parent)
     , m_homeUrl(std::move(homeUrl))
@@ -35,8 +37,9 @@ QRect BannerStartPage::pictureRect() const
     if (!m_movie)
         return {};
     const QSize size = m_movie->currentPixmap().deviceIndependentSize().toSize();
-    // Centred, at the top: the page has no margins.
-    return {QPoint((width() - size.width()) / 2, 0), size};
+    // Centred, at the top: the page has no margins. A strip narrower than
+    // the picture shows its left part, as a page too wide for its window.
+    return {QPoint(std::max(0, (width() - size.width()) / 2), 0), size};
 }
 
 void BannerStartPage::paintEvent(QPaintEvent*)

@@ -32,6 +32,8 @@ const QByteArray Page =
     "<html><head><style>body{background:#00ff00;margin:30px}</style></head>"
     "<body style=\"background-color:#ff0000\" topmargin=\"40\">"
     "<a id=\"link\" href=\"http://away.example/offer.html\">offer</a>"
+    "<span id=\"cn\">\xb9\xe3\xb8\xe6" // 广告 in GB18030, the page naming no character set
+    "</span>"
     "<script>var keys=[];document.onkeydown=function(e){keys.push((e.ctrlKey?'C-':'')+(e.altKey?'A-':'')+e.key)};</script>"
     "<script>document.cookie='seen=1; max-age=99999';"
     "try{localStorage.setItem('seen','1')}catch(e){}</script></body></html>";
@@ -120,6 +122,7 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     EXPECT_TRUE(waitFor([&] { return view->grab().toImage().pixelColor(view->width() - 3, view->height() - 3) == strip; }, 20000))
         << view->grab().toImage().pixelColor(view->width() - 3, view->height() - 3).name().toStdString();
 
+    EXPECT_EQ(QStringLiteral("广告"), evaluate(page, QStringLiteral("document.getElementById('cn').textContent")).toString());
     EXPECT_TRUE(page->isAudioMuted());
     EXPECT_FALSE(page->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
     EXPECT_TRUE(page->profile()->isOffTheRecord());

@@ -103,6 +103,8 @@ WebBannerBrowser::WebBannerBrowser(QWidget* parent, const QColor& background, st
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    // A page that names no character set is read in the code page of our data.
+    settings->setDefaultTextEncoding(QStringLiteral("GB18030"));
     m_view->setPage(page);
     m_view->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(page, &QWebEnginePage::loadFinished, this, &WebBannerBrowser::forceBackground);
