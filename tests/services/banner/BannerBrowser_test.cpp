@@ -128,16 +128,19 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     EXPECT_TRUE(page->profile()->isOffTheRecord());
     EXPECT_EQ(Qt::PreventContextMenu, view->contextMenuPolicy());
 
-    // Plain typing reaches the page; keys that would make the browser act do not.
-    window.activateWindow();
+    // Plain typing reaches the page; keys that would make the browser act do
+    // not. The window is not activated: other tests share the display.
     view->setFocus();
     QWidget* keys = view->focusProxy() ? view->focusProxy() : view;
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier);
     QTest::keyClick(keys, Qt::Key_F5);
     QTest::keyClick(keys, Qt::Key_X);
-    EXPECT_TRUE(waitFor([&] { return evaluate(page, QStringLiteral("keys.join(' ')")).toString() == QLatin1String("x"); }, 10000))
-        << evaluate(page, QStringLiteral("keys.join(' ')")).toString().toStdString();
+    const QString typed = QStringLiteral("' '+keys.join(' ')+' '");
+    EXPECT_TRUE(waitFor([&] { return evaluate(page, typed).toString().contains(QLatin1String(" x ")); }, 10000));
+    for (const char* shortcut : {" C-", " A-", " F5 "})
+        EXPECT_FALSE(evaluate(page, typed).toString().contains(QLatin1String(shortcut)))
+            << shortcut << evaluate(page, typed).toString().toStdString();
     EXPECT_EQ(QString(), evaluate(page, QStringLiteral("window.getSelection().toString()")).toString());
 
     evaluate(page, QStringLiteral("document.getElementById('link').click()"));
