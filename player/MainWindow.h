@@ -90,6 +90,7 @@ public:
     void setPositionText(const QString& text) override;
     void setSpeedText(const QString& text) override;
     void setStatusText(const QString& text) override;
+    void setStreamTitle(const QString& title) override;
     void setPlayEnabled(bool enabled) override;
     void setStopEnabled(bool enabled) override;
     bool trayCycling() const override;
@@ -158,6 +159,8 @@ private:
     bool confirmExitWithoutSaving();
     void finishClosing();
     void showPlayingStation(const std::string& name, const std::string& url);
+    // The status bar and the tray hint for what plays now, with its title.
+    void showNowPlaying();
     void rebuildRecentMenu();
     void playStream(const std::string& url, const StationRecord& record);
 
@@ -208,6 +211,11 @@ private:
     StationRecord m_currentRecord;
     std::string m_lastStationName;
     std::string m_lastStationUrl;
+    // What the status bar and the tray hint name: a station or a typed
+    // address, and the title its stream gave last.
+    QString m_nowPlayingName;
+    bool m_nowPlayingTyped = false;
+    QString m_streamTitle;
 
     std::filesystem::path m_appDir;
     std::filesystem::path m_iniPath;

@@ -5,6 +5,7 @@
 
 #include "Gb18030Codec.h"
 #include "PlaybackMonitor.h"
+#include "StatusTexts.h"
 #include "StationTreeView.h"
 #include "TrayMouseBlock.h"
 #include "VolumeLevel.h"
@@ -52,9 +53,19 @@ void MainWindow::playMenuStation(const std::string& name)
 void MainWindow::showPlayingStation(const std::string& name, const std::string& url)
 {
     const QString station = Gb18030Codec::toUnicode(name);
-    m_statusBar->showMessage(QLatin1Char(' ') + station);
     m_statusBar->setToolTip(station + QLatin1Char(' ') + Gb18030Codec::toUnicode(url));
-    m_tray->setHint(QString::fromUtf8(ApplicationTitle) + QStringLiteral("  【") + station + QStringLiteral("】"));
+    m_nowPlayingName = station;
+    m_nowPlayingTyped = false;
+    m_streamTitle.clear(); // the stream that gave it is about to go
+    showNowPlaying();
+}
+
+void MainWindow::showNowPlaying()
+{
+    const NowPlayingTexts texts =
+        nowPlayingTexts(QString::fromUtf8(ApplicationTitle), m_nowPlayingName, m_nowPlayingTyped, m_streamTitle);
+    m_statusBar->showMessage(texts.status);
+    m_tray->setHint(texts.trayHint);
 }
 
 void MainWindow::playStream(const std::string& url, const StationRecord& record)
@@ -73,9 +84,11 @@ void MainWindow::playTypedUrl(const QString& url)
 {
     m_bitRateLabel->clear();
     m_positionLabel->clear();
-    m_statusBar->showMessage(url);
     m_statusBar->setToolTip(url);
-    m_tray->setHint(QString::fromUtf8(ApplicationTitle) + QStringLiteral("  【") + url + QStringLiteral("】"));
+    m_nowPlayingName = url;
+    m_nowPlayingTyped = true;
+    m_streamTitle.clear();
+    showNowPlaying();
     // A typed address is played by what it looks like, whatever the last
     // station's format was.
     playStream(Gb18030Codec::fromUnicode(url), StationRecord{});
@@ -132,6 +145,16 @@ void MainWindow::setSpeedText(const QString& text)
 void MainWindow::setStatusText(const QString& text)
 {
     m_statusBar->showMessage(text);
+}
+
+void MainWindow::setStreamTitle(const QString& title)
+{
+    // Only a change repaints: an error the status bar shows stays, since a
+    // failing stream clears its title before it reports the error.
+    if (title == m_streamTitle || m_nowPlayingName.isEmpty())
+        return;
+    m_streamTitle = title;
+    showNowPlaying();
 }
 
 void MainWindow::setPlayEnabled(bool enabled)

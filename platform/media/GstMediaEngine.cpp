@@ -215,6 +215,8 @@ void GstMediaEngine::teardown()
     m_prerolled = false;
     m_buffering = false;
     m_bufferPercent = 0;
+    // Last, so that a listener finds the stream already gone.
+    setStreamTitle(QString());
 }
 
 void GstMediaEngine::setState(State state)
@@ -347,6 +349,22 @@ void GstMediaEngine::onTag(GstMessage* message)
     if ((gst_tag_list_get_uint(tags.get(), GST_TAG_BITRATE, &bitRate) && bitRate > 0)
         || (gst_tag_list_get_uint(tags.get(), GST_TAG_NOMINAL_BITRATE, &bitRate) && bitRate > 0))
         m_tagBitRate = bitRate;
+    // Titles come from icydemux (ICY bytes in UTF-8 when they are valid
+    // UTF-8, else in $GST_ICY_TAG_ENCODING), from Vorbis comments and from
+    // ID3 tags, all as UTF-8. A list merged by appending holds the newer
+    // title last. Bit-rate updates without a title keep the title shown.
+    const guint titles = gst_tag_list_get_tag_size(tags.get(), GST_TAG_TITLE);
+    const gchar* title = nullptr;
+    if (titles > 0 && gst_tag_list_peek_string_index(tags.get(), GST_TAG_TITLE, titles - 1, &title))
+        setStreamTitle(QString::fromUtf8(title).trimmed());
+}
+
+void GstMediaEngine::setStreamTitle(const QString& title)
+{
+    if (title == m_streamTitle)
+        return;
+    m_streamTitle = title;
+    Q_EMIT streamTitleChanged(title);
 }
 
 void GstMediaEngine::onHttpHeaders(GstMessage* message)

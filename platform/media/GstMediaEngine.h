@@ -46,6 +46,7 @@ public:
     qint64 positionMs() const override;
     qint64 durationMs() const override;
     MediaError lastError() const override { return m_error; }
+    QString streamTitle() const override { return m_streamTitle; }
 
 private:
     struct Candidate {
@@ -68,6 +69,7 @@ private:
     void onBuffering(GstMessage* message);
     void onPrerolled();
     void onTag(GstMessage* message);
+    void setStreamTitle(const QString& title);
     void onHttpHeaders(GstMessage* message);
 
     WaveVolume* m_volume;
@@ -90,6 +92,7 @@ private:
     int m_bufferPercent = 0;
     qint64 m_tagBitRate = 0;
     qint64 m_icyBitRate = 0;
+    QString m_streamTitle;
     HttpOutcome m_http = HttpOutcome::NotHttp;
     int m_httpStatus = 0;
 };

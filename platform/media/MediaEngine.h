@@ -1,7 +1,7 @@
 #pragma once
 // The audio engine that both player components drive: one stream at a time,
-// its state, buffering, bit rate, position and errors. Implementations emit
-// only the signals declared here.
+// its state, buffering, bit rate, position, title and errors.
+// Implementations emit only the signals declared here.
 
 #include "MediaError.h"
 #include "MediaProxy.h"
@@ -48,9 +48,14 @@ public:
     virtual qint64 durationMs() const = 0;
     // The error that made the state Failed; kind None otherwise.
     virtual MediaError lastError() const = 0;
+    // What the stream says it plays now (its ICY, Ogg or HLS title); empty
+    // while it names nothing, and from every open, stop, close or failure on.
+    virtual QString streamTitle() const = 0;
 
 Q_SIGNALS:
     void stateChanged(MediaEngine::State state);
     // Every buffering report of the stream; below 100 the state is Buffering.
     void bufferingProgress(int percent);
+    // streamTitle() changed; it never comes with a change of state.
+    void streamTitleChanged(const QString& title);
 };

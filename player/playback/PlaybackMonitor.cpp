@@ -63,6 +63,7 @@ void PlaybackMonitor::createRealAudio()
     connect(real, &RealAudioComponent::bufferingChanged, this, &PlaybackMonitor::onRealBuffering);
     connect(real, &RealAudioComponent::positionChanged, this, &PlaybackMonitor::onRealPositionChange);
     connect(real, &RealAudioComponent::errorReported, this, &PlaybackMonitor::onRealErrorMessage);
+    connect(real, &RealAudioComponent::streamTitleChanged, this, &PlaybackMonitor::onStreamTitleChange);
 }
 
 void PlaybackMonitor::createWindowsMedia()
@@ -79,6 +80,7 @@ void PlaybackMonitor::createWindowsMedia()
     connect(media, &WindowsMediaComponent::playStateChanged, this, &PlaybackMonitor::onMediaPlayStateChange);
     connect(media, &WindowsMediaComponent::bufferingChanged, this, &PlaybackMonitor::onMediaBuffering);
     connect(media, &WindowsMediaComponent::errorOccurred, this, &PlaybackMonitor::MediaError);
+    connect(media, &WindowsMediaComponent::streamTitleChanged, this, &PlaybackMonitor::onStreamTitleChange);
 }
 
 void PlaybackMonitor::freePlayers()
@@ -315,4 +317,11 @@ void PlaybackMonitor::onRealErrorMessage(int /*severity*/, int /*rmaCode*/, int 
 {
     backToIdle();
     m_view.setStatusText(errorString);
+}
+
+void PlaybackMonitor::onStreamTitleChange(const QString& title)
+{
+    // Only the status bar and the tray hint change: the state, the buttons
+    // and the tray's animation go on as they were.
+    m_view.setStreamTitle(title);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Starting and stopping streams and turning the player components' events
 // into what the main window shows: state text, position, bit rate, errors,
-// button states and the tray icon's animation. The window implements
-// IPlaybackView and forwards its Stop button here; everything else is wired
-// by createPlayers.
+// the stream's title, button states and the tray icon's animation. The
+// window implements IPlaybackView and forwards its Stop button here;
+// everything else is wired by createPlayers.
 
 #include "WindowsMediaComponent.h"
 #include "PlaybackTimer.h"
@@ -58,6 +58,9 @@ public:
     void onMediaPlayStateChange(WindowsMediaComponent::PlayState oldState, WindowsMediaComponent::PlayState newState);
     void onMediaBuffering(bool start);
     void MediaError();
+
+    // Either component: the stream's title changed.
+    void onStreamTitleChange(const QString& title);
 
     // RealAudio events.
     void onRealPlayStateChange(RealAudioComponent::PlayState newState);

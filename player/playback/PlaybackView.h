@@ -1,7 +1,7 @@
 #pragma once
 // What the playback logic shows, as the main window implements it: the three
-// labels of the bottom panel, the status bar, the two buttons and the tray
-// icon's animation.
+// labels of the bottom panel, the status bar, the two buttons, the tray
+// icon's animation and the title of the stream playing.
 
 #include <QString>
 
@@ -13,6 +13,9 @@ public:
     virtual void setPositionText(const QString& text) = 0; // the position label: position and length
     virtual void setSpeedText(const QString& text) = 0;    // the bit-rate label: bit rate
     virtual void setStatusText(const QString& text) = 0;   // statusBar's simple text
+    // What the stream playing says it plays; empty when it names nothing or
+    // has stopped, failed or given way to another.
+    virtual void setStreamTitle(const QString& title) = 0;
 
     virtual void setPlayEnabled(bool enabled) = 0; // the Play button
     virtual void setStopEnabled(bool enabled) = 0; // the Stop button

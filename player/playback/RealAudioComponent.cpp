@@ -38,6 +38,7 @@ RealAudioComponent::RealAudioComponent(std::unique_ptr<MediaEngine> engine, std:
     connect(m_engine.get(), &MediaEngine::stateChanged, this, &RealAudioComponent::onEngineState);
     connect(m_engine.get(), &MediaEngine::bufferingProgress, this,
             [this](int percent) { Q_EMIT bufferingChanged(0, percent); });
+    connect(m_engine.get(), &MediaEngine::streamTitleChanged, this, &RealAudioComponent::streamTitleChanged);
 }
 
 RealAudioComponent::~RealAudioComponent()
@@ -78,6 +79,11 @@ int RealAudioComponent::length() const
 int RealAudioComponent::position() const
 {
     return static_cast<int>(m_engine->positionMs());
+}
+
+QString RealAudioComponent::streamTitle() const
+{
+    return m_engine->streamTitle();
 }
 
 int RealAudioComponent::bandwidth() const

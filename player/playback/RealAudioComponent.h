@@ -44,6 +44,7 @@ public:
     PlayState playState() const { return m_playState; }
     int length() const;    // ms; 0 for a live stream
     int position() const;  // ms
+    QString streamTitle() const; // what the stream says it plays; empty: nothing
     int bandwidth() const; // bits per second; 0 while unknown
 
     void setAutoStart(bool on) { m_autoStart = on; }
@@ -58,6 +59,8 @@ Q_SIGNALS:
     void positionChanged(int positionMs, int lengthMs);
     void errorReported(int severity, int rmaCode, int userCode, const QString& userString,
                        const QString& moreInfoUrl, const QString& errorString);
+    // The stream's title changed (empty: it names nothing any more).
+    void streamTitleChanged(const QString& title);
 
 private:
     void onEngineState(MediaEngine::State state);

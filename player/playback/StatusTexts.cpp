@@ -98,3 +98,12 @@ QString bitRateText(double kbps)
 {
     return QString::asprintf("%8.1fKbps", kbps);
 }
+
+NowPlayingTexts nowPlayingTexts(const QString& appTitle, const QString& name, bool typedAddress,
+                                const QString& title)
+{
+    // A title may carry line breaks or tabs; the status bar is one line.
+    const QString oneLine = title.simplified();
+    const QString shown = oneLine.isEmpty() ? name : name + QStringLiteral(" – ") + oneLine;
+    return {typedAddress ? shown : QLatin1Char(' ') + shown, appTitle + QStringLiteral("  【") + shown + QStringLiteral("】")};
+}

@@ -29,3 +29,15 @@ QString realStateText(int state);
 QString positionText(double seconds, double lengthSeconds);
 // "%8.1fKbps" of kilobits per second: "    48.0Kbps".
 QString bitRateText(double kbps);
+
+// What the status bar and the tray hint show while a stream plays.
+struct NowPlayingTexts {
+    QString status;   // the status bar's text
+    QString trayHint; // the tray icon's hint
+};
+// name is the station's name, or the address typed (typedAddress: the status
+// bar shows it without the blank it puts before a station's name); the hint
+// is "<appTitle>  【<name>】". While the stream names a title, "<name>" reads
+// "<name> – <title>" in both, the title on one line.
+NowPlayingTexts nowPlayingTexts(const QString& appTitle, const QString& name, bool typedAddress,
+                                const QString& title);

@@ -7,6 +7,7 @@ WindowsMediaComponent::WindowsMediaComponent(std::unique_ptr<MediaEngine> engine
     , m_engine(std::move(engine))
 {
     connect(m_engine.get(), &MediaEngine::stateChanged, this, &WindowsMediaComponent::onEngineState);
+    connect(m_engine.get(), &MediaEngine::streamTitleChanged, this, &WindowsMediaComponent::streamTitleChanged);
 }
 
 WindowsMediaComponent::~WindowsMediaComponent()
@@ -52,6 +53,11 @@ double WindowsMediaComponent::currentPosition() const
 double WindowsMediaComponent::duration() const
 {
     return static_cast<double>(m_engine->durationMs()) / 1000.0;
+}
+
+QString WindowsMediaComponent::streamTitle() const
+{
+    return m_engine->streamTitle();
 }
 
 int WindowsMediaComponent::bandwidth() const

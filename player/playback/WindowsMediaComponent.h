@@ -46,6 +46,7 @@ public:
 
     double currentPosition() const; // seconds
     double duration() const;        // seconds; 0 for a live stream
+    QString streamTitle() const; // what the stream says it plays; empty: nothing
     int bandwidth() const;          // bits per second; 0 while unknown
     int bufferingProgress() const;  // percent
     PlayState playState() const { return m_playState; }
@@ -65,6 +66,8 @@ Q_SIGNALS:
     void playStateChanged(PlayState oldState, PlayState newState);
     void bufferingChanged(bool start);
     void errorOccurred();
+    // The stream's title changed (empty: it names nothing any more).
+    void streamTitleChanged(const QString& title);
 
 private:
     void onEngineState(MediaEngine::State state);

@@ -322,3 +322,124 @@ TEST(GstMediaEngine, ResolvesRelativeEntriesAgainstWhereTheListFinallyCameFrom)
         << "state " << int(engine.currentState()) << ", error \"" << engine.lastError().text.toStdString() << "\"";
     EXPECT_TRUE(server.requestedPaths().contains("/lists/2026/night.mp3")) << server.requestedPaths().join(' ').data();
 }
+
+namespace {
+
+// The same two titles as a Chinese station sends them, in either encoding.
+const char* const MorningTitle = "云雀星之声 – 晨间新闻摘要";
+const QByteArray MorningGb18030 = "\xD4\xC6\xC8\xB8\xD0\xC7\xD6\xAE\xC9\xF9 \xA8\x43 \xB3\xBF\xBC\xE4\xD0\xC2\xCE\xC5\xD5\xAA\xD2\xAA";
+const char* const NightTitle = "星空夜话 – 午夜音乐";
+const QByteArray NightGb18030 = "\xD0\xC7\xBF\xD5\xD2\xB9\xBB\xB0 \xA8\x43 \xCE\xE7\xD2\xB9\xD2\xF4\xC0\xD6";
+
+IcecastServer::Stream titledStream(const QList<QByteArray>& titles, int titleEvery = 1)
+{
+    IcecastServer::Stream stream;
+    stream.audio = generateMp3(4);
+    stream.titles = titles;
+    stream.titleEvery = titleEvery;
+    return stream;
+}
+
+// Counts the buffers played out and the breaks between them: a buffer
+// flagged as a discontinuity, or one that does not start where the last
+// one ended.
+struct ContinuityMeter {
+    std::atomic<int> buffers{0};
+    std::atomic<int> breaks{0};
+    GstClockTime expected = GST_CLOCK_TIME_NONE; // streaming thread only
+
+    GstElement* makeSink()
+    {
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
+        g_signal_connect(sink, "handoff", G_CALLBACK(handoffCallback), this);
+        return sink;
+    }
+
+    static void handoffCallback(GstElement*, GstBuffer* buffer, GstPad*, gpointer self)
+    {
+        auto* meter = static_cast<ContinuityMeter*>(self);
+        const GstClockTime start = GST_BUFFER_PTS(buffer);
+        if (meter->buffers > 0) {
+            const bool discont = GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DISCONT);
+            const bool jumped = GST_CLOCK_TIME_IS_VALID(start) && GST_CLOCK_TIME_IS_VALID(meter->expected)
+                && GST_CLOCK_DIFF(meter->expected, start) > 20 * GST_MSECOND;
+            const bool jumpedBack = GST_CLOCK_TIME_IS_VALID(start) && GST_CLOCK_TIME_IS_VALID(meter->expected)
+                && GST_CLOCK_DIFF(start, meter->expected) > 20 * GST_MSECOND;
+            if (discont || jumped || jumpedBack)
+                ++meter->breaks;
+        }
+        meter->expected = GST_CLOCK_TIME_IS_VALID(start) && GST_BUFFER_DURATION_IS_VALID(buffer)
+            ? start + GST_BUFFER_DURATION(buffer)
+            : GST_CLOCK_TIME_NONE;
+        ++meter->buffers;
+    }
+};
+
+} // namespace
+
+TEST_F(GstMediaEngineTest, ShowsIcyTitlesSentInUtf8OrInGb18030)
+{
+    const struct {
+        const char* path;
+        QByteArray bytes;
+        const char* title;
+    } cases[] = {
+        {"/titles/gb18030.mp3", MorningGb18030, MorningTitle},
+        {"/titles/utf8.mp3", QByteArray(MorningTitle), MorningTitle},
+        {"/titles/gb18030-night.mp3", NightGb18030, NightTitle},
+        {"/titles/utf8-night.mp3", QByteArray(NightTitle), NightTitle},
+    };
+    for (const auto& c : cases) {
+        radio.server().addStream(S(c.path), titledStream({c.bytes}));
+        QStringList titles;
+        const QMetaObject::Connection seen =
+            QObject::connect(&engine, &MediaEngine::streamTitleChanged, [&](const QString& title) { titles << title; });
+        engine.open(radio.url(S(c.path)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.streamTitle().isEmpty(); }, Patience)) << c.path;
+        EXPECT_EQ(S(c.title), engine.streamTitle()) << c.path;
+        EXPECT_EQ(QStringList{S(c.title)}, titles) << c.path << ": no other reading of the bytes ever shows";
+
+        engine.stop();
+        EXPECT_EQ(S(""), engine.streamTitle()) << c.path;
+        EXPECT_EQ((QStringList{S(c.title), S("")}), titles) << c.path;
+        QObject::disconnect(seen);
+    }
+}
+
+TEST(GstMediaEngine, ATitleChangeLeavesPlaybackAlone)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    // One title in GB18030, four metadata blocks (two seconds) later the
+    // next in UTF-8.
+    radio.server().addStream(S("/titles/change.mp3"), titledStream({MorningGb18030, QByteArray(NightTitle)}, 4));
+    ContinuityMeter meter;
+    GstMediaEngine::Options options;
+    options.makeAudioSink = [&meter] { return meter.makeSink(); };
+    GstMediaEngine engine(nullptr, options);
+    QList<State> states;
+    QObject::connect(&engine, &MediaEngine::stateChanged, [&](State state) { states << state; });
+    int refills = 0; // buffering reports below full
+    QObject::connect(&engine, &MediaEngine::bufferingProgress, [&](int percent) { refills += percent < 100; });
+
+    engine.open(radio.url(S("/titles/change.mp3")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return engine.currentState() == State::Playing && engine.streamTitle() == S(MorningTitle); }, Patience))
+        << "state " << int(engine.currentState()) << ", title " << engine.streamTitle().toStdString();
+    const qsizetype statesBefore = states.size();
+    const int refillsBefore = refills;
+    const int breaksBefore = meter.breaks;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.streamTitle() == S(NightTitle); }, Patience));
+    const int buffersAtChange = meter.buffers;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return meter.buffers >= buffersAtChange + 40; }, Patience))
+        << "the audio goes on after the title changed";
+    EXPECT_EQ(State::Playing, engine.currentState());
+    EXPECT_EQ(statesBefore, states.size()) << "no state change";
+    EXPECT_EQ(refillsBefore, refills) << "no buffering";
+    EXPECT_EQ(breaksBefore, meter.breaks) << "no gap in the audio";
+
+    engine.stop();
+    EXPECT_EQ(S(""), engine.streamTitle());
+}

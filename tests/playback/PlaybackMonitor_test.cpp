@@ -4,6 +4,7 @@
 #include "FakePlayerFactory.h"
 #include "ErrorCodes.h"
 #include "PlaybackMonitor.h"
+#include "StatusTexts.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
@@ -344,4 +345,63 @@ TEST_F(PlaybackMonitorTest, FreePlayersClosesTheMediaAndReleasesBoth)
     EXPECT_EQ(nullptr, monitor->realAudio());
     EXPECT_EQ(QStringList({S("state")}), seen) << "closed before release";
     EXPECT_EQ(before, view.stateText) << "a window going away is not updated";
+}
+
+TEST_F(PlaybackMonitorTest, EitherComponentPassesTheStreamTitleOnAndNothingElse)
+{
+    const struct {
+        std::string url;
+        FakeMediaEngine* FakePlayerFactory::*engine;
+    } cases[] = {{MediaUrl, &FakePlayerFactory::mediaEngine}, {RealUrl, &FakePlayerFactory::realEngine}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        play(c.url);
+        FakeMediaEngine& engine = *(factory.*c.engine);
+        engine.buffer(100);
+        engine.enter(State::Playing);
+        const QStringList infoBefore = view.infoHistory;
+        const QString statusBefore = view.statusText;
+        const int intervalBefore = view.trayInterval;
+
+        engine.announceTitle(S("星空夜话 – 午夜音乐"));
+        EXPECT_EQ(S("星空夜话 – 午夜音乐"), view.streamTitle);
+        EXPECT_EQ(infoBefore, view.infoHistory);
+        EXPECT_EQ(statusBefore, view.statusText);
+        EXPECT_TRUE(view.stopEnabled);
+        EXPECT_TRUE(view.cycling);
+        EXPECT_EQ(intervalBefore, view.trayInterval);
+
+        monitor->stop();
+        EXPECT_EQ(S(""), view.streamTitle) << "Stop clears it";
+        play(c.url);
+        engine.announceTitle(S("晨间新闻"));
+        engine.fail(MediaError::Kind::ConnectionFailed, S("连接失败"));
+        EXPECT_EQ(S(""), view.streamTitle) << "a failure clears it";
+    }
+}
+
+TEST(StatusTexts, NowPlayingNamesTheTitleAfterTheStation)
+{
+    const QString app = S("云雀星网络收音机");
+    const struct {
+        const char* name;
+        bool typed;
+        const char* title;
+        const char* status;
+        const char* hint;
+    } cases[] = {
+        {"音乐台", false, "", " 音乐台", "云雀星网络收音机  【音乐台】"},
+        {"音乐台", false, "星空夜话", " 音乐台 – 星空夜话", "云雀星网络收音机  【音乐台 – 星空夜话】"},
+        {"http://typed/live", true, "", "http://typed/live", "云雀星网络收音机  【http://typed/live】"},
+        {"http://typed/live", true, "Night – Jazz", "http://typed/live – Night – Jazz",
+         "云雀星网络收音机  【http://typed/live – Night – Jazz】"},
+        // Blanks alone are no title; line breaks and tabs become blanks.
+        {"音乐台", false, " \t\r\n", " 音乐台", "云雀星网络收音机  【音乐台】"},
+        {"音乐台", false, "  午夜\r\n音乐\t ", " 音乐台 – 午夜 音乐", "云雀星网络收音机  【音乐台 – 午夜 音乐】"},
+    };
+    for (const auto& c : cases) {
+        const NowPlayingTexts texts = nowPlayingTexts(app, S(c.name), c.typed, S(c.title));
+        EXPECT_EQ(S(c.status), texts.status) << c.title;
+        EXPECT_EQ(S(c.hint), texts.trayHint) << c.title;
+    }
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class MainWindowPlaybackTest : public ::testing::Test, public PlayerFixture {
@@ -194,4 +196,63 @@ TEST_F(MainWindowPlaybackTest, FullLevelAtStartMovesTheTrackBarToTheTop)
     MainWindow& form = start(); // no level kept yet: full
     EXPECT_EQ(255, named<QSlider>(form, "volumeSlider")->value());
     EXPECT_EQ(0xFF00FF00u, volume.get()) << "the change handler wrote the level back";
+}
+
+TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlaying)
+{
+    MainWindow& form = start();
+    const struct {
+        const char* what;
+        std::function<void()> play;
+        FakeMediaEngine* FakePlayerFactory::*engine;
+        QString status; // without a title
+        QString hint;
+    } cases[] = {
+        {"a station", [&] { selectNode(QStringLiteral("R&B")); form.playSelectedStation(); },
+         &FakePlayerFactory::mediaEngine, QStringLiteral(" R&B"), QStringLiteral("云雀星网络收音机  【R&B】")},
+        {"a typed address", [&] { form.playTypedUrl(QStringLiteral("http://typed/live")); },
+         &FakePlayerFactory::realEngine, QStringLiteral("http://typed/live"),
+         QStringLiteral("云雀星网络收音机  【http://typed/live】")},
+    };
+    const auto status = [&] { return named<QStatusBar>(form, "statusBar")->currentMessage(); };
+    const auto hint = [&] { return named<TrayIcon>(form, "tray")->hint(); };
+    const QString title = QStringLiteral("云雀星之声 – 晨间新闻摘要");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.play();
+        FakeMediaEngine& engine = *(players.*c.engine);
+        engine.buffer(100);
+        engine.enter(MediaEngine::State::Playing);
+        const QString stateText = named<QLabel>(form, "stateLabel")->text();
+
+        engine.announceTitle(title);
+        EXPECT_EQ(c.status + QStringLiteral(" – ") + title, status());
+        EXPECT_EQ(c.hint.chopped(1) + QStringLiteral(" – ") + title + QStringLiteral("】"), hint());
+        EXPECT_EQ(stateText, named<QLabel>(form, "stateLabel")->text()) << "the state shown stays";
+        EXPECT_TRUE(named<TrayIcon>(form, "tray")->cycleIcons());
+
+        engine.announceTitle(QString()); // the stream names nothing any more
+        EXPECT_EQ(c.status, status());
+        EXPECT_EQ(c.hint, hint());
+
+        engine.announceTitle(title);
+        form.stop();
+        EXPECT_EQ(c.status, status()) << "Stop";
+        EXPECT_EQ(c.hint, hint()) << "Stop";
+
+        c.play();
+        engine.announceTitle(title);
+        engine.fail(MediaError::Kind::Generic, QStringLiteral("连接中断"));
+        EXPECT_EQ(QStringLiteral("连接中断"), status()) << "the error shows as it does without a title";
+        EXPECT_EQ(c.hint, hint()) << "failure";
+    }
+
+    // Another stream opening drops the title of the one before.
+    selectNode(QStringLiteral("R&B"));
+    form.playSelectedStation();
+    players.mediaEngine->enter(MediaEngine::State::Playing);
+    players.mediaEngine->announceTitle(title);
+    form.playTypedUrl(QStringLiteral("http://other/live"));
+    EXPECT_EQ(QStringLiteral("http://other/live"), status());
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://other/live】"), hint());
 }

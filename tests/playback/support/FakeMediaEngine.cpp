@@ -3,6 +3,7 @@
 void FakeMediaEngine::open(const QString& url)
 {
     calls << QStringLiteral("open ") + url;
+    announceTitle(QString());
     m_url = url;
     m_error = {};
     enter(State::Connecting);
@@ -11,6 +12,7 @@ void FakeMediaEngine::open(const QString& url)
 void FakeMediaEngine::stop()
 {
     calls << QStringLiteral("stop");
+    announceTitle(QString());
     if (m_state != State::Idle && m_state != State::Failed)
         enter(State::Stopped);
 }
@@ -18,6 +20,7 @@ void FakeMediaEngine::stop()
 void FakeMediaEngine::close()
 {
     calls << QStringLiteral("close");
+    announceTitle(QString());
     m_url.clear();
     enter(State::Idle);
 }
@@ -40,6 +43,15 @@ void FakeMediaEngine::buffer(int percent)
 
 void FakeMediaEngine::fail(MediaError::Kind kind, const QString& text)
 {
+    announceTitle(QString());
     m_error = MediaError::of(kind, text);
     enter(State::Failed);
+}
+
+void FakeMediaEngine::announceTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT streamTitleChanged(title);
 }

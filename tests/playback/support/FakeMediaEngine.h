@@ -32,6 +32,7 @@ public:
     qint64 positionMs() const override { return m_position; }
     qint64 durationMs() const override { return m_duration; }
     MediaError lastError() const override { return m_error; }
+    QString streamTitle() const override { return m_title; }
 
     // Test controls: each reports as the real engine would.
     void enter(State state);
@@ -40,6 +41,8 @@ public:
     void setBitRate(qint64 bitsPerSecond) { m_bitRate = bitsPerSecond; }
     void setPosition(qint64 ms) { m_position = ms; }
     void setDuration(qint64 ms) { m_duration = ms; }
+    // A new title (empty: none); open, stop, close and fail clear it.
+    void announceTitle(const QString& title);
 
 private:
     State m_state = State::Idle;
@@ -49,4 +52,5 @@ private:
     qint64 m_position = 0;
     qint64 m_duration = 0;
     MediaError m_error;
+    QString m_title;
 };

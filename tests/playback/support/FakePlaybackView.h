@@ -11,6 +11,7 @@ public:
     QString positionText = QStringLiteral("CurPosLbl");
     QString bitRateText = QStringLiteral("SpeedLbl");
     QString statusText;
+    QString streamTitle;
     bool playEnabled = true;
     bool stopEnabled = false;
     bool cycling = false;
@@ -26,6 +27,7 @@ public:
     void setPositionText(const QString& text) override { positionText = text; }
     void setSpeedText(const QString& text) override { bitRateText = text; }
     void setStatusText(const QString& text) override { statusText = text; }
+    void setStreamTitle(const QString& title) override { streamTitle = title; }
     void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
     void setStopEnabled(bool enabled) override { stopEnabled = enabled; }
     bool trayCycling() const override { return cycling; }

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace {
 constexpr int PumpMs = 20;
 constexpr qint64 MaxBacklog = 256 * 1024; // a stalled client is not fed further
@@ -97,11 +99,13 @@ QByteArray IcecastConnection::nextAudio(qint64 count)
         if (m_metadata && (m_untilMeta -= chunk) == 0) {
             m_untilMeta = m_stream.metaInterval;
             QByteArray block;
-            if (!m_titleSent && !m_stream.title.isEmpty()) {
-                block = "StreamTitle='" + m_stream.title + "';";
+            const qint64 every = std::max(1, m_stream.titleEvery);
+            const qint64 index = m_metaBlocks / every;
+            if (m_metaBlocks % every == 0 && index < m_stream.titles.size()) {
+                block = "StreamTitle='" + m_stream.titles.at(index) + "';";
                 block.append((16 - block.size() % 16) % 16, '\0');
-                m_titleSent = true;
             }
+            ++m_metaBlocks;
             out += static_cast<char>(block.size() / 16);
             out += block;
         }

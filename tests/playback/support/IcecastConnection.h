@@ -27,7 +27,7 @@ private:
     QByteArray m_request;
     IcecastServer::Stream m_stream;
     bool m_metadata = false;
-    bool m_titleSent = false;
+    qint64 m_metaBlocks = 0; // metadata blocks sent
     qint64 m_sent = 0;      // audio bytes sent
     qint64 m_audioPos = 0;  // offset in the looped audio
     qint64 m_untilMeta = 0; // audio bytes before the next metadata block

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -17,8 +18,12 @@ public:
         QByteArray contentType = "audio/mpeg";
         int bitRateKbps = 128;
         int burstBytes = 64 * 1024; // sent at once on connection, as Icecast does
-        QByteArray title;           // ICY StreamTitle, sent once
-        int metaInterval = 8192;    // bytes of audio between ICY metadata blocks
+        // ICY StreamTitles as bytes, each sent once: the first in the first
+        // metadata block, the next one titleEvery blocks later; the blocks
+        // between are empty, as a server sends them while nothing changes.
+        QList<QByteArray> titles;
+        int titleEvery = 1;
+        int metaInterval = 8192; // bytes of audio between ICY metadata blocks
     };
 
     // Listens on 127.0.0.1 on a port the system chooses.

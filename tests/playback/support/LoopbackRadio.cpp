@@ -34,7 +34,7 @@ LoopbackRadio::LoopbackRadio()
 {
     IcecastServer::Stream live;
     live.audio = tone();
-    live.title = "\xD4\xC6\xC8\xB8\xD0\xC7"; // a Chinese title in GB18030
+    live.titles = {"\xD4\xC6\xC8\xB8\xD0\xC7"}; // a Chinese title in GB18030
     IcecastServer::Stream slow = live;
     slow.burstBytes = 0;
     m_server.addStream(QStringLiteral("/live.mp3"), live);
