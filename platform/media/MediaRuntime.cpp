@@ -23,8 +23,9 @@ void MediaRuntime::ensureInitialized()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // Chinese stations send their ICY titles in the GBK family; GStreamer
-        // reads this variable once, when icydemux first decodes a title.
+        // Chinese stations send their ICY titles in UTF-8 or in the GBK
+        // family: GStreamer takes a title that is valid UTF-8 as it is and
+        // decodes any other by this variable (read at every title).
         ::setenv("GST_ICY_TAG_ENCODING", "GB18030", 0);
         gst_init(nullptr, nullptr);
         // Both MP3 decoders come in at the same rank and FFmpeg's wins by
