@@ -148,9 +148,17 @@ void GstMediaEngine::onFetched(const QByteArray& body, const QUrl& finalUrl)
         startPipeline(m_current.url); // media or HLS after all: playbin takes it
         return;
     }
-    for (auto entry = result.entries.crbegin(); entry != result.entries.crend(); ++entry)
+    // A list from the network names network streams: it does not get to
+    // open the user's own files.
+    const bool fromNetwork = !finalUrl.isLocalFile();
+    int added = 0;
+    for (auto entry = result.entries.crbegin(); entry != result.entries.crend(); ++entry) {
+        if (fromNetwork && entry->isLocalFile())
+            continue;
         m_candidates.push_front({*entry, m_current.depth + 1});
-    if (result.entries.isEmpty())
+        ++added;
+    }
+    if (added == 0)
         m_candidateError = emptyPlaylist();
     tryNextCandidate();
 }

@@ -323,6 +323,38 @@ TEST(GstMediaEngine, ResolvesRelativeEntriesAgainstWhereTheListFinallyCameFrom)
     EXPECT_TRUE(server.requestedPaths().contains("/lists/2026/night.mp3")) << server.requestedPaths().join(' ').data();
 }
 
+TEST(GstMediaEngine, AListFromTheNetworkDoesNotOpenTheUsersFiles)
+{
+    TempDir dir;
+    const QByteArray mp3 = generateMp3(4);
+    ASSERT_FALSE(mp3.isEmpty());
+    writeBytes(dir / "mine.mp3", std::string_view(mp3.constData(), static_cast<std::size_t>(mp3.size())));
+    const QString mine = QUrl::fromLocalFile(QString::fromStdString((dir / "mine.mp3").string())).toString();
+
+    LoopbackHttpServer server;
+    HttpReply audio = HttpReply::ok(mp3);
+    audio.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("audio/mpeg")));
+    server.route("/net.mp3", audio);
+    const QString header = S("[playlist]\nFile1=") + mine + S("\n");
+    server.route("/mixed.pls", HttpReply::ok((header + S("File2=") + server.url(S("/net.mp3")) + S("\n")).toUtf8()));
+    server.route("/local-only.pls", HttpReply::ok(header.toUtf8()));
+    writeBytes(dir / "own.pls", header.toStdString());
+
+    GstMediaEngine engine;
+    engine.open(server.url(S("/mixed.pls")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience));
+    EXPECT_TRUE(server.requestedPaths().contains("/net.mp3")) << "the user's file was skipped, the stream played";
+
+    engine.open(server.url(S("/local-only.pls")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Failed; }, Patience));
+    EXPECT_EQ(engine.lastError().text, S("播放列表中没有可播放的地址。"));
+
+    engine.open(QUrl::fromLocalFile(QString::fromStdString((dir / "own.pls").string())).toString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience))
+        << "the user's own list may name the user's files";
+    engine.close();
+}
+
 namespace {
 
 // The same two titles as a Chinese station sends them, in either encoding.
