@@ -77,6 +77,9 @@ void GstMediaEngine::open(const QString& url)
         return;
     }
     // Every HTTP request of this stream, GStreamer's and ours, goes this way.
+    // Installed at the first open, not at start-up: it loads GLib's proxy
+    // modules and the HTTP source plugin, which a run without a stream never needs.
+    MediaProxyResolver::install();
     MediaProxyResolver::use(m_proxy);
     m_fetcher.setProxy(m_proxy);
     m_candidates.push_back({toUrl(url), 0});

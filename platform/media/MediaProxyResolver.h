@@ -16,7 +16,7 @@ class MediaProxyResolver {
 public:
     // Makes this resolver GLib's default and stops every souphttpsrc from
     // taking a proxy from http_proxy on its own. Once per process, after
-    // gst_init and before the first network use (MediaRuntime does it).
+    // gst_init and before the first network use (the engine's first open).
     static void install();
     // True when install() made this resolver GLib's default.
     static bool isInstalled();

@@ -1,7 +1,6 @@
 #include "MediaRuntime.h"
 
 #include "GstHandles.h"
-#include "MediaProxyResolver.h"
 
 #include <gst/gst.h>
 
@@ -31,8 +30,6 @@ void MediaRuntime::ensureInitialized()
         // Both MP3 decoders come in at the same rank and FFmpeg's wins by
         // name; mpg123 reaches the first audio sooner and with less memory.
         setRank("mpg123audiodec", GST_RANK_PRIMARY + 1);
-        // Before any stream, playlist or HLS download asks for a proxy.
-        MediaProxyResolver::install();
     });
 }
 

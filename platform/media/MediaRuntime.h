@@ -3,8 +3,8 @@
 
 class MediaRuntime {
 public:
-    // Sets the ICY tag code page, initialises GStreamer, ranks the MP3
-    // decoders and installs the streams' proxy resolver. Safe to call any number of times, from any thread.
+    // Sets the ICY tag code page, initialises GStreamer and ranks the MP3
+    // decoders. Safe to call any number of times, from any thread.
     static void ensureInitialized();
     // True when the playbin element is installed.
     static bool hasPlaybin();

@@ -43,6 +43,7 @@ TEST(MediaProxy, AGivenProxyNeedsAHostAndAPortFrom1To65535)
 TEST(MediaProxyResolver, AnswersByTheModeAndTheEnvironment)
 {
     MediaRuntime::ensureInitialized();
+    MediaProxyResolver::install(); // as the engine's first open does
     EXPECT_TRUE(MediaProxyResolver::isInstalled()) << "GLib's default proxy resolver is the engine's";
 
     const struct {
