@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-StreamServerProcess::StreamServerProcess(int argc, char* argv[])
+StreamServerProcess::StreamServerProcess(int argc, char* argv[], const std::function<void(IcecastServer&)>& addStreams)
 {
     int ports[2];
     if (::pipe(ports) != 0)
@@ -21,6 +21,8 @@ StreamServerProcess::StreamServerProcess(int argc, char* argv[])
         ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the measurement
         QCoreApplication app(argc, argv);
         LoopbackRadio radio;
+        if (addStreams)
+            addStreams(radio.server());
         const quint16 port = radio.isReady() ? radio.server().port() : 0;
         [[maybe_unused]] const ssize_t written = ::write(ports[1], &port, sizeof port);
         ::close(ports[1]);

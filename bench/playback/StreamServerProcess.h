@@ -4,13 +4,18 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <sys/types.h>
+
+class IcecastServer;
 
 class StreamServerProcess {
 public:
     // Forks before anything else starts threads; returns once the child
-    // listens. The child never returns from here.
-    StreamServerProcess(int argc, char* argv[]);
+    // listens. The child never returns from here; it serves the loopback
+    // radio's streams and whatever addStreams adds to them.
+    StreamServerProcess(int argc, char* argv[], const std::function<void(IcecastServer&)>& addStreams = {});
     ~StreamServerProcess(); // ends the child
     StreamServerProcess(const StreamServerProcess&) = delete;
     StreamServerProcess& operator=(const StreamServerProcess&) = delete;

@@ -8,6 +8,8 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
+
 namespace {
 
 // A list naming a list naming a list is read; a list named any deeper goes
@@ -39,6 +41,13 @@ bool isOpenable(const QUrl& url)
     return !web || !url.host().isEmpty();
 }
 
+MediaError stalled(int timeoutMs)
+{
+    // The connection was there and went quiet: not the "cannot connect" sentence.
+    return {MediaError::Kind::ConnectionFailed,
+            QStringLiteral("%1 秒没有收到数据，连接已中断。").arg((timeoutMs + 999) / 1000)};
+}
+
 bool canFetch(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -55,6 +64,8 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
     MediaRuntime::ensureInitialized();
     connect(&m_fetcher, &PlaylistFetcher::fetched, this, &GstMediaEngine::onFetched);
     connect(&m_fetcher, &PlaylistFetcher::failed, this, &GstMediaEngine::candidateFailed);
+    m_watchdog.setInterval(std::clamp(m_options.stallTimeoutMs / 10, 50, 1000));
+    connect(&m_watchdog, &QTimer::timeout, this, &GstMediaEngine::checkProgress);
     if (m_volume)
         connect(m_volume, &WaveVolume::changed, this, [this] {
             if (m_pipeline)
@@ -221,6 +232,7 @@ void GstMediaEngine::fail(const MediaError& error)
 void GstMediaEngine::teardown()
 {
     ++m_generation;
+    m_watchdog.stop();
     m_fetcher.abort();
     m_pipeline.reset();
     m_prerolled = false;
@@ -290,6 +302,8 @@ void GstMediaEngine::onMessage(GstMessage* message)
         GstState newState = GST_STATE_VOID_PENDING;
         gst_message_parse_state_changed(message, nullptr, &newState, nullptr);
         if (newState == GST_STATE_PLAYING && !m_buffering) {
+            if (!m_played)
+                watchProgress();
             m_played = true;
             setState(State::Playing);
         }
@@ -368,6 +382,29 @@ void GstMediaEngine::onTag(GstMessage* message)
     const gchar* title = nullptr;
     if (titles > 0 && gst_tag_list_peek_string_index(tags.get(), GST_TAG_TITLE, titles - 1, &title))
         setStreamTitle(QString::fromUtf8(title).trimmed());
+}
+
+void GstMediaEngine::watchProgress()
+{
+    m_sinceProgress.start();
+    m_watchedPosition = positionMs();
+    m_watchedPercent = m_bufferPercent;
+    m_watchdog.start();
+}
+
+void GstMediaEngine::checkProgress()
+{
+    // A half-open connection sends nothing and reports nothing: the output
+    // runs dry and waits for a buffer that never fills.
+    if (!m_pipeline)
+        return;
+    const qint64 position = positionMs();
+    if (position != m_watchedPosition || m_bufferPercent > m_watchedPercent)
+        m_sinceProgress.restart();
+    m_watchedPosition = position;
+    m_watchedPercent = m_bufferPercent;
+    if (m_sinceProgress.elapsed() >= m_options.stallTimeoutMs)
+        fail(stalled(m_options.stallTimeoutMs));
 }
 
 void GstMediaEngine::setStreamTitle(const QString& title)

@@ -8,6 +8,8 @@
 #include "MediaEngine.h"
 #include "PlaylistFetcher.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QUrl>
 
 #include <deque>
@@ -17,18 +19,24 @@
 class PlaybinPipeline;
 class WaveVolume;
 
+// How a GstMediaEngine makes its output and watches its stream.
+struct GstMediaEngineOptions {
+    // gst-launch description of the audio output, such as
+    // "fakesink sync=true". Empty: $ONDALO_AUDIO_SINK, and when that is
+    // unset too, the system's default output.
+    QString audioSink;
+    // Makes a new audio output element instead (for measurements that
+    // probe it).
+    std::function<GstElement*()> makeAudioSink;
+    // Once the stream has played: this long without the position moving
+    // on or the buffer filling up is a dropped connection (Failed).
+    int stallTimeoutMs = 10000;
+};
+
 class GstMediaEngine final : public MediaEngine {
     Q_OBJECT
 public:
-    struct Options {
-        // gst-launch description of the audio output, such as
-        // "fakesink sync=true". Empty: $ONDALO_AUDIO_SINK, and when that is
-        // unset too, the system's default output.
-        QString audioSink;
-        // Makes a new audio output element instead (for measurements that
-        // probe it).
-        std::function<GstElement*()> makeAudioSink;
-    };
+    using Options = GstMediaEngineOptions;
 
     // volume (may be null: full level) must outlive the engine.
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
@@ -71,6 +79,8 @@ private:
     void onTag(GstMessage* message);
     void setStreamTitle(const QString& title);
     void onHttpHeaders(GstMessage* message);
+    void watchProgress();
+    void checkProgress();
 
     WaveVolume* m_volume;
     Options m_options;
@@ -95,4 +105,10 @@ private:
     QString m_streamTitle;
     HttpOutcome m_http = HttpOutcome::NotHttp;
     int m_httpStatus = 0;
+
+    // The stall watch, from the first Playing on.
+    QTimer m_watchdog;
+    QElapsedTimer m_sinceProgress;
+    qint64 m_watchedPosition = 0;
+    int m_watchedPercent = 0;
 };

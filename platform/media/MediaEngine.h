@@ -20,7 +20,10 @@ public:
         Buffering,  // the media is open; output held until the buffer is full
         Playing,    // audio is going out
         Stopped,    // stopped by Stop(), or the stream came to its end
-        Failed      // playback ended with an error; lastError() says which
+        Failed,     // playback ended with an error; lastError() says which
+        // The stream dropped after it had played and is being opened again
+        // (reported by an engine that reconnects; output is silent).
+        Reconnecting
     };
     Q_ENUM(State)
 

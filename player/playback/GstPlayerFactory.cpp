@@ -1,6 +1,7 @@
 #include "GstPlayerFactory.h"
 
 #include "MediaRuntime.h"
+#include "ReconnectingMediaEngine.h"
 
 #include <stdexcept>
 
@@ -15,7 +16,7 @@ std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine()
 {
     if (!MediaRuntime::hasPlaybin())
         throw std::runtime_error("GStreamer playbin is not installed");
-    return std::make_unique<GstMediaEngine>(m_volume, m_options);
+    return std::make_unique<ReconnectingMediaEngine>(std::make_unique<GstMediaEngine>(m_volume, m_options));
 }
 
 std::unique_ptr<RealAudioComponent> GstPlayerFactory::createRealAudio()

@@ -6,6 +6,8 @@
 #include "QtPlaybackTimer.h"
 #include "StatusTexts.h"
 
+#include <QScopedValueRollback>
+
 PlaybackMonitor::PlaybackMonitor(PlaybackView& view, PlayerFactory& factory,
                                    std::unique_ptr<PlaybackTimer> stateTimer,
                                    std::unique_ptr<PlaybackTimer> bufferingTimer, QObject* parent)
@@ -146,6 +148,8 @@ void PlaybackMonitor::missingPlayer(const QString& message)
 
 void PlaybackMonitor::stopPlayers()
 {
+    // What stops now was stopped by us: it did not end by itself.
+    const QScopedValueRollback<bool> stopping(m_stopping, true);
     if (m_realAudio)
         m_realAudio->stop();
     if (m_mediaPlayer) {
@@ -167,10 +171,15 @@ void PlaybackMonitor::stop()
     m_stateTimer->setEnabled(false);
     m_bufferingTimer->setEnabled(false);
     stopPlayers();
+    showStopped();
+    m_view.setPlayEnabled(true);
+}
+
+void PlaybackMonitor::showStopped()
+{
     m_view.setSpeedText(StatusText::stoppedSpeed());
     m_view.setPositionText(StatusText::stoppedPosition());
     m_view.setInfoText(StatusText::stopped());
-    m_view.setPlayEnabled(true);
 }
 
 void PlaybackMonitor::backToIdle()
@@ -178,6 +187,23 @@ void PlaybackMonitor::backToIdle()
     m_view.setPlayEnabled(true);
     m_view.setTrayCycling(false);
     m_view.setStopEnabled(false);
+}
+
+void PlaybackMonitor::showReconnecting()
+{
+    // The stream is gone, so is its buffering; the station stays on show.
+    // The component's state text already says "reconnecting".
+    m_bufferingTimer->setEnabled(false);
+    startTrayCycling(ConnectingCycleInterval);
+}
+
+void PlaybackMonitor::streamEnded()
+{
+    // Nothing plays any more: the window shows what Stop would leave.
+    m_stateTimer->setEnabled(false);
+    m_bufferingTimer->setEnabled(false);
+    backToIdle();
+    showStopped();
 }
 
 void PlaybackMonitor::startTrayCycling(int interval)
@@ -223,16 +249,24 @@ void PlaybackMonitor::onMediaOpenStateChange(WindowsMediaComponent::OpenState /*
     }
 }
 
-void PlaybackMonitor::onMediaPlayStateChange(WindowsMediaComponent::PlayState /*oldState*/,
+void PlaybackMonitor::onMediaPlayStateChange(WindowsMediaComponent::PlayState oldState,
                                              WindowsMediaComponent::PlayState newState)
 {
     if (const QString text = playStateText(static_cast<int>(newState)); !text.isEmpty())
         m_view.setInfoText(text);
     using PlayState = WindowsMediaComponent::PlayState;
+    if (newState == PlayState::Reconnecting) {
+        showReconnecting();
+        return;
+    }
+    if (oldState == PlayState::Reconnecting && newState == PlayState::Playing)
+        startTrayCycling(PlayingCycleInterval); // no buffering end announces it
     const bool ended = newState == PlayState::Stopped || newState == PlayState::Paused || newState == PlayState::Closed;
     if (m_mediaPlayer && m_mediaPlayer->hasError() && ended) {
         m_stateTimer->setEnabled(false);
         backToIdle();
+    } else if (newState == PlayState::Stopped && !m_stopping) {
+        streamEnded();
     }
 }
 
@@ -264,8 +298,20 @@ void PlaybackMonitor::onRealPlayStateChange(RealAudioComponent::PlayState newSta
     if (newState == RealAudioComponent::PlayState::Buffering)
         return;
     m_view.setInfoText(realStateText(static_cast<int>(newState))); // empty for an unknown state
-    if (newState == RealAudioComponent::PlayState::Playing)
+    switch (newState) {
+    case RealAudioComponent::PlayState::Playing:
         startTrayCycling(PlayingCycleInterval);
+        break;
+    case RealAudioComponent::PlayState::Reconnecting:
+        showReconnecting();
+        break;
+    case RealAudioComponent::PlayState::Stopped:
+        if (!m_stopping)
+            streamEnded();
+        break;
+    default:
+        break;
+    }
 }
 
 void PlaybackMonitor::onRealShowStatus(const QString& statusText)

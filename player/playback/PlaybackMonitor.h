@@ -75,6 +75,9 @@ private:
     void createWindowsMedia();
     void missingPlayer(const QString& message);
     void backToIdle();
+    void showStopped(); // the labels as Stop leaves them
+    void showReconnecting();
+    void streamEnded(); // the stream ended by itself, for good
     void startTrayCycling(int interval);
     void setPositionLabel(const QString& text);
 
@@ -84,4 +87,5 @@ private:
     std::unique_ptr<PlaybackTimer> m_bufferingTimer;
     std::unique_ptr<RealAudioComponent> m_realAudio;
     std::unique_ptr<WindowsMediaComponent> m_mediaPlayer;
+    bool m_stopping = false; // inside stopPlayers
 };

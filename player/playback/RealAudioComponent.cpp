@@ -20,6 +20,8 @@ QString statusTextOf(RealAudioComponent::PlayState state)
         return QStringLiteral("正在播放");
     case RealAudioComponent::PlayState::Paused:
         return QStringLiteral("已暂停");
+    case RealAudioComponent::PlayState::Reconnecting:
+        return QStringLiteral("正在重新连接...");
     default:
         return {};
     }
@@ -109,6 +111,9 @@ void RealAudioComponent::onEngineState(MediaEngine::State state)
         break;
     case State::Playing:
         setPlayState(PlayState::Playing);
+        break;
+    case State::Reconnecting:
+        setPlayState(PlayState::Reconnecting);
         break;
     case State::Failed: {
         const MediaError error = m_engine->lastError();

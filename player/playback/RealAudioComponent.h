@@ -22,7 +22,8 @@ public:
         Contacting = 1, // finding and connecting to the source
         Buffering = 2,  // filling the buffer
         Playing = 3,    // playing
-        Paused = 4      // paused
+        Paused = 4,     // paused
+        Reconnecting = 5 // the stream dropped; it is being opened again
     };
     static constexpr int PositionInterval = 500; // ms between position events while playing
 

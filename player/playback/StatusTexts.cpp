@@ -10,6 +10,7 @@ QString locating() { return QStringLiteral("正在定位..."); }
 QString playing() { return QStringLiteral("正在播放"); }
 QString stopped() { return QStringLiteral("已停止"); }
 QString stopping() { return QStringLiteral("停止中..."); }
+QString reconnecting() { return QStringLiteral("正在重新连接..."); }
 QString buffering(int percent) { return QStringLiteral("正在缓冲(%1%)").arg(percent); }
 // The Stop button's bit-rate text, spelt as the player has always shown it.
 QString stoppedSpeed() { return QStringLiteral("0.0Kpbs"); }
@@ -44,6 +45,8 @@ QString playStateText(int state)
         return QStringLiteral("正在播放");
     case 8:
         return QStringLiteral("已关闭");
+    case 11:
+        return StatusText::reconnecting();
     default:
         return {};
     }
@@ -60,6 +63,8 @@ QString realStateText(int state)
         return QStringLiteral("正在播放");
     case 4:
         return QStringLiteral("已暂停");
+    case 5:
+        return StatusText::reconnecting();
     default:
         return {};
     }

@@ -8,6 +8,7 @@ QString locating();            // "正在定位..."
 QString playing();             // "正在播放"
 QString stopped();             // "已停止"
 QString stopping();            // "停止中..."
+QString reconnecting();        // "正在重新连接...", while a dropped stream is opened again
 QString buffering(int percent); // "正在缓冲(n%)"
 QString stoppedSpeed();        // the bit rate shown after Stop
 QString stoppedPosition();     // "00:00"
@@ -18,9 +19,9 @@ QString noWindowsMediaPlayer();
 
 // Windows Media open state 3, 4, 5; empty (no text) for any other.
 QString openStateText(int state);
-// Windows Media play state 0, 1, 2, 8; empty for any other.
+// Windows Media play state 0, 1, 2, 8, 11 (reconnecting); empty for any other.
 QString playStateText(int state);
-// RealAudio play state 0, 1, 3, 4; empty for any other (2 included).
+// RealAudio play state 0, 1, 3, 4, 5 (reconnecting); empty for any other (2 included).
 QString realStateText(int state);
 
 // The position in whole seconds (the fraction cut off), then "/" and the

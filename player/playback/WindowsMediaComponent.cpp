@@ -101,6 +101,12 @@ void WindowsMediaComponent::onEngineState(MediaEngine::State state)
         endBuffering(true);
         setPlayState(PlayState::Stopped);
         break;
+    case State::Reconnecting:
+        // The dropped stream's buffering ends with it, unreported: what
+        // shows now is the reconnection, not "playing".
+        endBuffering(false);
+        setPlayState(PlayState::Reconnecting);
+        break;
     case State::Failed: {
         const MediaError error = m_engine->lastError();
         m_hasError = true;

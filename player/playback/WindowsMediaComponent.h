@@ -28,7 +28,8 @@ public:
         Stopped = 0, // stopped, or the stream ended (the media stays open)
         Paused = 1,  // paused
         Playing = 2, // playing
-        Closed = 8   // the media was closed (fileName set empty)
+        Closed = 8,  // the media was closed (fileName set empty)
+        Reconnecting = 11 // the stream dropped; it is being opened again
     };
 
     explicit WindowsMediaComponent(std::unique_ptr<MediaEngine> engine, QObject* parent = nullptr);

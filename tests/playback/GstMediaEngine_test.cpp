@@ -1,7 +1,9 @@
 // The GStreamer engine against a loopback radio, audio into a clocked fakesink.
 
+#include "ContinuityMeter.h"
 #include "GeneratedAudio.h"
 #include "GstMediaEngine.h"
+#include "HandoffSink.h"
 #include "LoopbackHttpServer.h"
 #include "LoopbackRadio.h"
 #include "TempDir.h"
@@ -186,13 +188,7 @@ struct LoudnessMeter {
     std::atomic<int> loudInARow{0};
     std::atomic<int> silentInARow{0};
 
-    GstElement* makeSink()
-    {
-        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-        g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
-        g_signal_connect(sink, "handoff", G_CALLBACK(handoffCallback), this);
-        return sink;
-    }
+    GstElement* makeSink() { return makeHandoffSink(handoffCallback, this); }
 
     static void handoffCallback(GstElement*, GstBuffer* buffer, GstPad*, gpointer self)
     {
@@ -372,42 +368,6 @@ IcecastServer::Stream titledStream(const QList<QByteArray>& titles, int titleEve
     return stream;
 }
 
-// Counts the buffers played out and the breaks between them: a buffer
-// flagged as a discontinuity, or one that does not start where the last
-// one ended.
-struct ContinuityMeter {
-    std::atomic<int> buffers{0};
-    std::atomic<int> breaks{0};
-    GstClockTime expected = GST_CLOCK_TIME_NONE; // streaming thread only
-
-    GstElement* makeSink()
-    {
-        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-        g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
-        g_signal_connect(sink, "handoff", G_CALLBACK(handoffCallback), this);
-        return sink;
-    }
-
-    static void handoffCallback(GstElement*, GstBuffer* buffer, GstPad*, gpointer self)
-    {
-        auto* meter = static_cast<ContinuityMeter*>(self);
-        const GstClockTime start = GST_BUFFER_PTS(buffer);
-        if (meter->buffers > 0) {
-            const bool discont = GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DISCONT);
-            const bool jumped = GST_CLOCK_TIME_IS_VALID(start) && GST_CLOCK_TIME_IS_VALID(meter->expected)
-                && GST_CLOCK_DIFF(meter->expected, start) > 20 * GST_MSECOND;
-            const bool jumpedBack = GST_CLOCK_TIME_IS_VALID(start) && GST_CLOCK_TIME_IS_VALID(meter->expected)
-                && GST_CLOCK_DIFF(start, meter->expected) > 20 * GST_MSECOND;
-            if (discont || jumped || jumpedBack)
-                ++meter->breaks;
-        }
-        meter->expected = GST_CLOCK_TIME_IS_VALID(start) && GST_BUFFER_DURATION_IS_VALID(buffer)
-            ? start + GST_BUFFER_DURATION(buffer)
-            : GST_CLOCK_TIME_NONE;
-        ++meter->buffers;
-    }
-};
-
 } // namespace
 
 TEST_F(GstMediaEngineTest, ShowsIcyTitlesSentInUtf8OrInGb18030)
@@ -472,6 +432,62 @@ TEST(GstMediaEngine, ATitleChangeLeavesPlaybackAlone)
     EXPECT_EQ(refillsBefore, refills) << "no buffering";
     EXPECT_EQ(breaksBefore, meter.breaks) << "no gap in the audio";
 
+    engine.stop();
+    EXPECT_EQ(S(""), engine.streamTitle());
+}
+
+
+TEST(GstMediaEngine, EveryWayAPlayingStreamCanDropEndsIt)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    using Ending = IcecastServer::Stream::Ending;
+    const struct {
+        const char* what;
+        Ending ending;
+        State end;
+        const char* error; // nullptr: any error text, or none for Stopped
+    } cases[] = {
+        {"the server closes", Ending::Close, State::Stopped, nullptr},
+        {"the connection is reset", Ending::Reset, State::Failed, nullptr},
+        // Without the watch the HTTP source waits 15 s and then fails to resume.
+        {"the server goes silent", Ending::Silence, State::Failed, "2 秒没有收到数据，连接已中断。"},
+    };
+    GstMediaEngine::Options options;
+    options.stallTimeoutMs = 2000;
+    for (const auto& c : cases) {
+        IcecastServer::Stream stream;
+        stream.audio = generateMp3(4);
+        stream.burstBytes = 0;
+        stream.ending = c.ending;
+        stream.endAfterMs = 3500; // buffered and playing by then
+        radio.server().addStream(S("/drops.mp3"), stream);
+        GstMediaEngine engine(nullptr, options);
+        engine.open(radio.url(S("/drops.mp3")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == c.end; }, Patience))
+            << c.what << ": state " << int(engine.currentState());
+        EXPECT_EQ(c.end == State::Failed, engine.lastError().isError()) << c.what;
+        if (c.error) {
+            EXPECT_EQ(S(c.error), engine.lastError().text) << c.what;
+        }
+        EXPECT_EQ(0, engine.positionMs()) << c.what << ": the pipeline is gone";
+    }
+}
+
+TEST_F(GstMediaEngineTest, ShowsTheTitleCommentOfAnOggStream)
+{
+    const QString title = S("晨间新闻 – 云雀星之声");
+    IcecastServer::Stream ogg;
+    ogg.audio = generateAudio(S("taginject tags=\"title=\\\"%1\\\"\" ! vorbisenc ! oggmux").arg(title), 10);
+    ogg.contentType = "application/ogg";
+    ASSERT_FALSE(ogg.audio.isEmpty());
+    radio.server().addStream(S("/titled.ogg"), ogg);
+
+    engine.open(radio.url(S("/titled.ogg")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.streamTitle() == title; }, Patience))
+        << "\"" << engine.streamTitle().toStdString() << "\"";
+    EXPECT_TRUE(waitFor(State::Playing));
     engine.stop();
     EXPECT_EQ(S(""), engine.streamTitle());
 }

@@ -57,6 +57,13 @@ protected:
 const std::string MediaUrl = "http://h.cn/live.mp3";
 const std::string RealUrl = "http://h.cn/live";
 
+// Each component with an address that goes to it.
+const struct Component {
+    const char* component;
+    std::string url;
+    bool realAudio;
+} Components[] = {{"Windows Media", MediaUrl, false}, {"RealAudio", RealUrl, true}};
+
 } // namespace
 
 TEST_F(PlaybackMonitorTest, CreatePlayersEmptiesTheLabelsAndMakesBothComponents)
@@ -188,15 +195,50 @@ TEST_F(PlaybackMonitorTest, WindowsMediaErrorsReturnTheButtonsToIdle)
     EXPECT_EQ(0x80070002u, errorCodeOf(MediaError::Kind::NotFound));
 }
 
-TEST_F(PlaybackMonitorTest, AStreamThatEndsShowsStoppedAndLeavesTheButtons)
+TEST_F(PlaybackMonitorTest, AStreamThatEndsByItselfLeavesTheWindowAsStopWould)
 {
-    play(MediaUrl);
-    media().enter(State::Playing);
-    media().enter(State::Stopped);
-    EXPECT_EQ(S("已停止"), view.stateText);
-    EXPECT_FALSE(view.playEnabled);
-    EXPECT_TRUE(view.stopEnabled);
-    EXPECT_EQ(S(""), view.statusText);
+    for (const Component& c : Components) {
+        play(c.url);
+        FakeMediaEngine& engine = c.realAudio ? real() : media();
+        engine.enter(State::Playing);
+        view.positionText = S("01:23");
+        engine.enter(State::Stopped);
+        EXPECT_EQ(S("已停止"), view.stateText) << c.component;
+        EXPECT_EQ(S("00:00"), view.positionText) << c.component;
+        EXPECT_EQ(S("0.0Kpbs"), view.bitRateText) << c.component;
+        expectIdleButtons();
+        EXPECT_FALSE(stateTimer->enabled()) << c.component;
+        EXPECT_EQ(S(""), view.statusText) << c.component;
+    }
+}
+
+TEST_F(PlaybackMonitorTest, AReconnectionShowsUntilTheAudioIsBack)
+{
+    for (const Component& c : Components) {
+        play(c.url);
+        FakeMediaEngine& engine = c.realAudio ? real() : media();
+        engine.buffer(20);
+        engine.buffer(100);
+        engine.enter(State::Playing);
+        engine.buffer(30); // the stream dries up, then drops
+        engine.enter(State::Reconnecting);
+        EXPECT_EQ(S("正在重新连接..."), view.stateText) << c.component;
+        EXPECT_FALSE(bufferingTimer->enabled()) << c.component << ": the dropped stream's buffering is over";
+        EXPECT_TRUE(view.cycling) << c.component;
+        EXPECT_EQ(300, view.trayInterval) << c.component;
+        EXPECT_TRUE(view.stopEnabled) << c.component;
+        EXPECT_FALSE(view.playEnabled) << c.component;
+
+        engine.enter(State::Playing);
+        EXPECT_EQ(S("正在播放"), view.stateText) << c.component;
+        EXPECT_EQ(100, view.trayInterval) << c.component;
+        EXPECT_TRUE(view.stopEnabled) << c.component;
+
+        engine.enter(State::Reconnecting);
+        monitor->stop();
+        EXPECT_EQ(S("已停止"), view.stateText) << c.component;
+        expectIdleButtons();
+    }
 }
 
 TEST_F(PlaybackMonitorTest, StopButtonStopsEverythingWhateverTheState)
@@ -289,7 +331,7 @@ TEST_F(PlaybackMonitorTest, RealAudioStatesAndTheirTexts)
     const struct {
         int state;
         const char* text;
-    } playStateCases[] = {{0, "已停止"}, {1, "正在连接..."}, {3, "正在播放"}, {4, "已暂停"}, {5, ""}, {-1, ""}};
+    } playStateCases[] = {{0, "已停止"}, {1, "正在连接..."}, {3, "正在播放"}, {4, "已暂停"}, {5, "正在重新连接..."}, {6, ""}, {-1, ""}};
     for (const auto& c : playStateCases) {
         view.stateText = QStringLiteral("before");
         monitor->onRealPlayStateChange(static_cast<RealAudioComponent::PlayState>(c.state));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+
 namespace {
 constexpr int PumpMs = 20;
 constexpr qint64 MaxBacklog = 256 * 1024; // a stalled client is not fed further
@@ -78,11 +80,30 @@ void IcecastConnection::pump()
         m_pump.stop();
         return;
     }
+    if (m_stream.ending != IcecastServer::Stream::Ending::Never && m_clock.elapsed() >= m_stream.endAfterMs) {
+        endStream();
+        return;
+    }
     if (m_socket->bytesToWrite() > MaxBacklog)
         return;
     const qint64 due = m_stream.burstBytes + m_clock.elapsed() * m_stream.bitRateKbps * 1000 / 8 / 1000;
     if (due > m_sent)
         m_socket->write(nextAudio(due - m_sent));
+}
+
+void IcecastConnection::endStream()
+{
+    using Ending = IcecastServer::Stream::Ending;
+    m_pump.stop();
+    if (m_stream.ending == Ending::Close)
+        m_socket->disconnectFromHost();
+    else if (m_stream.ending == Ending::Reset) {
+        // A zero linger time makes the close a reset rather than a goodbye.
+        const linger now{1, 0};
+        setsockopt(static_cast<int>(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        m_socket->abort();
+    }
+    // Silence: the socket stays open and quiet until the client leaves.
 }
 
 QByteArray IcecastConnection::nextAudio(qint64 count)

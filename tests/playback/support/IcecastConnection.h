@@ -20,6 +20,7 @@ private:
     void answer(const QByteArray& path, bool wantsMetadata);
     void sendStatic(const QByteArray& status, const QByteArray& contentType, const QByteArray& body);
     void pump();
+    void endStream();
     QByteArray nextAudio(qint64 count);
 
     IcecastServer& m_server;

@@ -21,6 +21,15 @@ void IcecastServer::addStream(const QString& path, const Stream& stream)
     m_streams.insert(path, stream);
 }
 
+void IcecastServer::setEnding(const QString& path, Stream::Ending ending, int afterMs)
+{
+    const auto stream = m_streams.find(path);
+    if (stream == m_streams.end())
+        return;
+    stream->ending = ending;
+    stream->endAfterMs = afterMs;
+}
+
 void IcecastServer::addFile(const QString& path, const QByteArray& body, const QByteArray& contentType)
 {
     m_files.insert(path, {body, contentType});

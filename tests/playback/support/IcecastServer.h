@@ -24,6 +24,12 @@ public:
         QList<QByteArray> titles;
         int titleEvery = 1;
         int metaInterval = 8192; // bytes of audio between ICY metadata blocks
+        // How every connection to the stream ends, endAfterMs after its
+        // headers: never, closed by the server, reset, or left open with
+        // nothing more sent (a half-open connection as the client sees it).
+        enum class Ending { Never, Close, Reset, Silence };
+        Ending ending = Ending::Never;
+        int endAfterMs = 0;
     };
 
     // Listens on 127.0.0.1 on a port the system chooses.
@@ -38,6 +44,8 @@ public:
 
     // Requests answered so far, by path.
     int requests(const QString& path) const { return m_requests.value(path); }
+    // Changes how later connections to path end.
+    void setEnding(const QString& path, Stream::Ending ending, int afterMs);
 
 private:
     void onNewConnection();

@@ -1,0 +1,140 @@
+// A dropped stream comes back by itself: both components on real engines,
+// through the status monitor, against a loopback server that drops them.
+
+#include "ContinuityMeter.h"
+#include "FakePlaybackView.h"
+#include "GeneratedAudio.h"
+#include "GstPlayerFactory.h"
+#include "LoopbackRadio.h"
+#include "PlaybackMonitor.h"
+#include "TestText.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Patience = 20000; // ms
+using Ending = IcecastServer::Stream::Ending;
+
+// The texts as the user saw them change.
+QStringList withoutRepeats(const QStringList& texts)
+{
+    QStringList shown;
+    for (const QString& text : texts)
+        if (shown.isEmpty() || shown.last() != text)
+            shown << text;
+    return shown;
+}
+
+class ReconnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(radio.isReady());
+        monitor.createPlayers();
+    }
+
+    // A stream in real time from the first byte (little to play out after
+    // a drop) that ends as asked 3.5 s into every connection.
+    void addDroppingStream(const QString& path, Ending ending)
+    {
+        IcecastServer::Stream stream;
+        stream.audio = generateMp3(4);
+        stream.burstBytes = 0;
+        stream.ending = ending;
+        stream.endAfterMs = 3500;
+        radio.server().addStream(path, stream);
+    }
+
+    // playType 0 with a ".mp3" address goes to Windows Media, without one to RealAudio.
+    void play(const QString& url)
+    {
+        view.setPlayEnabled(false); // as the Play button does
+        view.infoHistory.clear();
+        monitor.playStream(url.toStdString(), StationRecord{});
+    }
+
+    bool waitForInfo(const char* text)
+    {
+        return QTest::qWaitFor([&] { return view.stateText == S(text); }, Patience);
+    }
+
+    static GstMediaEngine::Options measured(ContinuityMeter& meter)
+    {
+        GstMediaEngine::Options options;
+        options.makeAudioSink = [&meter] { return meter.makeSink(); };
+        options.stallTimeoutMs = 2000;
+        return options;
+    }
+
+    LoopbackRadio radio;
+    ContinuityMeter meter;
+    FakePlaybackView view;
+    GstPlayerFactory factory{nullptr, measured(meter)};
+    PlaybackMonitor monitor{view, factory};
+};
+
+} // namespace
+
+TEST_F(ReconnectionTest, ADroppedStreamComesBackByItself)
+{
+    const struct {
+        const char* what;
+        const char* path;
+        Ending ending;
+    } cases[] = {
+        {"Windows Media, the server closes", "/close.mp3", Ending::Close},
+        {"RealAudio, the connection is reset", "/reset", Ending::Reset},
+        {"Windows Media, the server goes silent", "/silent.mp3", Ending::Silence},
+    };
+    for (const auto& c : cases) {
+        addDroppingStream(S(c.path), c.ending);
+        play(radio.url(S(c.path)));
+        ASSERT_TRUE(waitForInfo("正在播放")) << c.what << ": " << view.stateText.toStdString();
+        ASSERT_TRUE(waitForInfo("正在重新连接...")) << c.what << ": " << view.stateText.toStdString();
+        EXPECT_TRUE(view.stopEnabled) << c.what;
+        EXPECT_FALSE(view.playEnabled) << c.what;
+        EXPECT_TRUE(view.cycling) << c.what;
+        radio.server().setEnding(S(c.path), Ending::Never, 0); // the server is back to normal
+        const int buffersBefore = meter.buffers;
+
+        ASSERT_TRUE(waitForInfo("正在播放")) << c.what << ": " << view.stateText.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return meter.buffers >= buffersBefore + 40; }, Patience))
+            << c.what << ": the audio reaches the output again";
+        // A reset connection is tried once more by the HTTP source itself.
+        EXPECT_GE(radio.requests(S(c.path)), 2) << c.what;
+        EXPECT_EQ(S(""), view.statusText) << c.what << ": no error shows";
+        const QStringList shown = withoutRepeats(view.infoHistory);
+        const qsizetype reconnecting = shown.indexOf(S("正在重新连接..."));
+        EXPECT_TRUE(shown.mid(0, reconnecting).contains(S("正在播放"))) << c.what; // a stall shows buffering first
+        EXPECT_EQ(S("正在播放"), shown.value(reconnecting + 1)) << c.what << ": nothing between";
+        monitor.stop();
+    }
+}
+
+TEST_F(ReconnectionTest, StopWhileReconnectingStopsEverything)
+{
+    addDroppingStream(S("/drops.mp3"), Ending::Close);
+    play(radio.url(S("/drops.mp3")));
+    ASSERT_TRUE(waitForInfo("正在重新连接...")) << view.stateText.toStdString();
+    monitor.stop();
+    EXPECT_EQ(S("已停止"), view.stateText);
+    EXPECT_TRUE(view.playEnabled);
+    EXPECT_FALSE(view.stopEnabled);
+    EXPECT_FALSE(view.cycling);
+
+    QTest::qWait(3000); // past the first two waits of the reconnection
+    EXPECT_EQ(1, radio.requests(S("/drops.mp3"))) << "no attempt after Stop";
+    EXPECT_EQ(S("已停止"), view.stateText);
+}
+
+TEST_F(ReconnectionTest, AStreamThatNeverPlayedIsNotTried)
+{
+    play(LoopbackRadio::refusedUrl(S("/x.mp3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.statusText.isEmpty(); }, Patience));
+    EXPECT_EQ(S("无法连接到服务器。"), view.statusText);
+    EXPECT_FALSE(view.infoHistory.contains(S("正在重新连接...")));
+    EXPECT_TRUE(view.playEnabled);
+}
