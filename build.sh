@@ -3,6 +3,9 @@
 #   ./build.sh run    install what is missing, build, run the player
 #   ./build.sh test   install what is missing, build, run every test
 #   ./build.sh bench  install what is missing, build, run the benchmarks
+#   ./build.sh install      install what is missing, build, install the player
+#                           for this user (~/.local/share/ondalo, a menu entry)
+#   ./build.sh uninstall    remove that install, keeping the user's data files
 set -euo pipefail
 cd "$(dirname "$0")"
 action=${1:-run}
@@ -14,6 +17,7 @@ packages=(
   gstreamer1.0-libav gstreamer1.0-tools glib-networking libgtest-dev
   libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth trayer
   xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n
+  librsvg2-bin desktop-file-utils
 )
 
 as_root() {
@@ -69,6 +73,11 @@ start_tray_display() {
   export ONDALO_TRAY_DISPLAY=$display
 }
 
+# Removing needs nothing built or installed first.
+if [ "$action" = uninstall ]; then
+  exec scripts/uninstall-user.sh
+fi
+
 install_missing
 case "$action" in
   run)
@@ -89,8 +98,12 @@ case "$action" in
     build_main
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
+  install)
+    build_main
+    scripts/install-user.sh build/app build/desktop
+    ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|install|uninstall" >&2
     exit 2
     ;;
 esac

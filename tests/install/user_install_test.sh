@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# One case of the user install: user_install_test.sh CASE SOURCE_DIR
+# DESKTOP_DIR APP_DIR. Each case runs in a temporary HOME; most install a
+# fake application folder whose player is a script that names itself.
+set -euo pipefail
+case_name=$1 source_dir=$2 desktop_dir=$3 built_app_dir=$4
+install=$source_dir/scripts/install-user.sh
+uninstall=$source_dir/scripts/uninstall-user.sh
+sizes=(16 22 24 32 48 64 128 256)
+program_files=(Ondalo update ondalo_banner_browser.so ondhelp.html default.gif)
+data_files=(dttree.dat dtlb.dat Ondalo.ini slist.dat)
+
+scratch=$(mktemp -d)
+trap 'rm -rf -- "$scratch"' EXIT
+export HOME=$scratch/home
+mkdir -p "$HOME"
+unset XDG_DATA_HOME
+data_home=$HOME/.local/share
+installed=$data_home/ondalo
+link=$HOME/.local/bin/ondalo
+entry=$data_home/applications/ondalo.desktop
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+same() { cmp -s -- "$1" "$2" || fail "$2 differs from $1"; }
+absent() { [ ! -e "$1" ] && [ ! -L "$1" ] || fail "$1 is still there"; }
+# Runs a command that must fail, and checks its message names $1.
+refused() {
+  local must_name=$1; shift
+  local out status=0
+  out=$("$@" 2>&1) || status=$?
+  [ $status -ne 0 ] || fail "$* succeeded but should have refused"
+  [[ $out == *"$must_name"* ]] || fail "the refusal does not name $must_name: $out"
+}
+
+# A fake application folder; $1 marks the program files' version.
+make_app() {
+  local dir=$scratch/app version=$1
+  mkdir -p "$dir"
+  printf '#!/bin/sh\necho "player %s"\n' "$version" >"$dir/Ondalo"
+  chmod +x "$dir/Ondalo"
+  for f in update ondalo_banner_browser.so ondhelp.html default.gif; do echo "$f $version" >"$dir/$f"; done
+  for f in "${data_files[@]}"; do echo "default $f" >"$dir/$f"; done
+  mkdir -p "$dir/temp" && echo "build's download" >"$dir/temp/gg.inf"
+  echo "$dir"
+}
+
+png_size() { # width x height from the PNG header
+  local w h
+  w=$(od -An -tu1 -j16 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+  h=$(od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+  echo "${w}x${h}"
+}
+
+# The program an entry's Exec line starts, unquoted by the desktop entry
+# rules: string escapes first, then the Exec quoting and %%.
+exec_program() {
+  local value i c program=""
+  value=$(sed -n 's/^Exec=//p' "$1")
+  value=${value//\\\\/\\}
+  [[ $value == \"*\" ]] || { echo "unquoted: $value"; return; }
+  value=${value:1:${#value}-2}
+  for ((i = 0; i < ${#value}; i++)); do
+    c=${value:i:1}
+    if [ "$c" = "\\" ] || { [ "$c" = % ] && [ "${value:i+1:1}" = % ]; }; then
+      i=$((i + 1)); c=${value:i:1}
+    fi
+    program+=$c
+  done
+  echo "$program"
+}
+
+validate_entry() {
+  command -v desktop-file-validate >/dev/null || return 0
+  local out
+  out=$(desktop-file-validate "$1" 2>&1) || fail "$1 is not a valid desktop entry: $out"
+  [ -z "$out" ] || fail "desktop-file-validate warns about $1: $out"
+}
+
+# Everything an install places, with the player reachable through the link.
+check_installed() {
+  local app=$1
+  for f in "${program_files[@]}"; do same "$app/$f" "$installed/$f"; done
+  [ -x "$installed/Ondalo" ] || fail "the installed player is not executable"
+  [ "$(readlink -f "$link")" = "$(readlink -f "$installed/Ondalo")" ] || fail "$link does not lead to the player"
+  [ "$(exec_program "$entry")" = "$installed/Ondalo" ] || fail "the entry does not start the installed player: $(grep Exec= "$entry")"
+  grep -qxF "Icon=ondalo" "$entry" || fail "the entry names no ondalo icon"
+  validate_entry "$entry"
+  for size in "${sizes[@]}"; do
+    same "$desktop_dir/icons/hicolor/${size}x${size}/apps/ondalo.png" "$data_home/icons/hicolor/${size}x${size}/apps/ondalo.png"
+  done
+  same "$source_dir/data/icons/ondalo.svg" "$data_home/icons/hicolor/scalable/apps/ondalo.svg"
+}
+
+case $case_name in
+entry_valid)
+  command -v desktop-file-validate >/dev/null || { echo "desktop-file-validate is not installed"; exit 77; }
+  validate_entry "$source_dir/data/desktop/ondalo.desktop"
+  for key in "Type=Application" "Name=Ondalo Internet Radio" "Name[zh_CN]=云雀星网络收音机" \
+             "Icon=ondalo" "Terminal=false" "Categories=Audio;AudioVideo;Player;"; do
+    grep -qxF "$key" "$source_dir/data/desktop/ondalo.desktop" || fail "the entry lacks $key"
+  done
+  ;;
+icons_drawn)
+  same "$source_dir/data/icons/ondalo.svg" "$desktop_dir/icons/hicolor/scalable/apps/ondalo.svg"
+  for size in "${sizes[@]}"; do
+    png=$desktop_dir/icons/hicolor/${size}x${size}/apps/ondalo.png
+    [ -f "$png" ] || fail "no $png"
+    [ "$(png_size "$png")" = "${size}x${size}" ] || fail "$png is $(png_size "$png")"
+  done
+  ;;
+fresh_install)
+  app=$(make_app 1)
+  "$install" "$app" "$desktop_dir" >/dev/null
+  check_installed "$app"
+  [ "$("$link")" = "player 1" ] || fail "the link does not run the installed player"
+  for f in "${data_files[@]}"; do same "$app/$f" "$installed/$f"; done
+  absent "$installed/temp" # the build's downloads are not the user's
+  ;;
+reinstall_keeps_data)
+  app=$(make_app 1)
+  "$install" "$app" "$desktop_dir" >/dev/null
+  for f in "${data_files[@]}"; do printf 'user\x00s %s\xff\n' "$f" >"$installed/$f"; cp "$installed/$f" "$scratch/$f.user"; done
+  mkdir -p "$installed/temp" && echo "user's download" >"$installed/temp/gg.inf"
+  app=$(make_app 2)
+  out=$("$install" "$app" "$desktop_dir")
+  [[ $out == *"Kept your dttree.dat dtlb.dat Ondalo.ini slist.dat"* ]] || fail "the reinstall does not say what it kept: $out"
+  "$install" "$app" "$desktop_dir" >/dev/null # and a third time changes nothing
+  for f in "${program_files[@]}"; do same "$app/$f" "$installed/$f"; done
+  for f in "${data_files[@]}"; do same "$scratch/$f.user" "$installed/$f"; done
+  [ "$(cat "$installed/temp/gg.inf")" = "user's download" ] || fail "temp/ was touched"
+  [ "$("$link")" = "player 2" ] || fail "the link does not run the new player"
+  ;;
+uninstall_keeps_data)
+  app=$(make_app 1)
+  "$install" "$app" "$desktop_dir" >/dev/null
+  echo "user's tree" >"$installed/dttree.dat"
+  mkdir -p "$installed/temp" && echo "user's download" >"$installed/temp/gg.inf"
+  out=$("$uninstall")
+  [[ $out == *"Kept your data in $installed"* ]] || fail "the uninstall does not say it kept the data: $out"
+  for f in "${program_files[@]}"; do absent "$installed/$f"; done
+  absent "$link"; absent "$entry"
+  for size in "${sizes[@]}"; do absent "$data_home/icons/hicolor/${size}x${size}/apps/ondalo.png"; done
+  absent "$data_home/icons/hicolor/scalable/apps/ondalo.svg"
+  [ "$(cat "$installed/dttree.dat")" = "user's tree" ] || fail "the user's tree was lost"
+  for f in dtlb.dat Ondalo.ini slist.dat; do same "$app/$f" "$installed/$f"; done
+  [ "$(cat "$installed/temp/gg.inf")" = "user's download" ] || fail "temp/ was touched"
+  out=$("$uninstall") || fail "a second uninstall failed"
+  [[ $out == *"nothing to remove"* ]] || fail "a second uninstall says: $out"
+  "$install" "$app" "$desktop_dir" >/dev/null
+  check_installed "$app"
+  [ "$(cat "$installed/dttree.dat")" = "user's tree" ] || fail "the install after an uninstall replaced the user's tree"
+  rm -r "$installed/temp" "$installed/dttree.dat" "$installed"/{dtlb.dat,Ondalo.ini,slist.dat}
+  "$uninstall" >/dev/null
+  absent "$installed"
+  ;;
+foreign_files_refused)
+  app=$(make_app 1)
+  # What sits where the install puts its link or entry, and must be left alone.
+  while IFS='|' read -r what path; do
+    rm -rf -- "$HOME" && mkdir -p "$HOME/.local/bin" "$data_home/applications"
+    case $what in
+      file) echo "someone's program" >"$path" ;;
+      link) ln -s /bin/true "$path" ;;
+      entry) printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\n' >"$path" ;;
+    esac
+    cp -P "$path" "$scratch/before"
+    refused "$path" "$install" "$app" "$desktop_dir"
+    absent "$installed"
+    # An install whose link or entry was replaced by another's is not removed.
+    mkdir -p "$installed" && cp "$app/Ondalo" "$installed/Ondalo"
+    refused "$path" "$uninstall"
+    same "$app/Ondalo" "$installed/Ondalo"
+    if [ -L "$path" ]; then [ "$(readlink "$path")" = /bin/true ] || fail "$path was changed"
+    else same "$scratch/before" "$path"; fi
+    rm -f "$scratch/before"
+  done <<LIST
+file|$link
+link|$link
+entry|$entry
+LIST
+  ;;
+not_an_application_folder)
+  for missing in Ondalo update ondalo_banner_browser.so ondhelp.html default.gif dttree.dat dtlb.dat; do
+    rm -rf "$scratch/app" "$HOME/.local"
+    app=$(make_app 1)
+    rm "$app/$missing"
+    refused "$missing" "$install" "$app" "$desktop_dir"
+    absent "$HOME/.local"
+  done
+  rm -rf "$scratch/app" && app=$(make_app 1)
+  refused "$scratch/nowhere" "$install" "$app" "$scratch/nowhere"
+  absent "$HOME/.local"
+  ;;
+spaces_and_xdg_data_home)
+  export HOME="$scratch/my \$home, 100% \"odd\""
+  mkdir -p "$HOME"
+  link=$HOME/.local/bin/ondalo
+  # A relative XDG_DATA_HOME is ignored; an absolute one holds everything.
+  for xdg in relative/share "$scratch/data home"; do
+    rm -rf "$HOME/.local"
+    export XDG_DATA_HOME=$xdg
+    if [[ $xdg == /* ]]; then data_home=$xdg; else data_home=$HOME/.local/share; fi
+    installed=$data_home/ondalo entry=$data_home/applications/ondalo.desktop
+    app=$(make_app 1)
+    "$install" "$app" "$desktop_dir" >/dev/null
+    check_installed "$app"
+    [ "$("$link")" = "player 1" ] || fail "the link does not run the player"
+    "$uninstall" >/dev/null
+    absent "$entry"; absent "$link"; absent "$installed/Ondalo"
+  done
+  ;;
+built_application_folder)
+  [ -x "$built_app_dir/Ondalo" ] || { echo "no built application folder at $built_app_dir"; exit 77; }
+  "$install" "$built_app_dir" "$desktop_dir" >/dev/null
+  (cd "$built_app_dir" && find . -path ./temp -prune -o -type f -print) | while read -r f; do
+    same "$built_app_dir/$f" "$installed/$f"
+  done
+  check_installed "$built_app_dir"
+  ;;
+*)
+  fail "no case $case_name"
+  ;;
+esac
+echo "ok: $case_name"
