@@ -3,7 +3,7 @@
 // clocked fakesink. Reports the resident memory at the start and at the end
 // and, for every drop, how long the audio stopped.
 //
-//   bench/bench_stream_endurance [seconds]   (default 1800)
+//   bench/bench_stream_endurance [seconds [drop-every-seconds]]   (default 1800 60)
 //
 // Targets: growth under 1 MB over the run; audio back within 5 s of every drop.
 
@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int DropEveryMs = 60000;
 constexpr int TitleEveryMs = 5000;
 constexpr int WarmUpMs = 15000; // the first connection settles before the start figure
 constexpr qint64 TargetGrowthKiB = 1024;
@@ -73,17 +72,17 @@ struct AudioWatch {
     }
 };
 
-void addDroppingStream(IcecastServer& server)
+void addDroppingStream(IcecastServer& server, int dropEveryMs)
 {
     IcecastServer::Stream stream;
     stream.audio = generateMp3(4);
     // 128 kbit/s with a block every 8192 bytes: about two blocks a second.
     const int blocksPerTitle = TitleEveryMs * 128 / 8 / 8192;
-    for (int i = 0; i <= DropEveryMs / TitleEveryMs; ++i)
+    for (int i = 0; i <= dropEveryMs / TitleEveryMs; ++i)
         stream.titles << QStringLiteral("云雀星之声 – 第 %1 条新闻").arg(i + 1).toUtf8();
     stream.titleEvery = blocksPerTitle;
     stream.ending = IcecastServer::Stream::Ending::Close;
-    stream.endAfterMs = DropEveryMs;
+    stream.endAfterMs = dropEveryMs;
     server.addStream(QStringLiteral("/endurance.mp3"), stream);
 }
 
@@ -91,13 +90,14 @@ void addDroppingStream(IcecastServer& server)
 
 int main(int argc, char* argv[])
 {
-    StreamServerProcess server(argc, argv, addDroppingStream);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1800;
+    const int dropEveryMs = (argc > 2 ? std::max(2, std::atoi(argv[2])) : 60) * 1000;
+    StreamServerProcess server(argc, argv, [dropEveryMs](IcecastServer& radio) { addDroppingStream(radio, dropEveryMs); });
     QCoreApplication app(argc, argv);
     if (!server.isRunning() || !MediaRuntime::hasPlaybin()) {
         std::fprintf(stderr, "no loopback stream or no playbin\n");
         return 2;
     }
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1800;
 
     AudioWatch audio;
     GstMediaEngine::Options options;

@@ -6,9 +6,13 @@
 #include "PlaylistParser.h"
 #include "WaveVolume.h"
 
+#include <QCoreApplication>
+
 #include <gst/gst.h>
 
 #include <algorithm>
+
+#include <malloc.h>
 
 namespace {
 
@@ -18,7 +22,7 @@ constexpr int MaxPlaylistDepth = 3;
 
 MediaError emptyPlaylist()
 {
-    return MediaError::of(MediaError::Kind::Generic, QStringLiteral("播放列表中没有可播放的地址。"));
+    return MediaError::of(MediaError::Kind::Generic, QCoreApplication::translate("GstMediaEngine", "播放列表中没有可播放的地址。"));
 }
 
 QUrl toUrl(const QString& text)
@@ -45,7 +49,7 @@ MediaError stalled(int timeoutMs)
 {
     // The connection was there and went quiet: not the "cannot connect" sentence.
     return {MediaError::Kind::ConnectionFailed,
-            QStringLiteral("%1 秒没有收到数据，连接已中断。").arg((timeoutMs + 999) / 1000)};
+            QCoreApplication::translate("GstMediaEngine", "%1 秒没有收到数据，连接已中断。").arg((timeoutMs + 999) / 1000)};
 }
 
 bool canFetch(const QUrl& url)
@@ -196,7 +200,7 @@ void GstMediaEngine::startPipeline(const QUrl& url)
     if (generation != m_generation)
         return; // a listener stopped or reopened us
     if (!m_pipeline->element()) {
-        fail(MediaError::of(MediaError::Kind::Generic, QStringLiteral("没有安装 GStreamer 的 playbin。")));
+        fail(MediaError::of(MediaError::Kind::Generic, QCoreApplication::translate("GstMediaEngine", "没有安装 GStreamer 的 playbin。")));
         return;
     }
     if (!m_pipeline->start()) {
@@ -234,7 +238,13 @@ void GstMediaEngine::teardown()
     ++m_generation;
     m_watchdog.stop();
     m_fetcher.abort();
-    m_pipeline.reset();
+    if (m_pipeline) {
+        m_pipeline.reset();
+        // A pipeline's streaming threads leave their freed memory scattered
+        // over the allocator's arenas; a radio that reconnects for hours
+        // would keep every scrap of it without this.
+        malloc_trim(0);
+    }
     m_prerolled = false;
     m_buffering = false;
     m_bufferPercent = 0;
