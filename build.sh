@@ -16,7 +16,7 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly
   gstreamer1.0-libav gstreamer1.0-tools glib-networking libgtest-dev
   libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth trayer
-  xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n
+  xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n dbus-daemon
   librsvg2-bin desktop-file-utils
 )
 

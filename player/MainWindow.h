@@ -4,6 +4,7 @@
 // saves them.
 
 #include "PlaybackView.h"
+#include "PlayerRemote.h"
 #include "PlayerServices.h"
 #include "ProfileFile.h"
 #include "StationRecordFile.h"
@@ -37,7 +38,7 @@ class TrayIcon;
 // The application title: main window caption, first tray hint, error box title.
 extern const char* const ApplicationTitle;
 
-class MainWindow : public QMainWindow, public PlaybackView {
+class MainWindow : public QMainWindow, public PlaybackView, public PlayerRemote {
     Q_OBJECT
 public:
     explicit MainWindow(const PlayerServices& services, QWidget* parent = nullptr);
@@ -97,6 +98,15 @@ public:
     void setTrayCycling(bool on) override;
     void setTrayCycleInterval(int ms) override;
 
+    // PlayerRemote: desktop media controls (MainWindowRemote.cpp).
+    RemoteState remoteState() const override;
+    void playLastStation() override;
+    void stopPlayback() override;
+    void setVolumePosition(int position) override;
+    void playAddress(const QString& url) override;
+    void raiseWindow() override;
+    void endProgram() override;
+
     // Runs the closing sequence; false (window kept) when saving failed,
     // after the error box was shown.
     bool saveOnClose();
@@ -124,6 +134,8 @@ public:
 Q_SIGNALS:
     // The closing sequence has run and the window is gone: the program ends.
     void closed();
+    // What remoteState reports may have changed.
+    void remoteStateChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -216,6 +228,7 @@ private:
     QString m_nowPlayingName;
     bool m_nowPlayingTyped = false;
     QString m_streamTitle;
+    QString m_nowPlayingUrl;
 
     std::filesystem::path m_appDir;
     std::filesystem::path m_iniPath;

@@ -56,6 +56,7 @@ void MainWindow::showPlayingStation(const std::string& name, const std::string& 
     m_statusBar->setToolTip(station + QLatin1Char(' ') + Gb18030Codec::toUnicode(url));
     m_nowPlayingName = station;
     m_nowPlayingTyped = false;
+    m_nowPlayingUrl = Gb18030Codec::toUnicode(url);
     m_streamTitle.clear(); // the stream that gave it is about to go
     showNowPlaying();
 }
@@ -66,6 +67,7 @@ void MainWindow::showNowPlaying()
         nowPlayingTexts(QString::fromUtf8(ApplicationTitle), m_nowPlayingName, m_nowPlayingTyped, m_streamTitle);
     m_statusBar->showMessage(texts.status);
     m_tray->setHint(texts.trayHint);
+    Q_EMIT remoteStateChanged();
 }
 
 void MainWindow::playStream(const std::string& url, const StationRecord& record)
@@ -87,6 +89,7 @@ void MainWindow::playTypedUrl(const QString& url)
     m_statusBar->setToolTip(url);
     m_nowPlayingName = url;
     m_nowPlayingTyped = true;
+    m_nowPlayingUrl = url;
     m_streamTitle.clear();
     showNowPlaying();
     // A typed address is played by what it looks like, whatever the last
@@ -125,6 +128,7 @@ void MainWindow::applyVolume(int position)
 {
     if (m_services.volume)
         m_services.volume->set(waveLevelOf(position));
+    Q_EMIT remoteStateChanged();
 }
 
 void MainWindow::setInfoText(const QString& text)
@@ -165,6 +169,7 @@ void MainWindow::setPlayEnabled(bool enabled)
 void MainWindow::setStopEnabled(bool enabled)
 {
     m_stopButton->setEnabled(enabled);
+    Q_EMIT remoteStateChanged();
 }
 
 bool MainWindow::trayCycling() const

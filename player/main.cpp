@@ -7,6 +7,7 @@
 #include "GroupNameDialog.h"
 #include "GstPlayerFactory.h"
 #include "MainWindow.h"
+#include "MprisService.h"
 #include "PlayerServices.h"
 #include "QtDialogs.h"
 #include "QtShell.h"
@@ -63,10 +64,11 @@ int main(int argc, char* argv[])
     QObject::connect(&mainWindow, &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A logout, a shutdown or a kill saves as closing does, with no question.
     running = &mainWindow;
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&mainWindow](QSessionManager&) {
-        const bool saved = mainWindow.endSession();
-        QCoreApplication::exit(saved ? 0 : 1);
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&mainWindow](QSessionManager&) { mainWindow.endProgram(); });
+    // Media keys and desktop widgets; without a session bus nothing changes.
+    MprisService mediaControls(mainWindow, QString::fromUtf8(ApplicationTitle), QDBusConnection::sessionBus());
+    QObject::connect(&mainWindow, &MainWindow::remoteStateChanged, &mediaControls, &MprisService::refresh);
     mainWindow.show();
     return app.exec();
 }

@@ -1,0 +1,73 @@
+#include "MprisPlayerAdaptor.h"
+
+#include "MprisProperties.h"
+
+#include <QDBusMessage>
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* object, PlayerRemote& player, const QDBusConnection& bus)
+    : QDBusAbstractAdaptor(object)
+    , m_player(player)
+    , m_bus(bus)
+{
+}
+
+QString MprisPlayerAdaptor::playbackStatus() const
+{
+    return Mpris::playbackStatusOf(m_player.remoteState());
+}
+
+QVariantMap MprisPlayerAdaptor::metadata() const
+{
+    return Mpris::metadataOf(m_player.remoteState());
+}
+
+double MprisPlayerAdaptor::volume() const
+{
+    return Mpris::volumeOf(m_player.remoteState().volume);
+}
+
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    if (const std::optional<int> position = Mpris::volumePositionOf(volume))
+        m_player.setVolumePosition(*position);
+}
+
+bool MprisPlayerAdaptor::canPlay() const
+{
+    return Mpris::canPlayOf(m_player.remoteState());
+}
+
+void MprisPlayerAdaptor::Play()
+{
+    m_player.playLastStation();
+}
+
+void MprisPlayerAdaptor::Pause()
+{
+    Stop();
+}
+
+void MprisPlayerAdaptor::PlayPause()
+{
+    if (m_player.remoteState().playing)
+        Stop();
+    else
+        Play();
+}
+
+void MprisPlayerAdaptor::Stop()
+{
+    if (m_player.remoteState().playing)
+        m_player.stopPlayback();
+}
+
+void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message)
+{
+    if (!Mpris::isOpenableUri(uri)) {
+        message.setDelayedReply(true);
+        m_bus.send(message.createErrorReply(QDBusError::InvalidArgs,
+                                            QStringLiteral("Not an http, https, mms or rtsp address: ") + uri));
+        return;
+    }
+    m_player.playAddress(uri);
+}

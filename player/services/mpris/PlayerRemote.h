@@ -1,0 +1,44 @@
+#pragma once
+// What desktop media controls see of the player and may ask of it, as the
+// main window offers it; the bus side lives elsewhere and knows only this.
+
+#include <QString>
+
+// A snapshot of what the controls show.
+struct RemoteState {
+    bool playing = false; // a stream is connecting, buffering, playing or reconnecting
+    bool canPlay = false; // Play has a station to play again
+    QString stationName;  // the station playing, or the typed address
+    QString streamTitle;  // what the stream says it plays; empty when unknown
+    QString url;          // the stream address
+    int volume = 0;       // the volume slider, 0..PlayerRemote::VolumeSteps
+
+    bool operator==(const RemoteState& other) const
+    {
+        return playing == other.playing && canPlay == other.canPlay && stationName == other.stationName
+            && streamTitle == other.streamTitle && url == other.url && volume == other.volume;
+    }
+    bool operator!=(const RemoteState& other) const { return !(*this == other); }
+};
+
+class PlayerRemote {
+public:
+    static constexpr int VolumeSteps = 255; // the volume slider's top
+
+    virtual ~PlayerRemote() = default;
+
+    virtual RemoteState remoteState() const = 0;
+    // Plays the last station again; nothing while a stream plays or when
+    // there is no last station.
+    virtual void playLastStation() = 0;
+    // What the Stop button does.
+    virtual void stopPlayback() = 0;
+    // Moves the volume slider, which sets the output level.
+    virtual void setVolumePosition(int position) = 0;
+    // What OK of the open-URL dialog does with a typed address.
+    virtual void playAddress(const QString& url) = 0;
+    // Shows and activates the main window, also when it is hidden in the tray.
+    virtual void raiseWindow() = 0;
+    // Ends the program as a logout does: saved, with no question.
+    virtual void endProgram() = 0;
+};
