@@ -21,7 +21,10 @@ link=$HOME/.local/bin/ondalo
 entry=$data_home/applications/ondalo.desktop
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-same() { cmp -s -- "$1" "$2" || fail "$2 differs from $1"; }
+same() {
+  [ -e "$2" ] || fail "$2 is missing (the install left out $1?)"
+  cmp -s -- "$1" "$2" || fail "$2 differs from $1"
+}
 absent() { [ ! -e "$1" ] && [ ! -L "$1" ] || fail "$1 is still there"; }
 # Runs a command that must fail, and checks its message names $1.
 refused() {
