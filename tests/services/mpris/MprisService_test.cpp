@@ -194,6 +194,19 @@ TEST_F(MprisServiceTest, PlayControlsTheWindowsPlayback)
     EXPECT_EQ(0, opens(QStringLiteral("http://jazz/live.mp3"))) << "Play plays the last station, not the selected one";
 }
 
+TEST_F(MprisServiceTest, PlayReportsARecordFileHeldByAnotherProgram)
+{
+    playStation(QStringLiteral("R&B"));
+    callPlayer("Stop");
+    StationRecordFile holder(appPath("dtlb.dat"), StationRecordFile::Mode::ReadWrite);
+    dialogs.answer({MessageResult::Ok});
+    EXPECT_EQ(QDBusMessage::ReplyMessage, callPlayer("Play").type()) << "the caller gets its answer";
+    ASSERT_EQ(1u, dialogs.asked().size());
+    EXPECT_EQ("不能打开文件 " + appPath("dtlb.dat").string() + ".", dialogs.asked().front().text.toStdString());
+    EXPECT_FALSE(stopEnabled());
+    EXPECT_EQ(1, opens(QStringLiteral("http://rnb/stream.mp3")));
+}
+
 TEST_F(MprisServiceTest, MetadataFollowsWhatPlays)
 {
     playStation(QStringLiteral("R&B"));
