@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes and the file-open dialog behind one interface, so that tests
-// answer them from a script and read what was asked.
+// Message boxes and the file dialogs (open, save) behind one interface, so
+// that tests answer them from a script and read what was asked.
 
 #include <QString>
 
@@ -19,6 +19,9 @@ public:
                                  MessageIcon icon) = 0;
     // An empty text when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    // The file to write, proposed as path; an empty text when the user cancels.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
                                  const QString& filter) = 0;
 };
 

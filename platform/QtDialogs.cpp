@@ -43,3 +43,8 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const Q
 {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
+
+QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}

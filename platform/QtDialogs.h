@@ -9,4 +9,6 @@ public:
                          MessageIcon icon) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
+                         const QString& filter) override;
 };

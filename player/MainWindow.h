@@ -72,6 +72,9 @@ public:
     void collapseAll();
     // Plays the station named by a station-menu or recent-stations item.
     void playMenuStation(const std::string& name);
+    // The catalogue to and from playlist files (MainWindowTransfer.cpp).
+    void exportStations();
+    void importStations();
 
     // Playback (MainWindowPlayback.cpp).
     void playSelectedStation();
@@ -193,6 +196,8 @@ private:
     // Menus and actions.
     QMenu* m_fileMenu = nullptr; // 文件
     QAction* m_openUrlAction = nullptr; // 打开指定电台
+    QAction* m_exportStationsAction = nullptr; // 导出电台…
+    QAction* m_importStationsAction = nullptr; // 导入电台…
     QAction* m_recentStart = nullptr; // separator before the recent stations
     QAction* m_recentEnd = nullptr; // separator after them
     QAction* m_exitAction = nullptr;

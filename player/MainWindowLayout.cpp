@@ -148,6 +148,10 @@ void MainWindow::createMenus()
     m_fileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     m_openUrlAction = addAction(m_fileMenu, QStringLiteral("打开指定电台(&O)"));
     connect(m_openUrlAction, &QAction::triggered, this, &MainWindow::showOpenUrlDialog);
+    m_exportStationsAction = addAction(m_fileMenu, QStringLiteral("导出电台…"));
+    m_importStationsAction = addAction(m_fileMenu, QStringLiteral("导入电台…"));
+    connect(m_exportStationsAction, &QAction::triggered, this, &MainWindow::exportStations);
+    connect(m_importStationsAction, &QAction::triggered, this, &MainWindow::importStations);
     m_recentStart = m_fileMenu->addSeparator();
     m_recentEnd = m_fileMenu->addSeparator();
     m_exitAction = addAction(m_fileMenu, QStringLiteral("退出(&X)"));
@@ -254,6 +258,8 @@ void MainWindow::nameControls()
         {m_tray, "tray"},
         {m_fileMenu, "fileMenu"},
         {m_openUrlAction, "openUrlAction"},
+        {m_exportStationsAction, "exportStationsAction"},
+        {m_importStationsAction, "importStationsAction"},
         {m_recentStart, "recentStart"},
         {m_recentEnd, "recentEnd"},
         {m_exitAction, "exitAction"},

@@ -28,6 +28,12 @@ QString ScriptedDialogs::openFileName(QWidget*, const QString&, const QString&, 
     return path;
 }
 
+QString ScriptedDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter)
+{
+    m_proposedSavePaths << path;
+    return openFileName(parent, caption, path, filter);
+}
+
 QStringList ScriptedDialogs::askedTexts() const
 {
     QStringList texts;

@@ -1,0 +1,104 @@
+// The catalogue to and from playlist files: 导出电台… writes every station as
+// an extended M3U list, 导入电台… merges an M3U or PLS list in without
+// removing or changing anything the user has.
+
+#include "MainWindow.h"
+
+#include "CatalogueExport.h"
+#include "CatalogueImport.h"
+#include "Dialogs.h"
+#include "FileErrors.h"
+#include "PlaylistReader.h"
+#include "StationTreeView.h"
+#include "TrayIcon.h"
+#include "TrayMouseBlock.h"
+#include "TreeText.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Playlists are small; anything larger is no list of stations.
+constexpr qint64 MaxPlaylistBytes = 16 * 1024 * 1024;
+
+std::filesystem::path localPath(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+QString playlistErrorText(PlaylistError::Reason reason)
+{
+    if (reason == PlaylistError::Reason::NoEntries)
+        return QStringLiteral("您选择的播放列表中没有电台，电台没有改变。");
+    return QStringLiteral("您选择的文件不是 M3U 或 PLS 播放列表，电台没有改变。");
+}
+
+QString importSummaryText(const CatalogueImport& result)
+{
+    QString text = QStringLiteral("导入完毕：新增 %1 个电台。").arg(result.added);
+    if (result.existing > 0)
+        text += QStringLiteral("\n%1 个电台原来已有，保留原来的资料。").arg(result.existing);
+    if (result.tooLong > 0)
+        text += QStringLiteral("\n%1 个电台的播放网址超过 %2 字节，没有导入。")
+                    .arg(result.tooLong)
+                    .arg(RecordLayout::PlayUrlCapacity);
+    return text;
+}
+
+} // namespace
+
+void MainWindow::exportStations()
+{
+    const TrayMouseBlock block(*m_tray);
+    const QString fileName = m_services.dialogs->saveFileName(this, QStringLiteral("导出电台"),
+                                                              QDir::home().filePath(QStringLiteral("电台.m3u")),
+                                                              QStringLiteral("M3U 播放列表 (*.m3u *.m3u8)"));
+    if (fileName.isEmpty())
+        return;
+    try {
+        const CatalogueExport result = exportCatalogueFile(*m_catalogue, localPath(fileName));
+        QString text = QStringLiteral("导出完毕：%1 个电台。").arg(result.stations);
+        if (result.withoutRecord > 0)
+            text += QStringLiteral("\n%1 个电台没有播放网址，没有导出。").arg(result.withoutRecord);
+        m_services.dialogs->messageBox(this, text, QStringLiteral("提示"), MessageButtons::Ok,
+                                       MessageIcon::Information);
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+}
+
+void MainWindow::importStations()
+{
+    const TrayMouseBlock block(*m_tray);
+    const QString fileName = m_services.dialogs->openFileName(this, QStringLiteral("导入电台"), QDir::homePath(),
+                                                              QStringLiteral("播放列表 (*.m3u *.m3u8 *.pls)"));
+    if (fileName.isEmpty())
+        return;
+    try {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileOpenError(localPath(fileName));
+        if (file.size() > MaxPlaylistBytes)
+            throw PlaylistError(PlaylistError::Reason::NotAPlaylist);
+        const QByteArray bytes = file.readAll();
+        const CatalogueImport result
+            = importPlaylist(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), *m_catalogue);
+        // The view shows the merged tree with the same node selected.
+        const CatalogueNode* selected = m_stationTree->selectedNode();
+        const std::string selectedText = selected ? selected->text() : std::string();
+        m_catalogue->load(result.tree);
+        if (!selectedText.empty())
+            m_stationTree->selectNode(m_catalogue->findByText(selectedText));
+        // Saved now, as the records are; a tree file that could not be read is never replaced.
+        if (!m_treeFileUnsafe)
+            saveTreeFile(m_catalogue->treeFile(), m_catalogue->treeItems());
+        m_services.dialogs->messageBox(this, importSummaryText(result), QStringLiteral("提示"), MessageButtons::Ok,
+                                       MessageIcon::Information);
+    } catch (const PlaylistError& error) {
+        m_services.dialogs->messageBox(this, playlistErrorText(error.reason()), QString::fromUtf8(ApplicationTitle),
+                                       MessageButtons::Ok, MessageIcon::Error);
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+}

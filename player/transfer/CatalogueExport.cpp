@@ -1,0 +1,82 @@
+#include "CatalogueExport.h"
+
+#include "AtomicReplace.h"
+#include "FileErrors.h"
+#include "Gb18030Codec.h"
+#include "PlaylistWriter.h"
+#include "RecordNameIndex.h"
+#include "StationTitle.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::string utf8(std::string_view bytes)
+{
+    return Gb18030Codec::toUnicode(bytes).toStdString();
+}
+
+// The records of the catalogue's stations, looked up in one index.
+class RecordLookup {
+public:
+    explicit RecordLookup(const std::filesystem::path& path)
+    {
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored))
+            return; // a catalogue that never had a station stored
+        m_records = std::make_unique<StationRecordFile>(path, StationRecordFile::Mode::ReadOnly);
+        m_names = std::make_unique<RecordNameIndex>(*m_records);
+    }
+
+    std::optional<StationRecord> find(const std::string& name)
+    {
+        if (!m_names)
+            return std::nullopt;
+        const std::optional<std::int64_t> number = m_names->find(name);
+        if (!number)
+            return std::nullopt;
+        m_records->seek(*number * m_records->recordSize());
+        StationRecord found;
+        m_records->readRecord(found);
+        return found;
+    }
+
+private:
+    std::unique_ptr<StationRecordFile> m_records;
+    std::unique_ptr<RecordNameIndex> m_names;
+};
+
+} // namespace
+
+CatalogueExport exportCatalogue(const StationCatalogue& catalogue)
+{
+    RecordLookup records(catalogue.recordFile());
+    CatalogueExport result;
+    std::vector<PlaylistEntry> entries;
+    catalogue.forEachNode([&](const CatalogueNode* node) {
+        if (!node->isStation())
+            return;
+        const std::optional<StationRecord> found = records.find(node->text());
+        if (!found || found->playUrl.empty()) {
+            ++result.withoutRecord;
+            return;
+        }
+        StationTitle title;
+        title.name = utf8(node->text());
+        for (const CatalogueNode* group = node->parent(); group; group = group->parent())
+            title.groups.insert(title.groups.begin(), utf8(group->text()));
+        entries.push_back({joinStationTitle(title), utf8(found->playUrl)});
+        ++result.stations;
+    });
+    result.playlist = writeM3u(entries);
+    return result;
+}
+
+CatalogueExport exportCatalogueFile(const StationCatalogue& catalogue, const std::filesystem::path& path)
+{
+    CatalogueExport result = exportCatalogue(catalogue);
+    if (!replaceFileAtomically(path, result.playlist))
+        throw FileCreateError(path);
+    return result;
+}

@@ -1,0 +1,132 @@
+// The File menu's 导出电台… and 导入电台… with scripted file dialogs: what
+// they write and read, what the tree view then shows, and the boxes that
+// tell the user how it went.
+
+#include "PlayerFixture.h"
+#include "StationTreeView.h"
+#include "TreeShape.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTransferTest : public ::testing::Test, public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        writeFile("dttree.dat", QStringLiteral("2/全球电台\r\n\t0/新闻\r\n\t\t1/中国之声\r\n\t0/音乐\r\n"));
+        StationRecordFile records(appPath("dtlb.dat"), StationRecordFile::Mode::Create);
+        records.appendRecord({Gb18030Codec::fromUnicode(QStringLiteral("中国之声")), "http://cnr/zgzs", 0, ""});
+        start();
+    }
+
+    QString shape() const { return treeShape(mainWindow->catalogue()); }
+    void trigger(const char* action) { named<QAction>(*mainWindow, action)->trigger(); }
+    QString playlistPath(const char* name) const { return QString::fromStdString((appFolder / name).string()); }
+};
+
+TEST_F(MainWindowTransferTest, TheFileMenuHasBothCommandsAfterOpenUrl)
+{
+    const QList<QAction*> items = named<QMenu>(*mainWindow, "fileMenu")->actions();
+    const qsizetype openUrl = items.indexOf(named<QAction>(*mainWindow, "openUrlAction"));
+    ASSERT_GE(openUrl, 0);
+    ASSERT_GT(items.size(), openUrl + 2);
+    EXPECT_EQ(items[openUrl + 1]->text(), QStringLiteral("导出电台…"));
+    EXPECT_EQ(items[openUrl + 2]->text(), QStringLiteral("导入电台…"));
+}
+
+TEST_F(MainWindowTransferTest, ExportWritesTheCatalogueWhereTheUserSays)
+{
+    dialogs.answerFile(playlistPath("out.m3u"));
+    trigger("exportStationsAction");
+    ASSERT_EQ(dialogs.proposedSavePaths().size(), 1);
+    EXPECT_TRUE(dialogs.proposedSavePaths()[0].endsWith(QStringLiteral("/电台.m3u")));
+    EXPECT_EQ(readBytes(appFolder / "out.m3u"), "#EXTM3U\n#EXTINF:-1,全球电台 / 新闻 / 中国之声\nhttp://cnr/zgzs\n");
+    EXPECT_EQ(dialogs.askedTexts(), QStringList{QStringLiteral("导出完毕：1 个电台。")});
+}
+
+TEST_F(MainWindowTransferTest, AFailedExportSaysSo)
+{
+    dialogs.answerFile(playlistPath("missing/out.m3u"));
+    trigger("exportStationsAction");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(dialogs.asked()[0].text.startsWith(QStringLiteral("不能创建文件 ")));
+}
+
+TEST_F(MainWindowTransferTest, ImportMergesShowsAndSavesTheTree)
+{
+    writeBytes(appFolder / "in.pls", "[playlist]\nFile1=http://elsewhere/\nTitle1=全球电台 / 新闻 / 中国之声\n"
+                                     "File2=http://jazz/\nTitle2=音乐 / Jazz\nFile3=http://alone/\nTitle3=孤台\n");
+    dialogs.answerFile(playlistPath("in.pls"));
+    trigger("importStationsAction");
+    EXPECT_EQ(shape(), QStringLiteral("全球电台[新闻[中国之声] 音乐[Jazz] 导入的电台[孤台]]"));
+    EXPECT_EQ(readFile("dttree.dat"), QStringLiteral("2/全球电台\r\n\t0/新闻\r\n\t\t1/中国之声\r\n\t0/音乐\r\n\t\t1/Jazz\r\n"
+                                                     "\t0/导入的电台\r\n\t\t1/孤台\r\n"));
+    EXPECT_EQ(mainWindow->lookupStation("Jazz"), "http://jazz/");
+    EXPECT_EQ(mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].icon, MessageIcon::Information);
+    EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("导入完毕：新增 2 个电台。\n1 个电台原来已有，保留原来的资料。"));
+}
+
+TEST_F(MainWindowTransferTest, ImportKeepsTheSelectedNode)
+{
+    named<StationTreeView>(*mainWindow, "stationTree")->selectNode(findNode(mainWindow->catalogue(), QStringLiteral("音乐")));
+    writeBytes(appFolder / "in.m3u", "http://a/\n");
+    dialogs.answerFile(playlistPath("in.m3u"));
+    trigger("importStationsAction");
+    EXPECT_EQ(nodeText(named<StationTreeView>(*mainWindow, "stationTree")->selectedNode()), QStringLiteral("音乐"));
+}
+
+TEST_F(MainWindowTransferTest, AFileThatIsNoPlaylistChangesNothing)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"hello\nworld\n", "您选择的文件不是 M3U 或 PLS 播放列表，电台没有改变。"},
+        {"#EXTM3U\n", "您选择的播放列表中没有电台，电台没有改变。"},
+    };
+    const std::string tree = readBytes(appFolder / "dttree.dat");
+    const std::string records = readBytes(appFolder / "dtlb.dat");
+    const QString before = shape();
+    for (const auto& [content, message] : cases) {
+        dialogs.clearAsked();
+        writeBytes(appFolder / "bad.m3u", content);
+        dialogs.answerFile(playlistPath("bad.m3u"));
+        trigger("importStationsAction");
+        ASSERT_EQ(dialogs.asked().size(), 1u) << content;
+        EXPECT_EQ(dialogs.asked()[0].text, QString::fromUtf8(message));
+        EXPECT_EQ(dialogs.asked()[0].icon, MessageIcon::Error);
+        EXPECT_EQ(shape(), before);
+        EXPECT_EQ(readBytes(appFolder / "dttree.dat"), tree);
+        EXPECT_EQ(readBytes(appFolder / "dtlb.dat"), records);
+    }
+}
+
+TEST_F(MainWindowTransferTest, CancelledDialogsDoNothing)
+{
+    const QString before = shape();
+    trigger("exportStationsAction");
+    trigger("importStationsAction");
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(shape(), before);
+}
+
+TEST_F(MainWindowTransferTest, ExportThenImportIntoAnEmptyCatalogueKeepsEverything)
+{
+    dialogs.answerFile(playlistPath("all.m3u"));
+    trigger("exportStationsAction");
+    const std::string playlist = readBytes(appFolder / "all.m3u");
+
+    PlayerFixture other;
+    MainWindow& empty = other.start();
+    writeBytes(other.appFolder / "all.m3u", playlist);
+    other.dialogs.answerFile(QString::fromStdString((other.appFolder / "all.m3u").string()));
+    named<QAction>(empty, "importStationsAction")->trigger();
+    EXPECT_EQ(treeShape(empty.catalogue()), QStringLiteral("全球电台[新闻[中国之声]]"));
+    EXPECT_EQ(empty.lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
+}
+
+} // namespace
