@@ -240,6 +240,18 @@ TEST_F(CatalogueTransfer, AFailedExportLeavesTheFileThatWasThere)
     EXPECT_EQ(readBytes(path), written.playlist);
 }
 
+TEST_F(CatalogueTransfer, AnImportThatCannotWriteTheRecordsChangesNothing)
+{
+    const std::string records = readBytes(user.catalogue.recordFile());
+    {
+        const FileSizeLimit full(records.size() + 10);
+        EXPECT_THROW(importPlaylist("#EXTM3U\n#EXTINF:-1,新台\nhttp://new/\n", user.catalogue), FileCreateError);
+    }
+    EXPECT_EQ(readBytes(user.catalogue.recordFile()), records);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.dir.path()), std::filesystem::directory_iterator()), 1)
+        << "no work file left behind";
+}
+
 TEST_F(CatalogueTransfer, AnExportIntoAMissingFolderFails)
 {
     TempDir out;
