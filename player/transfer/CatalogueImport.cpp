@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 
 const std::string ImportedStationsGroup = "\xB5\xBC\xC8\xEB\xB5\xC4\xB5\xE7\xCC\xA8";
@@ -54,6 +55,8 @@ public:
     {
         for (int row = 0; row < catalogue.topLevelCount(); ++row) {
             const CatalogueNode* top = catalogue.topLevel(row);
+            if (top->isStation())
+                continue; // holds no stations
             m_topLevel.emplace(foldLetterCase(top->text()), encodeNodeKind(top->kind(), top->text()));
         }
         const CatalogueNode* first = catalogue.firstNode();

@@ -3,7 +3,7 @@
 // anything the user has, by the rule the updater's station data update
 // follows for the tree (TreeMerge.h):
 // - each entry's title gives its groups and name (StationTitle.h). A path
-//   whose first group is a top-level node of the catalogue starts there;
+//   whose first group is a top-level group of the catalogue starts there;
 //   any other path starts in the first node ("全球电台"). An entry without
 //   groups goes into the group "导入的电台" there. Missing groups are made.
 // - an entry without a name is named after its address (the scheme left

@@ -2,7 +2,6 @@
 
 #include "StationText.h"
 
-#include <cctype>
 #include <charconv>
 #include <map>
 

@@ -179,9 +179,12 @@ TEST_F(CatalogueTransfer, ReadsAListThatIsNotUtf8AsGb18030)
 
 TEST_F(CatalogueTransfer, StartsAPathAtATopLevelNodeItNames)
 {
-    Folder two("2/全球电台\r\n\t0/新闻\r\n0/孤立组\r\n");
-    two.import("#EXTM3U\n#EXTINF:-1,孤立组 / 外面\nhttp://out/\n#EXTINF:-1,其他 / 里面\nhttp://in/\n");
-    EXPECT_EQ(two.treeText(), gb("2/全球电台\r\n\t0/新闻\r\n\t0/其他\r\n\t\t1/里面\r\n0/孤立组\r\n\t1/外面\r\n"));
+    // A station at the top level is no group to put stations in.
+    Folder two("2/全球电台\r\n\t0/新闻\r\n0/孤立组\r\n1/独台\r\n");
+    two.import("#EXTM3U\n#EXTINF:-1,孤立组 / 外面\nhttp://out/\n#EXTINF:-1,其他 / 里面\nhttp://in/\n"
+               "#EXTINF:-1,独台 / 下面\nhttp://below/\n");
+    EXPECT_EQ(two.treeText(), gb("2/全球电台\r\n\t0/新闻\r\n\t0/其他\r\n\t\t1/里面\r\n\t0/独台\r\n\t\t1/下面\r\n"
+                                 "0/孤立组\r\n\t1/外面\r\n1/独台\r\n"));
 }
 
 TEST_F(CatalogueTransfer, ABadListChangesNothing)
