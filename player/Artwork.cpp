@@ -127,6 +127,8 @@ QIcon Artwork::trayStill()
 
 QIcon Artwork::windowIcon()
 {
+    // The program's own icon where the desktop has it installed (the user
+    // install puts it in the icon theme); the tray's speaker elsewhere.
     QIcon icon;
     for (int size : {16, 32, 48}) {
         QPixmap pixmap = blank(size);
@@ -135,5 +137,5 @@ QIcon Artwork::windowIcon()
         p.drawPixmap(pixmap.rect(), trayPicture(3));
         icon.addPixmap(pixmap);
     }
-    return icon;
+    return QIcon::fromTheme(QStringLiteral("ondalo"), icon);
 }

@@ -27,6 +27,8 @@ int main(int argc, char* argv[])
     // stay exactly as set.
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(false); // the tray keeps us alive
+    // The desktop matches the windows to the installed entry ondalo.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ondalo"));
 
     ChineseQtTexts qtTexts;
     QtDialogs dialogs;
