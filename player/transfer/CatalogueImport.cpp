@@ -44,6 +44,8 @@ std::string nameFromAddress(std::string_view address)
 {
     if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos && looksLikeAddress(address))
         address.remove_prefix(scheme + 3);
+    while (address.size() > 1 && address.back() == '/')
+        address.remove_suffix(1); // "host/" reads as "host"
     return std::string(address);
 }
 

@@ -6,8 +6,9 @@
 //   whose first group is a top-level group of the catalogue starts there;
 //   any other path starts in the first node ("全球电台"). An entry without
 //   groups goes into the group "导入的电台" there. Missing groups are made.
-// - an entry without a name is named after its address (the scheme left
-//   out); names are cut to what a record holds, in whole characters.
+// - an entry without a name is named after its address (the scheme and
+//   any closing "/" left out); names are cut to what a record holds, in
+//   whole characters.
 // - a station whose name the record file already has keeps its record as
 //   the user has it; the entry only adds its tree node where it is missing.
 //   Any other station gets a new record (play type automatic). An address

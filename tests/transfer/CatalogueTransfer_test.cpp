@@ -134,7 +134,7 @@ TEST_F(CatalogueTransfer, AMergeKeepsWhatTheUserHasAndAddsTheRest)
                                                "#EXTINF:-1,新闻 / 经济之声\nhttp://cnr/jjzs\n"
                                                "#EXTINF:-1,体育 / 足球 / 五星\nhttp://five/\n"
                                                "#EXTINF:-1,孤台\nhttp://alone/\n"
-                                               "http://stream.example.cn:8000/live\n");
+                                               "http://stream.example.cn:8000/live/\n");
     EXPECT_EQ(result.added, 4);
     EXPECT_EQ(result.existing, 1);
     EXPECT_EQ(user.treeText(), gb("2/全球电台\r\n"
