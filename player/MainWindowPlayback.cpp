@@ -27,8 +27,10 @@ void MainWindow::playSelectedStation()
         m_lastStationName = node->text();
         m_lastStationUrl = lookupStation(m_lastStationName);
     }
-    if (m_lastStationUrl.empty())
+    if (m_lastStationUrl.empty()) {
+        Q_EMIT remoteStateChanged(); // nothing left to play again
         return;
+    }
     addRecentStation(m_lastStationName);
     showPlayingStation(m_lastStationName, m_lastStationUrl);
     m_playButton->setEnabled(false);

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-        writeFile("dttree.dat", QStringLiteral("2/全球电台\r\n\t0/音乐\r\n\t\t1/R&B\r\n\t\t1/Jazz\r\n"));
+        writeFile("dttree.dat", QStringLiteral("2/全球电台\r\n\t0/音乐\r\n\t\t1/R&B\r\n\t\t1/Jazz\r\n\t\t1/Gone\r\n"));
         StationRecordFile records(appPath("dtlb.dat"), StationRecordFile::Mode::Create);
         records.appendRecord({"R&B", "http://rnb/stream.mp3", 0, "http://rnb/"});
         records.appendRecord({"Jazz", "http://jazz/live.mp3", 0, ""});
@@ -313,6 +313,8 @@ TEST_F(MprisServiceTest, ChangesAreAnnouncedOnceAndOnlyWhenTheyHappen)
     EXPECT_EQ((QStringList{QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus")}),
               changedNames([&] { callPlayer("Stop"); }));
     EXPECT_EQ(QStringList(), changedNames([&] { callPlayer("Stop"); }));
+    EXPECT_EQ(QStringList{QStringLiteral("CanPlay")}, changedNames([&] { playStation(QStringLiteral("Gone")); }))
+        << "Play on a station without a record leaves nothing to play again";
 }
 
 TEST_F(MprisServiceTest, RaiseShowsTheWindowHiddenInTheTray)
