@@ -17,6 +17,7 @@ packages=(
   gstreamer1.0-libav gstreamer1.0-tools glib-networking libgtest-dev
   libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth trayer
   xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n dbus-daemon
+  qt6-l10n-tools qt6-tools-dev
   librsvg2-bin desktop-file-utils
 )
 

@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,15 +27,15 @@ MessageResult QtDialogs::messageBox(QWidget* parent, const QString& text, const 
     QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, parent);
     box.setWindowModality(Qt::ApplicationModal);
     if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo) {
-        box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        box.addButton(QCoreApplication::translate("QtDialogs", "是(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QCoreApplication::translate("QtDialogs", "否(&N)"), QMessageBox::NoRole);
         box.setEscapeButton(no);
         if (buttons == MessageButtons::YesNoDefaultNo)
             box.setDefaultButton(no);
         box.exec();
         return box.buttonRole(box.clickedButton()) == QMessageBox::YesRole ? MessageResult::Yes : MessageResult::No;
     }
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("QtDialogs", "确定"), QMessageBox::AcceptRole);
     box.exec();
     return MessageResult::Ok;
 }

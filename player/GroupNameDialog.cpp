@@ -16,19 +16,19 @@
 GroupNameDialog::GroupNameDialog(StationCatalogue& catalogue, NodeSelection& selection, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_catalogue(catalogue), m_selection(selection), m_dialogs(dialogs)
 {
-    setWindowTitle(QStringLiteral("添加组名"));
+    setWindowTitle(tr("添加组名"));
     if (parent)
         setFont(parent->font());
     setFixedSize(249, 103);
-    auto* label = new QLabel(QStringLiteral("输入组名"), this);
+    auto* label = new QLabel(tr("输入组名"), this);
     label->move(12, 12);
     nameEdit = new QLineEdit(this);
     nameEdit->setGeometry(12, 30, 224, 21);
     nameEdit->installEventFilter(this);
-    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton = new QPushButton(tr("确定"), this);
     okButton->setGeometry(12, 66, 75, 25);
     okButton->setAutoDefault(false);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton = new QPushButton(tr("取消"), this);
     cancelButton->setGeometry(161, 66, 75, 25);
     cancelButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, &GroupNameDialog::acceptName);
@@ -62,7 +62,7 @@ void GroupNameDialog::acceptName()
 {
     const std::string name = Gb18030Codec::fromUnicode(nameEdit->text()); // blanks kept
     if (trimBlanks(name).empty()) {
-        m_dialogs.messageBox(this, QStringLiteral("组名不能为空"), QApplication::applicationDisplayName(), MessageButtons::Ok,
+        m_dialogs.messageBox(this, tr("组名不能为空"), QApplication::applicationDisplayName(), MessageButtons::Ok,
                             MessageIcon::None);
         return;
     }

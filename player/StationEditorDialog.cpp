@@ -61,23 +61,23 @@ StationEditorDialog::~StationEditorDialog() = default;
 
 void StationEditorDialog::createControls()
 {
-    setWindowTitle(QStringLiteral("电台列表编辑器"));
+    setWindowTitle(tr("电台列表编辑器"));
     if (parentWidget())
         setFont(parentWidget()->font());
     setFixedSize(360, 241);
 
-    label(this, QStringLiteral("电台名"), 10);
+    label(this, tr("电台名"), 10);
     nameEdit = fieldEdit(this, RecordLayout::NameCapacity, 26);
-    label(this, QStringLiteral("播放网址"), 54);
+    label(this, tr("播放网址"), 54);
     playUrlEdit = fieldEdit(this, RecordLayout::PlayUrlCapacity, 70);
-    label(this, QStringLiteral("节目表网址"), 98);
+    label(this, tr("节目表网址"), 98);
     programmeGuideEdit = fieldEdit(this, RecordLayout::PlayBillUrlCapacity, 114);
 
-    auto* group = new QGroupBox(QStringLiteral("播放格式"), this);
+    auto* group = new QGroupBox(tr("播放格式"), this);
     group->setGeometry(17, 144, 150, 86);
     auto* choices = new QVBoxLayout(group);
     playTypeGroup = new QButtonGroup(this);
-    const QString captions[] = {QStringLiteral("自动"), QStringLiteral("Real"), QStringLiteral("Windows Media")};
+    const QString captions[] = {tr("自动"), QStringLiteral("Real"), QStringLiteral("Windows Media")};
     for (int index = 0; index < 3; ++index) {
         auto* choice = new QRadioButton(captions[index], group);
         playTypeGroup->addButton(choice, index);
@@ -91,9 +91,9 @@ void StationEditorDialog::createControls()
         pushButton->setAutoDefault(false); // Enter moves between fields instead
         return pushButton;
     };
-    addButton = button(QStringLiteral("添加"), 199);
-    modifyButton = button(QStringLiteral("修改"), 248);
-    clearButton = button(QStringLiteral("清空"), 297);
+    addButton = button(tr("添加"), 199);
+    modifyButton = button(tr("修改"), 248);
+    clearButton = button(tr("清空"), 297);
     connect(addButton, &QPushButton::clicked, this, &StationEditorDialog::addStation);
     connect(modifyButton, &QPushButton::clicked, this, &StationEditorDialog::modifyStation);
     connect(clearButton, &QPushButton::clicked, this, &StationEditorDialog::clearFields);
@@ -208,7 +208,7 @@ bool StationEditorDialog::nameIsEmpty()
 {
     if (!fieldBytes(nameEdit, RecordLayout::NameCapacity).empty())
         return false;
-    m_dialogs.messageBox(this, QStringLiteral("电台名不能为空"), QApplication::applicationDisplayName(), MessageButtons::Ok,
+    m_dialogs.messageBox(this, tr("电台名不能为空"), QApplication::applicationDisplayName(), MessageButtons::Ok,
                         MessageIcon::None);
     nameEdit->setFocus();
     return true;

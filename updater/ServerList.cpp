@@ -5,12 +5,14 @@
 #include "StationText.h"
 #include "TextLines.h"
 
+#include <QCoreApplication>
+
 #include <fstream>
 #include <iterator>
 
 ServerRow defaultServerRow()
 {
-    return {Gb18030Codec::fromUnicode(QStringLiteral("升级服务器")),
+    return {Gb18030Codec::fromUnicode(QCoreApplication::translate("ServerList", "升级服务器")),
             std::string("https://") + ONDALO_UPDATE_HOST + "/Ondalo/update/"};
 }
 

@@ -1,7 +1,10 @@
 #include "SizeText.h"
 
+#include <QCoreApplication>
+
 QString transferSizeText(qint64 count, qint64 total)
 {
-    return QString::asprintf("%1.1fKb(共%1.1fKb)", static_cast<double>(count) / 1024.0,
-                             static_cast<double>(total) / 1024.0);
+    return QCoreApplication::translate("SizeText", "%1Kb(共%2Kb)")
+        .arg(QString::number(static_cast<double>(count) / 1024.0, 'f', 1),
+             QString::number(static_cast<double>(total) / 1024.0, 'f', 1));
 }

@@ -20,11 +20,11 @@
 #include <climits>
 #include <optional>
 
-const char* const UpdaterTitle = "云雀星智能升级程序";
+const char* const UpdaterTitle = QT_TRANSLATE_NOOP("UpdaterWindow", "云雀星智能升级程序");
 
 namespace {
 
-const char* const ChooseServerText = "请选择升级服务器";
+const char* const ChooseServerText = QT_TRANSLATE_NOOP("UpdaterWindow", "请选择升级服务器");
 
 int clampToInt(qint64 value)
 {
@@ -59,12 +59,12 @@ void UpdaterWindow::createWindow()
     sizeLabel->clear();
     statusLabel->clear();
     if (m_mode == UpdateMode::Online) {
-        startButton->setText(QStringLiteral("更新"));
-        setWindowTitle(windowTitle() + QStringLiteral(" - 在线更新电台数据"));
+        startButton->setText(tr("更新"));
+        setWindowTitle(windowTitle() + tr(" - 在线更新电台数据"));
         m_startHandler = &UpdaterWindow::updateStationDataOnline;
     } else if (m_mode == UpdateMode::Import) {
-        startButton->setText(QStringLiteral("选择文件"));
-        setWindowTitle(windowTitle() + QStringLiteral(" - 用本地文件更新数据"));
+        startButton->setText(tr("选择文件"));
+        setWindowTitle(windowTitle() + tr(" - 用本地文件更新数据"));
         m_startHandler = &UpdaterWindow::importStationData;
         applyImportLayout();
     }
@@ -116,7 +116,7 @@ void UpdaterWindow::onServerListClick()
         statusLabel->setText(fromData(m_baseUrl));
     } else {
         m_baseUrl.clear();
-        statusLabel->setText(QString::fromUtf8(ChooseServerText));
+        statusLabel->setText(tr(ChooseServerText));
     }
 }
 
@@ -172,7 +172,7 @@ void UpdaterWindow::cancel()
 {
     if (startButton->isEnabled())
         return;
-    if (m_dialogs.messageBox(nullptr, QStringLiteral("升级未完成，真的要中止吗？"), QStringLiteral("提示"),
+    if (m_dialogs.messageBox(nullptr, tr("升级未完成，真的要中止吗？"), tr("提示"),
                             MessageButtons::YesNo, MessageIcon::Question)
         != MessageResult::Yes)
         return;
@@ -185,7 +185,7 @@ void UpdaterWindow::abortJob()
     m_aborted = true;
     startButton->setEnabled(true);
     cancelButton->setEnabled(false);
-    statusLabel->setText(QStringLiteral("用户中止"));
+    statusLabel->setText(tr("用户中止"));
 }
 
 void UpdaterWindow::terminate()

@@ -54,7 +54,7 @@ std::string readTextFile(const std::filesystem::path& path)
 void UpdaterWindow::upgradeProgram()
 {
     if (m_baseUrl.empty()) {
-        showMessage("请选择升级服务器");
+        showMessage(QT_TR_NOOP("请选择升级服务器"));
         return;
     }
     m_aborted = false;
@@ -62,32 +62,32 @@ void UpdaterWindow::upgradeProgram()
     startButton->setEnabled(false);
     cancelButton->setEnabled(true);
     sizeLabel->clear();
-    statusLabel->setText(QStringLiteral("正在获取升级信息..."));
+    statusLabel->setText(tr("正在获取升级信息..."));
 
     std::vector<UpgradeEntry> plan;
     if (!fetchUpgradeList(plan)) {
-        endJobWith("获取升级信息失败，未能升级。");
+        endJobWith(QT_TR_NOOP("获取升级信息失败，未能升级。"));
         return;
     }
     if (plan.empty()) {
-        endJobWith("您现在用的是最新的了，不用升级。");
+        endJobWith(QT_TR_NOOP("您现在用的是最新的了，不用升级。"));
         return;
     }
     if (!downloadFiles(plan)) {
-        endJobWith("下载文件出错，升级失败。");
+        endJobWith(QT_TR_NOOP("下载文件出错，升级失败。"));
         return;
     }
-    statusLabel->setText(QStringLiteral("正在更新文件..."));
+    statusLabel->setText(tr("正在更新文件..."));
     if (!installFiles(plan)) {
-        endJobWith("更新文件出错，未能完全升级。");
+        endJobWith(QT_TR_NOOP("更新文件出错，未能完全升级。"));
         return;
     }
     if (plan.size() == 1 && plan.front().name == UpgradeFile::Updater) {
-        statusLabel->setText(QStringLiteral("准备更新智能升级程序本身！"));
-        showMessage("        准备更新智能升级程序本身，请从主程序中再次运行\x0c\n智能升级程序，这样才能升级其他数据！");
+        statusLabel->setText(tr("准备更新智能升级程序本身！"));
+        showMessage(QT_TR_NOOP("        准备更新智能升级程序本身，请从主程序中再次运行\x0c\n智能升级程序，这样才能升级其他数据！"));
     } else {
-        statusLabel->setText(QStringLiteral("升级完成！"));
-        showMessage("祝贺您，升级成功！");
+        statusLabel->setText(tr("升级完成！"));
+        showMessage(QT_TR_NOOP("祝贺您，升级成功！"));
     }
     if (!m_aborted)
         startPlayer();
@@ -129,7 +129,7 @@ bool UpdaterWindow::downloadFiles(const std::vector<UpgradeEntry>& plan)
 {
     const bool secureServer = QString::fromStdString(m_baseUrl).startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
     for (const UpgradeEntry& entry : plan) {
-        statusLabel->setText(QStringLiteral("正在下载文件(") + Gb18030Codec::toUnicode(entry.name) + QStringLiteral(")..."));
+        statusLabel->setText(tr("正在下载文件(%1)...").arg(Gb18030Codec::toUnicode(entry.name)));
         // Code runs as the user: it comes only from a server whose
         // certificate was checked.
         if (!secureServer && installsProgram(m_appDir, entry.name))
@@ -170,8 +170,8 @@ bool UpdaterWindow::installFiles(const std::vector<UpgradeEntry>& plan)
             ProfileFile(m_appDir / Settings::FileName).writeString(Settings::Ver, entry.name, entry.version);
             continue;
         }
-        const QString question = QStringLiteral("更新文件(") + Gb18030Codec::toUnicode(entry.name) + QStringLiteral(")出错，还继续吗？");
-        if (m_dialogs.messageBox(nullptr, question, QStringLiteral("提示"), MessageButtons::YesNoDefaultNo,
+        const QString question = tr("更新文件(%1)出错，还继续吗？").arg(Gb18030Codec::toUnicode(entry.name));
+        if (m_dialogs.messageBox(nullptr, question, tr("提示"), MessageButtons::YesNoDefaultNo,
                                  MessageIcon::Question)
             != MessageResult::Yes)
             break;
@@ -223,13 +223,13 @@ bool UpdaterWindow::closePlayerForInstall()
 void UpdaterWindow::updateStationDataOnline()
 {
     if (m_baseUrl.empty()) {
-        showMessage("请选择升级服务器");
+        showMessage(QT_TR_NOOP("请选择升级服务器"));
         return;
     }
     m_aborted = false;
     startButton->setEnabled(false);
     cancelButton->setEnabled(true);
-    statusLabel->setText(QStringLiteral("正在获取电台更新信息......"));
+    statusLabel->setText(tr("正在获取电台更新信息......"));
 
     std::vector<std::string> index;
     bool indexRead = false;
@@ -240,7 +240,7 @@ void UpdaterWindow::updateStationDataOnline()
     } catch (const std::exception&) {
     }
     if (!indexRead) {
-        endJobWith("获取信息出错，更新数据失败！");
+        endJobWith(QT_TR_NOOP("获取信息出错，更新数据失败！"));
         return;
     }
 
@@ -248,7 +248,7 @@ void UpdaterWindow::updateStationDataOnline()
                                       .readString(Settings::Ver, Settings::DataVersion, DefaultDataVersion);
     const DataFilePlan plan = planDataFiles(index, installed);
     if (plan.versions.empty()) {
-        endJobWith("您现在用的已经是最新的啦，不用升级了！");
+        endJobWith(QT_TR_NOOP("您现在用的已经是最新的啦，不用升级了！"));
         return;
     }
 
@@ -256,8 +256,8 @@ void UpdaterWindow::updateStationDataOnline()
     // fetched; the installed version stops before it, so the next update
     // fetches it again. An abort ends the job as a failed download does:
     // nothing converted, the installed version left as it is.
-    const char* const dataFailed = "获取数据出错，更新数据失败！";
-    statusLabel->setText(QStringLiteral("正在下载数据......"));
+    const char* const dataFailed = QT_TR_NOOP("获取数据出错，更新数据失败！");
+    statusLabel->setText(tr("正在下载数据......"));
     std::vector<std::string> collected;
     std::vector<std::string> failed;
     for (const std::string& version : plan.versions) {
@@ -279,12 +279,12 @@ void UpdaterWindow::updateStationDataOnline()
         return;
     }
 
-    statusLabel->setText(QStringLiteral("正在更新数据......"));
+    statusLabel->setText(tr("正在更新数据......"));
     statusLabel->repaint();
     // After an abort, or when a player refused to close, a player may still
     // run, and it writes its tree when it closes.
     if (!closePlayer() || m_aborted) {
-        endJobWith("更新数据出错！");
+        endJobWith(QT_TR_NOOP("更新数据出错！"));
         return;
     }
     try {
@@ -293,7 +293,7 @@ void UpdaterWindow::updateStationDataOnline()
         if (reached != installed)
             ProfileFile(m_appDir / Settings::FileName).writeString(Settings::Ver, Settings::DataVersion, reached);
     } catch (const std::exception&) {
-        endJobWith("更新数据出错！");
+        endJobWith(QT_TR_NOOP("更新数据出错！"));
         return;
     }
     if (!failed.empty()) {
@@ -302,8 +302,8 @@ void UpdaterWindow::updateStationDataOnline()
         endJobWith(dataFailed);
         return;
     }
-    statusLabel->setText(QStringLiteral("更新完成！"));
-    showMessage("恭喜您，更新电台数据成功！");
+    statusLabel->setText(tr("更新完成！"));
+    showMessage(QT_TR_NOOP("恭喜您，更新电台数据成功！"));
     if (!m_aborted)
         startPlayer();
     startButton->setEnabled(true);
@@ -341,22 +341,22 @@ void UpdaterWindow::importStationData()
             throw std::runtime_error("empty station text");
         if (trimBlanks(lines.front()) != TopNodeName) {
             startButton->setEnabled(true);
-            showMessage("您选择的文件的数据格式不正确");
+            showMessage(QT_TR_NOOP("您选择的文件的数据格式不正确"));
             return;
         }
         // Closing the window aborts the wait; the player may still run then,
         // as it does when it refused to close.
         if (!closePlayer() || m_aborted) {
-            endJobWith("更新出错");
+            endJobWith(QT_TR_NOOP("更新出错"));
             return;
         }
         convertStationText(lines);
-        statusLabel->setText(QStringLiteral("更新完毕"));
-        showMessage("更新成功！");
+        statusLabel->setText(tr("更新完毕"));
+        showMessage(QT_TR_NOOP("更新成功！"));
         if (!m_aborted)
             startPlayer();
     } catch (const std::exception&) {
-        endJobWith("更新出错");
+        endJobWith(QT_TR_NOOP("更新出错"));
         return;
     }
     startButton->setEnabled(true);
@@ -384,12 +384,12 @@ void UpdaterWindow::convertStationText(const std::vector<std::string>& lines)
 
 void UpdaterWindow::endJobWith(const char* status)
 {
-    statusLabel->setText(QString::fromUtf8(status));
+    statusLabel->setText(tr(status));
     startButton->setEnabled(true);
     cancelButton->setEnabled(false);
 }
 
 void UpdaterWindow::showMessage(const char* text)
 {
-    m_dialogs.messageBox(this, QString::fromUtf8(text), QString::fromUtf8(UpdaterTitle), MessageButtons::Ok, MessageIcon::None);
+    m_dialogs.messageBox(this, tr(text), tr(UpdaterTitle), MessageButtons::Ok, MessageIcon::None);
 }

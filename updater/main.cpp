@@ -1,7 +1,7 @@
 // The updater: one window, whose job the first argument chooses.
 
-#include "ChineseQtTexts.h"
 #include "ErrorBoxApplication.h"
+#include "InterfaceLanguage.h"
 #include "QtDialogs.h"
 #include "TerminationSignals.h"
 #include "UpdaterWindow.h"
@@ -9,9 +9,10 @@
 int main(int argc, char* argv[])
 {
     ErrorBoxApplication app(argc, argv);
+    InterfaceLanguage language(InterfaceLanguage::fromEnvironment());
     // The application title: error boxes take it as their caption. Set as the
     // name, not the display name, which Qt would append to every window title.
-    QApplication::setApplicationName(QString::fromUtf8(UpdaterTitle));
+    QApplication::setApplicationName(QCoreApplication::translate("UpdaterWindow", UpdaterTitle));
     // A job may still be running when the window closes; the program ends
     // when the window says it has finished.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -22,7 +23,6 @@ int main(int argc, char* argv[])
     // for the event loop instead of ending the program there and then.
     TerminationSignals termination;
 
-    ChineseQtTexts qtTexts;
     QtDialogs dialogs;
     app.setDialogs(&dialogs);
     UpdaterWindow updateForm(QCoreApplication::applicationDirPath().toStdString(),

@@ -1,5 +1,6 @@
 #include "MediaProxy.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 QString MediaProxy::problem() const
@@ -8,15 +9,15 @@ QString MediaProxy::problem() const
         return {};
     const QString name = host.trimmed();
     if (name.isEmpty())
-        return QStringLiteral("代理服务器设置有误：地址为空。");
+        return QCoreApplication::translate("MediaProxy", "代理服务器设置有误：地址为空。");
     if (port < 1 || port > 65535)
-        return QStringLiteral("代理服务器设置有误：端口 %1 不在 1 到 65535 之间。").arg(port);
+        return QCoreApplication::translate("MediaProxy", "代理服务器设置有误：端口 %1 不在 1 到 65535 之间。").arg(port);
     // A name that is no host at all would make every request fail in a way
     // that says nothing about the setting.
     QUrl probe;
     probe.setHost(name, QUrl::StrictMode);
     if (!probe.isValid() || probe.host().isEmpty())
-        return QStringLiteral("代理服务器设置有误：地址 %1 无效。").arg(name);
+        return QCoreApplication::translate("MediaProxy", "代理服务器设置有误：地址 %1 无效。").arg(name);
     return {};
 }
 

@@ -13,11 +13,11 @@
 OpenUrlDialog::OpenUrlDialog(QWidget* owner, ProfileFile ini, std::function<void(const QString&)> play)
     : QDialog(owner), m_ini(std::move(ini)), m_play(std::move(play))
 {
-    setWindowTitle(QStringLiteral("指定电台位置"));
+    setWindowTitle(tr("指定电台位置"));
     if (owner)
         setFont(owner->font());
     setFixedSize(353, 108);
-    urlLabel = new QLabel(QStringLiteral("例子：http://www.ondalo.cn/live/ondalo.ram"), this);
+    urlLabel = new QLabel(tr("例子：http://www.ondalo.cn/live/ondalo.ram"), this);
     urlLabel->move(16, 12);
     urlCombo = new QComboBox(this);
     urlCombo->setEditable(true);
@@ -26,10 +26,10 @@ OpenUrlDialog::OpenUrlDialog(QWidget* owner, ProfileFile ini, std::function<void
     // Keys reach the combo box first, and its edit when sent there directly.
     urlCombo->installEventFilter(this);
     urlCombo->lineEdit()->installEventFilter(this);
-    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton = new QPushButton(tr("确定"), this);
     okButton->setGeometry(96, 70, 75, 25);
     okButton->setAutoDefault(false);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton = new QPushButton(tr("取消"), this);
     cancelButton->setGeometry(182, 70, 75, 25);
     cancelButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, &OpenUrlDialog::acceptUrl);

@@ -3,6 +3,8 @@
 #include "ErrorCodes.h"
 #include "QtPlaybackTimer.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int SeverityError = 3; // the severity of an error that ends playback
@@ -11,17 +13,17 @@ QString statusTextOf(RealAudioComponent::PlayState state)
 {
     switch (state) {
     case RealAudioComponent::PlayState::Stopped:
-        return QStringLiteral("已停止");
+        return QCoreApplication::translate("RealAudioComponent", "已停止");
     case RealAudioComponent::PlayState::Contacting:
-        return QStringLiteral("正在连接...");
+        return QCoreApplication::translate("RealAudioComponent", "正在连接...");
     case RealAudioComponent::PlayState::Buffering:
-        return QStringLiteral("正在缓冲...");
+        return QCoreApplication::translate("RealAudioComponent", "正在缓冲...");
     case RealAudioComponent::PlayState::Playing:
-        return QStringLiteral("正在播放");
+        return QCoreApplication::translate("RealAudioComponent", "正在播放");
     case RealAudioComponent::PlayState::Paused:
-        return QStringLiteral("已暂停");
+        return QCoreApplication::translate("RealAudioComponent", "已暂停");
     case RealAudioComponent::PlayState::Reconnecting:
-        return QStringLiteral("正在重新连接...");
+        return QCoreApplication::translate("RealAudioComponent", "正在重新连接...");
     default:
         return {};
     }

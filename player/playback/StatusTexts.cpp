@@ -2,33 +2,35 @@
 
 #include "TextFormat.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
 namespace StatusText {
-QString locating() { return QStringLiteral("正在定位..."); }
-QString playing() { return QStringLiteral("正在播放"); }
-QString stopped() { return QStringLiteral("已停止"); }
-QString stopping() { return QStringLiteral("停止中..."); }
-QString reconnecting() { return QStringLiteral("正在重新连接..."); }
-QString buffering(int percent) { return QStringLiteral("正在缓冲(%1%)").arg(percent); }
+QString locating() { return QCoreApplication::translate("StatusText", "正在定位..."); }
+QString playing() { return QCoreApplication::translate("StatusText", "正在播放"); }
+QString stopped() { return QCoreApplication::translate("StatusText", "已停止"); }
+QString stopping() { return QCoreApplication::translate("StatusText", "停止中..."); }
+QString reconnecting() { return QCoreApplication::translate("StatusText", "正在重新连接..."); }
+QString buffering(int percent) { return QCoreApplication::translate("StatusText", "正在缓冲(%1%)").arg(percent); }
 // The Stop button's bit-rate text, spelt as the player has always shown it.
 QString stoppedSpeed() { return QStringLiteral("0.0Kpbs"); }
 QString stoppedPosition() { return QStringLiteral("00:00"); }
-QString checkUrl() { return QStringLiteral("请检查播放的网址是否正确。"); }
-QString noRealPlayer() { return QStringLiteral("您的电脑没有安装Real Player"); }
-QString noWindowsMediaPlayer() { return QStringLiteral("您的电脑未安装Windows Media Player"); }
+QString checkUrl() { return QCoreApplication::translate("StatusText", "请检查播放的网址是否正确。"); }
+QString noRealPlayer() { return QCoreApplication::translate("StatusText", "您的电脑没有安装Real Player"); }
+QString noWindowsMediaPlayer() { return QCoreApplication::translate("StatusText", "您的电脑未安装Windows Media Player"); }
 } // namespace StatusText
 
 QString openStateText(int state)
 {
     switch (state) {
     case 3:
-        return QStringLiteral("正在定位...");
+        return QCoreApplication::translate("StatusText", "正在定位...");
     case 4:
-        return QStringLiteral("正在连接...");
+        return QCoreApplication::translate("StatusText", "正在连接...");
     case 5:
-        return QStringLiteral("正在打开...");
+        return QCoreApplication::translate("StatusText", "正在打开...");
     default:
         return {};
     }
@@ -38,13 +40,13 @@ QString playStateText(int state)
 {
     switch (state) {
     case 0:
-        return QStringLiteral("已停止");
+        return QCoreApplication::translate("StatusText", "已停止");
     case 1:
-        return QStringLiteral("已暂停");
+        return QCoreApplication::translate("StatusText", "已暂停");
     case 2:
-        return QStringLiteral("正在播放");
+        return QCoreApplication::translate("StatusText", "正在播放");
     case 8:
-        return QStringLiteral("已关闭");
+        return QCoreApplication::translate("StatusText", "已关闭");
     case 11:
         return StatusText::reconnecting();
     default:
@@ -56,13 +58,13 @@ QString realStateText(int state)
 {
     switch (state) {
     case 0:
-        return QStringLiteral("已停止");
+        return QCoreApplication::translate("StatusText", "已停止");
     case 1:
-        return QStringLiteral("正在连接...");
+        return QCoreApplication::translate("StatusText", "正在连接...");
     case 3:
-        return QStringLiteral("正在播放");
+        return QCoreApplication::translate("StatusText", "正在播放");
     case 4:
-        return QStringLiteral("已暂停");
+        return QCoreApplication::translate("StatusText", "已暂停");
     case 5:
         return StatusText::reconnecting();
     default:
@@ -110,5 +112,5 @@ NowPlayingTexts nowPlayingTexts(const QString& appTitle, const QString& name, bo
     // A title may carry line breaks or tabs; the status bar is one line.
     const QString oneLine = title.simplified();
     const QString shown = oneLine.isEmpty() ? name : name + QStringLiteral(" – ") + oneLine;
-    return {typedAddress ? shown : QLatin1Char(' ') + shown, appTitle + QStringLiteral("  【") + shown + QStringLiteral("】")};
+    return {typedAddress ? shown : QLatin1Char(' ') + shown, QCoreApplication::translate("StatusText", "%1  【%2】").arg(appTitle, shown)};
 }

@@ -1,6 +1,7 @@
 // The built player in a temporary application folder, closed the way the
 // updater closes it, and ended the way a logout ends it.
 
+#include "ChineseInterface.h"
 #include "CloseRequestClient.h"
 #include "Gb18030Codec.h"
 #include "ProfileFile.h"
@@ -39,7 +40,7 @@ protected:
     // last step of its start-up.
     void startPlayer()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = withChineseInterface(QProcessEnvironment::systemEnvironment());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         player.setProcessEnvironment(environment);
         player.start(QString::fromStdString((appFolder / "Ondalo").string()), {});

@@ -3,6 +3,7 @@
 
 #include "UpdaterWindowFixture.h"
 
+#include "ChineseInterface.h"
 #include "CloseRequestClient.h"
 #include "PlayerLink.h"
 #include "ProfileFile.h"
@@ -74,7 +75,10 @@ protected:
     // A player started as the user would, not through the updater.
     void startPlayerByHand()
     {
-        ASSERT_TRUE(QProcess::startDetached(QFile::decodeName((appFolder / "Ondalo").c_str()), {}));
+        QProcess player;
+        player.setProgram(QFile::decodeName((appFolder / "Ondalo").c_str()));
+        player.setProcessEnvironment(withChineseInterface(QProcessEnvironment::systemEnvironment()));
+        ASSERT_TRUE(player.startDetached());
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "UpdaterWindowFixture.h"
 
+#include "ChineseInterface.h"
 #include "LoopbackHttpServer.h"
 #include "ProfileFile.h"
 #include "StationRecordFile.h"
@@ -51,7 +52,7 @@ protected:
 
     void start(const QProcessEnvironment& environment)
     {
-        updater.setProcessEnvironment(environment);
+        updater.setProcessEnvironment(withChineseInterface(environment));
         updater.start(QFile::decodeName((appFolder / "update").c_str()), {QStringLiteral("online")});
         ASSERT_TRUE(updater.waitForStarted());
     }

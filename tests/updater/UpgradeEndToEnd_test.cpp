@@ -5,6 +5,7 @@
 
 #include "UpdaterWindowFixture.h"
 
+#include "ChineseInterface.h"
 #include "CloseRequestClient.h"
 #include "LoopbackHttpServer.h"
 #include "ProfileFile.h"
@@ -64,7 +65,7 @@ protected:
         writeBytes(appFolder / "dttree.dat", userTree);
         writeBytes(appFolder / "dtlb.dat", packRecord(StationRecord{"Mine", "mms://mine", 1, "g"}));
 
-        environment = QProcessEnvironment::systemEnvironment();
+        environment = withChineseInterface(QProcessEnvironment::systemEnvironment());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.path().string()));
         environment.insert(QStringLiteral("ONDALO_CA_CERTIFICATES"),
                            QString::fromStdString((certificates / "test.pem").string()));

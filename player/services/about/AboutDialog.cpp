@@ -73,7 +73,7 @@ QColor AboutDialog::linkColour()
 AboutDialog::AboutDialog(const MakerDetails& maker, Shell& shell, QWidget* parent) : QDialog(parent), m_shell(shell)
 {
     ChineseFontFallback::ofInstalledFonts().install();
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(tr("关于"));
     QFont font(ChineseFontFallback::designFamily(ChineseFontFallback::Style::Song));
     font.setPixelSize(12);
     setFont(font);
@@ -88,7 +88,7 @@ AboutDialog::AboutDialog(const MakerDetails& maker, Shell& shell, QWidget* paren
     backgroundPanel->setMouseTracking(true);
     backgroundPanel->installEventFilter(this);
 
-    titleLabel = new QLabel(QStringLiteral("云雀星网络收音机"), backgroundPanel);
+    titleLabel = new QLabel(tr("云雀星网络收音机"), backgroundPanel);
     titleLabel->setGeometry(14, 24, 184, 21);
     QFont titleFont(ChineseFontFallback::designFamily(ChineseFontFallback::Style::Kai));
     titleFont.setPixelSize(21);
@@ -98,15 +98,15 @@ AboutDialog::AboutDialog(const MakerDetails& maker, Shell& shell, QWidget* paren
     titleColours.setColor(QPalette::WindowText, TitleGreen);
     titleLabel->setPalette(titleColours);
 
-    editionLabel = centredLabel(QStringLiteral("实用版 V1.0"), backgroundPanel, 69, 63);
+    editionLabel = centredLabel(tr("实用版 V1.0"), backgroundPanel, 69, 63);
     buildLabel = label(QStringLiteral("Build 020307"), backgroundPanel, 67, 80);
-    makerLabel = centredLabel(QStringLiteral("作者：") + maker.name, backgroundPanel, 27, 118);
+    makerLabel = centredLabel(tr("作者：") + maker.name, backgroundPanel, 27, 118);
 
-    messengerEdit = edit(QStringLiteral("OICQ：") + maker.messenger, backgroundPanel, QRect(28, 135, 94, 17));
+    messengerEdit = edit(tr("OICQ：") + maker.messenger, backgroundPanel, QRect(28, 135, 94, 17));
     messengerEdit->setSelectOnFocus(false);
-    emailLabel = label(QStringLiteral("Email："), backgroundPanel, 28, 152);
+    emailLabel = label(tr("Email："), backgroundPanel, 28, 152);
     emailEdit = edit(maker.email, backgroundPanel, QRect(70, 152, 109, 15));
-    homePageLabel = label(QStringLiteral("网址："), backgroundPanel, 28, 170);
+    homePageLabel = label(tr("网址："), backgroundPanel, 28, 170);
     homePageEdit = edit(maker.homeUrl, backgroundPanel, QRect(64, 170, 117, 15));
     homePageEdit->setCursor(Qt::PointingHandCursor);
     homePageEdit->setMouseTracking(true);
@@ -118,7 +118,7 @@ AboutDialog::AboutDialog(const MakerDetails& maker, Shell& shell, QWidget* paren
     divider->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     divider->setGeometry(12, 189, 181, 2);
 
-    okButton = new QPushButton(QStringLiteral("确定"), backgroundPanel);
+    okButton = new QPushButton(tr("确定"), backgroundPanel);
     okButton->setGeometry(74, 207, 49, 22);
     // A button that never takes the focus: Tab moves among the three edits.
     okButton->setFocusPolicy(Qt::NoFocus);

@@ -42,14 +42,14 @@ FeedbackDialog::~FeedbackDialog() = default;
 
 void FeedbackDialog::createContactRow(int left, int sendLeft)
 {
-    auto* contactLabel = new QLabel(QStringLiteral("您的联系方式（Email、QQ号等）"), this);
+    auto* contactLabel = new QLabel(tr("您的联系方式（Email、QQ号等）"), this);
     contactLabel->move(left, 182);
     contactLabel->setObjectName(QStringLiteral("contactLabel"));
     m_contactEdit = new QLineEdit(this);
     m_contactEdit->setGeometry(left, 197, 233, 20);
     m_contactEdit->setObjectName(QStringLiteral("contactEdit"));
     m_contactEdit->installEventFilter(this);
-    m_sendButton = new QPushButton(envelopeGlyph(), QStringLiteral("发送"), this);
+    m_sendButton = new QPushButton(envelopeGlyph(), tr("发送"), this);
     m_sendButton->setGeometry(sendLeft, 196, 68, 23);
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
     connect(m_sendButton, &QPushButton::clicked, this, &FeedbackDialog::send);
@@ -68,15 +68,15 @@ void FeedbackDialog::send()
         });
         const std::optional<QByteArray> url = request();
         if (!url) {
-            showMessage(QStringLiteral("呵呵，好像您没填写到内容哦"));
+            showMessage(tr("呵呵，好像您没填写到内容哦"));
             return;
         }
         if (m_sender.send(*url) != FeedbackSender::Outcome::Accepted) {
-            showMessage(QStringLiteral("发送失败"));
+            showMessage(tr("发送失败"));
             return;
         }
     }
-    const MessageResult answer = m_dialogs.messageBox(this, anotherQuestion(), QStringLiteral("提示"),
+    const MessageResult answer = m_dialogs.messageBox(this, anotherQuestion(), tr("提示"),
                                                       MessageButtons::YesNoDefaultNo, MessageIcon::Question);
     // Yes keeps every text for the next message.
     if (answer != MessageResult::Yes)

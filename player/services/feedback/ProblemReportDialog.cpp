@@ -13,11 +13,11 @@ ProblemReportDialog::ProblemReportDialog(Dialogs& dialogs, QString homeUrl, QWid
     : FeedbackDialog(dialogs, std::move(homeUrl), parent)
 {
     setObjectName(QStringLiteral("problemReportDialog"));
-    setWindowTitle(QStringLiteral("用户发现问题"));
+    setWindowTitle(tr("用户发现问题"));
     setFixedSize(383, 243);
 
     auto* introLabel = new QLabel(
-        QStringLiteral("    如果您发现云雀星收音机有什么问题，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！"),
+        tr("    如果您发现云雀星收音机有什么问题，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！"),
         this);
     introLabel->setObjectName(QStringLiteral("introLabel"));
     introLabel->setWordWrap(true);
@@ -59,5 +59,5 @@ std::optional<QByteArray> ProblemReportDialog::request() const
 
 QString ProblemReportDialog::anotherQuestion() const
 {
-    return QStringLiteral("发送成功，谢谢您！\r\n还要发送其他问题吗？");
+    return tr("发送成功，谢谢您！\r\n还要发送其他问题吗？");
 }

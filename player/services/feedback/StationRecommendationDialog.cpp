@@ -45,21 +45,21 @@ StationRecommendationDialog::StationRecommendationDialog(Dialogs& dialogs, QStri
     : FeedbackDialog(dialogs, std::move(homeUrl), parent)
 {
     setObjectName(QStringLiteral("stationRecommendationDialog"));
-    setWindowTitle(QStringLiteral("用户推荐电台"));
+    setWindowTitle(tr("用户推荐电台"));
     setFixedSize(384, 243);
 
     auto* introLabel = new QLabel(
-        QStringLiteral("    如果您发现有新的电台，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！"), this);
+        tr("    如果您发现有新的电台，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！"), this);
     introLabel->setObjectName(QStringLiteral("introLabel"));
     introLabel->setWordWrap(true);
     introLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     introLabel->setGeometry(36, 15, 313, 27);
 
-    label(this, QStringLiteral("电台名称"), "nameLabel", 28, 47);
+    label(this, tr("电台名称"), "nameLabel", 28, 47);
     m_nameEdit = fieldEdit(this, "nameEdit", RecordLayout::NameCapacity, 61);
-    label(this, QStringLiteral("播放网址"), "playUrlLabel", 28, 90);
+    label(this, tr("播放网址"), "playUrlLabel", 28, 90);
     m_playUrlEdit = fieldEdit(this, "playUrlEdit", RecordLayout::PlayUrlCapacity, 104);
-    label(this, QStringLiteral("节目表网址"), "programmeGuideLabel", 27, 134);
+    label(this, tr("节目表网址"), "programmeGuideLabel", 27, 134);
     m_programmeGuideEdit = fieldEdit(this, "programmeGuideEdit", RecordLayout::PlayBillUrlCapacity, 147);
     for (QLineEdit* edit : {m_nameEdit, m_playUrlEdit, m_programmeGuideEdit})
         edit->installEventFilter(this);
@@ -82,7 +82,7 @@ std::optional<QByteArray> StationRecommendationDialog::request() const
 
 QString StationRecommendationDialog::anotherQuestion() const
 {
-    return QStringLiteral("发送成功，谢谢您！\r\n还要发送其他新电台吗？");
+    return tr("发送成功，谢谢您！\r\n还要发送其他新电台吗？");
 }
 
 bool StationRecommendationDialog::eventFilter(QObject* watched, QEvent* event)

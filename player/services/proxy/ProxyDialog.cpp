@@ -28,43 +28,43 @@ QString text(const std::string& utf8)
 ProxyDialog::ProxyDialog(RegistryStore& registry, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_registry(registry), m_dialogs(dialogs)
 {
-    setWindowTitle(QStringLiteral("代理服务器设置"));
+    setWindowTitle(tr("代理服务器设置"));
     if (parent)
         setFont(parent->font());
     setFixedSize(289, 281);
 
     auto* intro = new QLabel(
-        QStringLiteral("    教育网、局域网的朋友们，通过设置代理服器就可以收听电台了。169、163网的也可以设置代理服务器来收听更多的电台。"),
+        tr("    教育网、局域网的朋友们，通过设置代理服器就可以收听电台了。169、163网的也可以设置代理服务器来收听更多的电台。"),
         this);
     intro->setWordWrap(true);
     // Three lines of the design's font; an installed font with more leading
     // gets the height it needs (the group box below starts at 68).
     intro->setGeometry(19, 16, 240, std::clamp(intro->heightForWidth(240), 36, 50));
 
-    auto* group = new QGroupBox(QStringLiteral("代理服务器设置"), this);
+    auto* group = new QGroupBox(tr("代理服务器设置"), this);
     group->setGeometry(16, 68, 257, 161);
-    browserButton = new QRadioButton(QStringLiteral("使用浏览器代理服务器设置(&B)"), group);
+    browserButton = new QRadioButton(tr("使用浏览器代理服务器设置(&B)"), group);
     browserButton->setGeometry(24, 24, 193, 17);
-    directButton = new QRadioButton(QStringLiteral("不使用代理服务器(&D)"), group);
+    directButton = new QRadioButton(tr("不使用代理服务器(&D)"), group);
     directButton->setGeometry(24, 48, 137, 17);
-    givenButton = new QRadioButton(QStringLiteral("使用以下代理服务器(&U)"), group);
+    givenButton = new QRadioButton(tr("使用以下代理服务器(&U)"), group);
     givenButton->setGeometry(24, 72, 145, 17);
-    auto* addressLabel = new QLabel(QStringLiteral("地址(&R):"), group);
+    auto* addressLabel = new QLabel(tr("地址(&R):"), group);
     addressLabel->move(28, 103);
     addressBox = new QComboBox(group);
     addressBox->setEditable(true);
     addressBox->setGeometry(77, 97, 137, addressBox->sizeHint().height());
     addressLabel->setBuddy(addressBox);
-    auto* portLabel = new QLabel(QStringLiteral("端口(&P):"), group);
+    auto* portLabel = new QLabel(tr("端口(&P):"), group);
     portLabel->move(28, 129);
     portEdit = new QLineEdit(QStringLiteral("80"), group);
     portEdit->setMaxLength(5);
     portEdit->setGeometry(77, 123, 49, 21);
     portLabel->setBuddy(portEdit);
 
-    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton = new QPushButton(tr("确定"), this);
     okButton->setGeometry(104, 245, 65, 21);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton = new QPushButton(tr("取消"), this);
     cancelButton->setGeometry(207, 245, 65, 21);
     cancelButton->setAutoDefault(false);
 
@@ -112,7 +112,7 @@ void ProxyDialog::showStoredChoice()
         reading.failed = true;
     }
     if (reading.failed)
-        m_dialogs.messageBox(this, QStringLiteral("读取代理服务器设置参数出错。"), QApplication::applicationDisplayName(),
+        m_dialogs.messageBox(this, tr("读取代理服务器设置参数出错。"), QApplication::applicationDisplayName(),
                              MessageButtons::Ok, MessageIcon::None);
     addressBox->setEditText(text(reading.choice.address));
     switch (reading.choice.style) {
@@ -148,7 +148,7 @@ void ProxyDialog::writeChoice()
         writeProxyChoice(m_registry, static_cast<std::uint32_t>(style), addressBox->currentText().toStdString(),
                          portEdit->text().toStdString());
     } catch (const std::exception&) {
-        m_dialogs.messageBox(this, QStringLiteral("设置代理服务器出错。"), QApplication::applicationDisplayName(),
+        m_dialogs.messageBox(this, tr("设置代理服务器出错。"), QApplication::applicationDisplayName(),
                              MessageButtons::Ok, MessageIcon::None);
     }
     accept();

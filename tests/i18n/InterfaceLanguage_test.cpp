@@ -1,0 +1,102 @@
+// The interface language: which one the environment chooses, and what each
+// choice installs: our texts in English, or as written with Qt's own in Chinese.
+
+#include "InterfaceLanguage.h"
+#include "OpenUrlDialog.h"
+#include "SizeText.h"
+#include "StatusTexts.h"
+#include "TempDir.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using Choice = InterfaceLanguage::Choice;
+
+TEST(InterfaceLanguage, EnglishOnlyWhenTheFirstLanguageIsEnglish)
+{
+    const struct {
+        const char* language;
+        const char* lang;
+        Choice expected;
+    } cases[] = {
+        {"en_GB:zh_CN", "zh_CN.UTF-8", Choice::English},
+        {"", "en_US.UTF-8", Choice::English},
+        {"", "en", Choice::English},
+        {":en_AU", "zh_CN.UTF-8", Choice::English}, // empty entries do not count
+        {"en@shaw", "", Choice::English},
+        {"", "zh_CN.UTF-8", Choice::Chinese},
+        {"", "C.UTF-8", Choice::Chinese},
+        {"", "C", Choice::Chinese},
+        {"", "", Choice::Chinese},
+        {"zh_CN:en", "en_US", Choice::Chinese}, // LANGUAGE comes first
+        {"de_DE", "en_US.UTF-8", Choice::Chinese},
+        {"eo", "", Choice::Chinese},           // not a prefix match
+        {"es_ES:en", "", Choice::Chinese},
+        {"", "english", Choice::Chinese},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, InterfaceLanguage::choose(c.language, c.lang))
+            << "LANGUAGE=" << c.language << " LANG=" << c.lang;
+}
+
+// Chinese is the language the texts are written in: each comes out byte for
+// byte as written. English keeps the placeholders' values in their places.
+TEST(InterfaceLanguage, TextsComeInTheChosenLanguage)
+{
+    const struct {
+        const char* what;
+        std::function<QString()> text;
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {"playing", [] { return StatusText::playing(); }, "正在播放", "Playing"},
+        {"stopped", [] { return StatusText::stopped(); }, "已停止", "Stopped"},
+        {"reconnecting", [] { return StatusText::reconnecting(); }, "正在重新连接...", "Reconnecting..."},
+        {"buffering", [] { return StatusText::buffering(42); }, "正在缓冲(42%)", "Buffering (42%)"},
+        {"size", [] { return transferSizeText(1024, 2048); }, "1.0Kb(共2.0Kb)", "1.0Kb (of 2.0Kb)"},
+        {"tray hint",
+         [] {
+             return nowPlayingTexts(QStringLiteral("云雀星"), QStringLiteral("电台"), false, QStringLiteral("Blue"))
+                 .trayHint;
+         },
+         "云雀星  【电台 – Blue】", "云雀星  [电台 – Blue]"},
+    };
+    for (const Choice choice : {Choice::Chinese, Choice::English}) {
+        InterfaceLanguage language(choice);
+        for (const auto& c : cases)
+            EXPECT_EQ(QString::fromUtf8(choice == Choice::Chinese ? c.chinese : c.english), c.text()) << c.what;
+    }
+}
+
+// Qt's own texts (standard buttons, file dialogs) follow the interface.
+TEST(InterfaceLanguage, QtOwnTextsStayEnglishInEnglish)
+{
+    {
+        InterfaceLanguage english(Choice::English);
+        EXPECT_EQ(QStringLiteral("Cancel"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
+    }
+    {
+        InterfaceLanguage chinese(Choice::Chinese);
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        if (cancel == QStringLiteral("Cancel"))
+            GTEST_SKIP() << "Qt's Chinese translations are not installed";
+        EXPECT_EQ(QStringLiteral("取消"), cancel);
+    }
+}
+
+TEST(InterfaceLanguage, WindowOpensInEnglish)
+{
+    InterfaceLanguage english(Choice::English);
+    TempDir folder;
+    OpenUrlDialog dialog(nullptr, ProfileFile(folder / "Ondalo.ini"), [](const QString&) {});
+    EXPECT_EQ(QStringLiteral("Open Address"), dialog.windowTitle());
+    EXPECT_EQ(QStringLiteral("Example: http://www.ondalo.cn/live/ondalo.ram"), dialog.urlLabel->text());
+    EXPECT_EQ(QStringLiteral("OK"), dialog.okButton->text());
+    EXPECT_EQ(QStringLiteral("Cancel"), dialog.cancelButton->text());
+}

@@ -1,0 +1,565 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>云雀星网络收音机</source>
+        <translation>Ondalo Radio</translation>
+    </message>
+    <message>
+        <source>实用版 V1.0</source>
+        <translation>Standard V1.0</translation>
+    </message>
+    <message>
+        <source>作者：</source>
+        <translation>Author: </translation>
+    </message>
+    <message>
+        <source>OICQ：</source>
+        <translation>OICQ: </translation>
+    </message>
+    <message>
+        <source>Email：</source>
+        <translation>Email: </translation>
+    </message>
+    <message>
+        <source>网址：</source>
+        <translation>Web: </translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackDialog</name>
+    <message>
+        <source>您的联系方式（Email、QQ号等）</source>
+        <translation>Your contact (e-mail, QQ, etc.)</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>呵呵，好像您没填写到内容哦</source>
+        <translation>Oops, it seems you have not filled anything in.</translation>
+    </message>
+    <message>
+        <source>发送失败</source>
+        <translation>Sending failed.</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>GroupNameDialog</name>
+    <message>
+        <source>添加组名</source>
+        <translation>Add Group</translation>
+    </message>
+    <message>
+        <source>输入组名</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>组名不能为空</source>
+        <translation>The group name cannot be empty.</translation>
+    </message>
+</context>
+<context>
+    <name>GstMediaEngine</name>
+    <message>
+        <source>播放列表中没有可播放的地址。</source>
+        <translation>The playlist has no playable address.</translation>
+    </message>
+    <message>
+        <source>%1 秒没有收到数据，连接已中断。</source>
+        <translation>No data for %1 s; the connection was dropped.</translation>
+    </message>
+    <message>
+        <source>没有安装 GStreamer 的 playbin。</source>
+        <translation>GStreamer&apos;s playbin is not installed.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaError</name>
+    <message>
+        <source>找不到指定的网址。</source>
+        <translation>The address was not found.</translation>
+    </message>
+    <message>
+        <source>无法连接到服务器。</source>
+        <translation>Cannot connect to the server.</translation>
+    </message>
+    <message>
+        <source>不支持这种音频格式。</source>
+        <translation>This audio format is not supported.</translation>
+    </message>
+    <message>
+        <source>播放失败。</source>
+        <translation>Playback failed.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaProxy</name>
+    <message>
+        <source>代理服务器设置有误：地址为空。</source>
+        <translation>Wrong proxy settings: the address is empty.</translation>
+    </message>
+    <message>
+        <source>代理服务器设置有误：端口 %1 不在 1 到 65535 之间。</source>
+        <translation>Wrong proxy settings: port %1 is not between 1 and 65535.</translation>
+    </message>
+    <message>
+        <source>代理服务器设置有误：地址 %1 无效。</source>
+        <translation>Wrong proxy settings: the address %1 is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>OpenUrlDialog</name>
+    <message>
+        <source>指定电台位置</source>
+        <translation>Open Address</translation>
+    </message>
+    <message>
+        <source>例子：http://www.ondalo.cn/live/ondalo.ram</source>
+        <translation>Example: http://www.ondalo.cn/live/ondalo.ram</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ProblemReportDialog</name>
+    <message>
+        <source>用户发现问题</source>
+        <translation>Report a Problem</translation>
+    </message>
+    <message>
+        <source>    如果您发现云雀星收音机有什么问题，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！</source>
+        <translation>    If you find a problem with the player, describe it here and send it to us. Thank you for your support!</translation>
+    </message>
+    <message>
+        <source>发送成功，谢谢您！<byte value="xd"/>
+还要发送其他问题吗？</source>
+        <translation>Sent. Thank you!<byte value="xd"/>
+Do you want to report another problem?</translation>
+    </message>
+</context>
+<context>
+    <name>ProxyDialog</name>
+    <message>
+        <source>代理服务器设置</source>
+        <translation>Proxy Settings</translation>
+    </message>
+    <message>
+        <source>    教育网、局域网的朋友们，通过设置代理服器就可以收听电台了。169、163网的也可以设置代理服务器来收听更多的电台。</source>
+        <translation>    Behind a campus network or a LAN? Set a proxy server to listen to the stations, or to reach more of them.</translation>
+    </message>
+    <message>
+        <source>使用浏览器代理服务器设置(&amp;B)</source>
+        <translation>Use the &amp;browser&apos;s settings</translation>
+    </message>
+    <message>
+        <source>不使用代理服务器(&amp;D)</source>
+        <translation>&amp;No proxy server</translation>
+    </message>
+    <message>
+        <source>使用以下代理服务器(&amp;U)</source>
+        <translation>&amp;Use this proxy:</translation>
+    </message>
+    <message>
+        <source>地址(&amp;R):</source>
+        <translation>&amp;Host:</translation>
+    </message>
+    <message>
+        <source>端口(&amp;P):</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>读取代理服务器设置参数出错。</source>
+        <translation>Could not read the proxy settings.</translation>
+    </message>
+    <message>
+        <source>设置代理服务器出错。</source>
+        <translation>Could not set the proxy server.</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <source>是(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>否(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>RealAudioComponent</name>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>正在连接...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>正在缓冲...</source>
+        <translation>Buffering...</translation>
+    </message>
+    <message>
+        <source>正在播放</source>
+        <translation>Playing</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>正在重新连接...</source>
+        <translation>Reconnecting...</translation>
+    </message>
+</context>
+<context>
+    <name>ServerList</name>
+    <message>
+        <source>升级服务器</source>
+        <translation>Update server</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message>
+        <source>%1Kb(共%2Kb)</source>
+        <translation>%1Kb (of %2Kb)</translation>
+    </message>
+</context>
+<context>
+    <name>StationEditorDialog</name>
+    <message>
+        <source>电台列表编辑器</source>
+        <translation>Station Editor</translation>
+    </message>
+    <message>
+        <source>电台名</source>
+        <translation>Station name</translation>
+    </message>
+    <message>
+        <source>播放网址</source>
+        <translation>Stream address</translation>
+    </message>
+    <message>
+        <source>节目表网址</source>
+        <translation>Schedule address</translation>
+    </message>
+    <message>
+        <source>播放格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>电台名不能为空</source>
+        <translation>The station name cannot be empty.</translation>
+    </message>
+</context>
+<context>
+    <name>StationRecommendationDialog</name>
+    <message>
+        <source>用户推荐电台</source>
+        <translation>Recommend a Station</translation>
+    </message>
+    <message>
+        <source>    如果您发现有新的电台，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！</source>
+        <translation>    If you know a station that is missing, fill it in and send it to us. Thank you for your support!</translation>
+    </message>
+    <message>
+        <source>电台名称</source>
+        <translation>Station name</translation>
+    </message>
+    <message>
+        <source>播放网址</source>
+        <translation>Stream address</translation>
+    </message>
+    <message>
+        <source>节目表网址</source>
+        <translation>Schedule address</translation>
+    </message>
+    <message>
+        <source>发送成功，谢谢您！<byte value="xd"/>
+还要发送其他新电台吗？</source>
+        <translation>Sent. Thank you!<byte value="xd"/>
+Do you want to recommend another station?</translation>
+    </message>
+</context>
+<context>
+    <name>StatusText</name>
+    <message>
+        <source>正在定位...</source>
+        <translation>Locating...</translation>
+    </message>
+    <message>
+        <source>正在播放</source>
+        <translation>Playing</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>停止中...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
+        <source>正在重新连接...</source>
+        <translation>Reconnecting...</translation>
+    </message>
+    <message>
+        <source>正在缓冲(%1%)</source>
+        <translation>Buffering (%1%)</translation>
+    </message>
+    <message>
+        <source>请检查播放的网址是否正确。</source>
+        <translation>Please check that the stream address is right.</translation>
+    </message>
+    <message>
+        <source>您的电脑没有安装Real Player</source>
+        <translation>RealPlayer is not installed on this computer</translation>
+    </message>
+    <message>
+        <source>您的电脑未安装Windows Media Player</source>
+        <translation>Windows Media Player is not installed on this computer</translation>
+    </message>
+    <message>
+        <source>正在连接...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>正在打开...</source>
+        <translation>Opening...</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>%1  【%2】</source>
+        <translation>%1  [%2]</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaterWindow</name>
+    <message>
+        <source>云雀星智能升级程序</source>
+        <translation>Ondalo Updater</translation>
+    </message>
+    <message>
+        <source>请选择升级服务器</source>
+        <translation>Please choose an update server.</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source> - 在线更新电台数据</source>
+        <translation> - Update Stations Online</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>Choose File</translation>
+    </message>
+    <message>
+        <source> - 用本地文件更新数据</source>
+        <translation> - Update from a Local File</translation>
+    </message>
+    <message>
+        <source>升级未完成，真的要中止吗？</source>
+        <translation>The upgrade is not finished. Do you really want to abort it?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>用户中止</source>
+        <translation>Aborted by the user</translation>
+    </message>
+    <message>
+        <source>正在获取升级信息...</source>
+        <translation>Getting upgrade information...</translation>
+    </message>
+    <message>
+        <source>获取升级信息失败，未能升级。</source>
+        <translation>Could not get the upgrade information; nothing was upgraded.</translation>
+    </message>
+    <message>
+        <source>您现在用的是最新的了，不用升级。</source>
+        <translation>You already have the latest version; no upgrade is needed.</translation>
+    </message>
+    <message>
+        <source>下载文件出错，升级失败。</source>
+        <translation>A download failed; the upgrade failed.</translation>
+    </message>
+    <message>
+        <source>正在更新文件...</source>
+        <translation>Updating files...</translation>
+    </message>
+    <message>
+        <source>更新文件出错，未能完全升级。</source>
+        <translation>A file could not be updated; the upgrade is incomplete.</translation>
+    </message>
+    <message>
+        <source>准备更新智能升级程序本身！</source>
+        <translation>Ready to upgrade the updater itself!</translation>
+    </message>
+    <message>
+        <source>        准备更新智能升级程序本身，请从主程序中再次运行<byte value="xc"/>
+智能升级程序，这样才能升级其他数据！</source>
+        <translation>        The updater will now upgrade itself. Please run it again<byte value="xc"/>
+from the player to upgrade the rest!</translation>
+    </message>
+    <message>
+        <source>升级完成！</source>
+        <translation>Upgrade complete!</translation>
+    </message>
+    <message>
+        <source>祝贺您，升级成功！</source>
+        <translation>Congratulations, the upgrade succeeded!</translation>
+    </message>
+    <message>
+        <source>正在下载文件(%1)...</source>
+        <translation>Downloading %1...</translation>
+    </message>
+    <message>
+        <source>更新文件(%1)出错，还继续吗？</source>
+        <translation>Could not update %1. Continue anyway?</translation>
+    </message>
+    <message>
+        <source>正在获取电台更新信息......</source>
+        <translation>Checking for station updates......</translation>
+    </message>
+    <message>
+        <source>获取信息出错，更新数据失败！</source>
+        <translation>Could not get the update information; the stations were not updated!</translation>
+    </message>
+    <message>
+        <source>您现在用的已经是最新的啦，不用升级了！</source>
+        <translation>Your stations are already up to date!</translation>
+    </message>
+    <message>
+        <source>获取数据出错，更新数据失败！</source>
+        <translation>Could not get the data; the stations were not updated!</translation>
+    </message>
+    <message>
+        <source>正在下载数据......</source>
+        <translation>Downloading data......</translation>
+    </message>
+    <message>
+        <source>正在更新数据......</source>
+        <translation>Updating data......</translation>
+    </message>
+    <message>
+        <source>更新数据出错！</source>
+        <translation>Updating the data failed!</translation>
+    </message>
+    <message>
+        <source>更新完成！</source>
+        <translation>Update complete!</translation>
+    </message>
+    <message>
+        <source>恭喜您，更新电台数据成功！</source>
+        <translation>Congratulations, the stations were updated!</translation>
+    </message>
+    <message>
+        <source>您选择的文件的数据格式不正确</source>
+        <translation>The chosen file is not in the right format.</translation>
+    </message>
+    <message>
+        <source>更新出错</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <source>更新完毕</source>
+        <translation>Update finished</translation>
+    </message>
+    <message>
+        <source>更新成功！</source>
+        <translation>Update succeeded!</translation>
+    </message>
+    <message>
+        <source>选择升级服务器</source>
+        <translation>Choose an update server</translation>
+    </message>
+    <message>
+        <source>服务器</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>服务器网址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+</context>
+</TS>
