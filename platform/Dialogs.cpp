@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "ErrorTexts.h"
+
 #include <QApplication>
 
 QString errorBoxText(const QString& message)
@@ -11,6 +13,6 @@ QString errorBoxText(const QString& message)
 
 void showErrorBox(Dialogs& dialogs, QWidget* parent, const QString& message)
 {
-    dialogs.messageBox(parent, errorBoxText(message), QApplication::applicationDisplayName(), MessageButtons::Ok,
-                       MessageIcon::Error);
+    dialogs.messageBox(parent, errorBoxText(translatedErrorText(message)), QApplication::applicationDisplayName(),
+                       MessageButtons::Ok, MessageIcon::Error);
 }

@@ -37,6 +37,25 @@
     </message>
 </context>
 <context>
+    <name>ErrorTexts</name>
+    <message>
+        <source>不能打开文件 %1</source>
+        <translation>Cannot open the file %1</translation>
+    </message>
+    <message>
+        <source>不能创建文件 %1</source>
+        <translation>Cannot create the file %1</translation>
+    </message>
+    <message>
+        <source>写 %1 失败</source>
+        <translation>Writing %1 failed</translation>
+    </message>
+    <message>
+        <source>第 %1 行含有空字符，其后的电台列表未能读出</source>
+        <translation>Line %1 holds a NUL character; the station list after it was not read</translation>
+    </message>
+</context>
+<context>
     <name>FeedbackDialog</name>
     <message>
         <source>您的联系方式（Email、QQ号等）</source>

@@ -1,6 +1,8 @@
 // The interface language: which one the environment chooses, and what each
 // choice installs: our texts in English, or as written with Qt's own in Chinese.
 
+#include "ErrorTexts.h"
+#include "FileErrors.h"
 #include "InterfaceLanguage.h"
 #include "OpenUrlDialog.h"
 #include "SizeText.h"
@@ -66,6 +68,13 @@ TEST(InterfaceLanguage, TextsComeInTheChosenLanguage)
                  .trayHint;
          },
          "云雀星  【电台 – Blue】", "云雀星  [电台 – Blue]"},
+        // Messages made without Qt, translated by their form for the error box.
+        {"open error", [] { return translatedErrorText(QString::fromUtf8(FileOpenError("/tmp/a b.dat").what())); },
+         "不能打开文件 /tmp/a b.dat", "Cannot open the file /tmp/a b.dat"},
+        {"write error", [] { return translatedErrorText(QString::fromUtf8(FileWriteError("/tmp/写 1").what())); },
+         "写 /tmp/写 1 失败", "Writing /tmp/写 1 failed"},
+        {"other error", [] { return translatedErrorText(QStringLiteral("不能打开文件")); }, "不能打开文件",
+         "不能打开文件"},
     };
     for (const Choice choice : {Choice::Chinese, Choice::English}) {
         InterfaceLanguage language(choice);

@@ -1,0 +1,35 @@
+#include "ErrorTexts.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace {
+
+// The forms of the messages that FileErrors.h, ProfileFile.h and TreeText.cpp
+// make, with the path or line number as %1.
+const char* const KnownForms[] = {
+    QT_TRANSLATE_NOOP("ErrorTexts", "不能打开文件 %1"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "不能创建文件 %1"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "写 %1 失败"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "第 %1 行含有空字符，其后的电台列表未能读出"),
+};
+
+} // namespace
+
+QString translatedErrorText(const QString& message)
+{
+    for (const char* form : KnownForms) {
+        const QString written = QString::fromUtf8(form);
+        const QString translated = QCoreApplication::translate("ErrorTexts", form);
+        if (translated == written)
+            continue; // nothing to translate: the message stays byte for byte
+        QString pattern = QRegularExpression::escape(written);
+        pattern.replace(QStringLiteral("\\%1"), QStringLiteral("(.*)"));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption)
+                .match(message);
+        if (match.hasMatch())
+            return translated.arg(match.captured(1));
+    }
+    return message;
+}
