@@ -10,7 +10,7 @@
 #include <QCloseEvent>
 #include <QTimer>
 
-const char* const ApplicationTitle = "云雀星网络收音机";
+const char* const ApplicationTitle = QT_TRANSLATE_NOOP("MainWindow", "云雀星网络收音机");
 
 MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
     : QMainWindow(parent)
@@ -82,7 +82,7 @@ bool MainWindow::confirmExitWithoutSaving()
 {
     // A read-only or full folder would otherwise keep the program from ever
     // ending; the files on disk stay as they were.
-    return m_services.dialogs->messageBox(this, QStringLiteral("保存失败，仍要退出吗？"), QStringLiteral("提示"),
+    return m_services.dialogs->messageBox(this, tr("保存失败，仍要退出吗？"), tr("提示"),
                                          MessageButtons::YesNoDefaultNo, MessageIcon::Question)
         == MessageResult::Yes;
 }
@@ -102,8 +102,8 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::confirmExit()
 {
-    const MessageResult answer = m_services.dialogs->messageBox(this, QStringLiteral("真的要退出云雀星收音机吗？"),
-                                                           QStringLiteral("提示"), MessageButtons::YesNo,
+    const MessageResult answer = m_services.dialogs->messageBox(this, tr("真的要退出云雀星收音机吗？"),
+                                                           tr("提示"), MessageButtons::YesNo,
                                                            MessageIcon::Question);
     if (answer == MessageResult::Yes)
         close();

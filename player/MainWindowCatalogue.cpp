@@ -118,8 +118,8 @@ void MainWindow::deleteSelectedNode()
     if (!node || node == m_catalogue->firstNode())
         return;
     const QString question
-        = QStringLiteral("真的要删除（") + Gb18030Codec::toUnicode(node->text()) + QStringLiteral("）吗？");
-    if (m_services.dialogs->messageBox(this, question, QStringLiteral("提示"), MessageButtons::YesNo, MessageIcon::Question)
+        = tr("真的要删除（%1）吗？").arg(Gb18030Codec::toUnicode(node->text()));
+    if (m_services.dialogs->messageBox(this, question, tr("提示"), MessageButtons::YesNo, MessageIcon::Question)
         != MessageResult::Yes)
         return;
     // The records of deleted stations stay in the record file.

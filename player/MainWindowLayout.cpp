@@ -59,7 +59,7 @@ void MainWindow::createControls()
     font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(12);
     setFont(font);
-    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setWindowTitle(tr(ApplicationTitle));
     setWindowIcon(Artwork::windowIcon());
     move(DesignLeft, DesignTop);
     resize(DesignWidth, DesignHeight);
@@ -96,10 +96,10 @@ void MainWindow::createControls()
     m_volumeSlider->setFixedWidth(76);
     controls->addWidget(m_volumeSlider);
     controls->addStretch();
-    m_stopButton = flatButton(QStringLiteral("停止"), Qt::red, m_controlBar);
+    m_stopButton = flatButton(tr("停止"), Qt::red, m_controlBar);
     m_stopButton->setEnabled(false);
     controls->addWidget(m_stopButton);
-    m_playButton = flatButton(QStringLiteral("播放"), Qt::blue, m_controlBar);
+    m_playButton = flatButton(tr("播放"), Qt::blue, m_controlBar);
     controls->addWidget(m_playButton);
     column->addWidget(m_controlBar);
 
@@ -145,63 +145,63 @@ void MainWindow::createMenus()
         return action;
     };
 
-    m_fileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    m_openUrlAction = addAction(m_fileMenu, QStringLiteral("打开指定电台(&O)"));
+    m_fileMenu = menuBar()->addMenu(tr("文件(&F)"));
+    m_openUrlAction = addAction(m_fileMenu, tr("打开指定电台(&O)"));
     connect(m_openUrlAction, &QAction::triggered, this, &MainWindow::showOpenUrlDialog);
-    m_exportStationsAction = addAction(m_fileMenu, QStringLiteral("导出电台…"));
-    m_importStationsAction = addAction(m_fileMenu, QStringLiteral("导入电台…"));
+    m_exportStationsAction = addAction(m_fileMenu, tr("导出电台…"));
+    m_importStationsAction = addAction(m_fileMenu, tr("导入电台…"));
     connect(m_exportStationsAction, &QAction::triggered, this, &MainWindow::exportStations);
     connect(m_importStationsAction, &QAction::triggered, this, &MainWindow::importStations);
     m_recentStart = m_fileMenu->addSeparator();
     m_recentEnd = m_fileMenu->addSeparator();
-    m_exitAction = addAction(m_fileMenu, QStringLiteral("退出(&X)"));
+    m_exitAction = addAction(m_fileMenu, tr("退出(&X)"));
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::confirmExit);
 
-    m_systemMenu = menuBar()->addMenu(QStringLiteral("系统(&S)"));
-    m_systemAddStationAction = addAction(m_systemMenu, QStringLiteral("添加电台信息(&M)"));
+    m_systemMenu = menuBar()->addMenu(tr("系统(&S)"));
+    m_systemAddStationAction = addAction(m_systemMenu, tr("添加电台信息(&M)"));
     connect(m_systemAddStationAction, &QAction::triggered, this, &MainWindow::addStation);
     m_systemMenu->addSeparator();
-    m_upgradeAction = addAction(m_systemMenu, QStringLiteral("在线升级程序(&P)"));
-    m_onlineUpdateAction = addAction(m_systemMenu, QStringLiteral("在线更新电台数据(&D)"));
-    m_importAction = addAction(m_systemMenu, QStringLiteral("本地文件更新电台数据(&L)"));
+    m_upgradeAction = addAction(m_systemMenu, tr("在线升级程序(&P)"));
+    m_onlineUpdateAction = addAction(m_systemMenu, tr("在线更新电台数据(&D)"));
+    m_importAction = addAction(m_systemMenu, tr("本地文件更新电台数据(&L)"));
     connect(m_upgradeAction, &QAction::triggered, this, &MainWindow::startProgramUpgrade);
     connect(m_onlineUpdateAction, &QAction::triggered, this, &MainWindow::startOnlineDataUpdate);
     connect(m_importAction, &QAction::triggered, this, &MainWindow::startDataImport);
     m_systemMenu->addSeparator();
-    m_reportProblemAction = addAction(m_systemMenu, QStringLiteral("我要报告问题(&Q)"));
-    m_recommendStationAction = addAction(m_systemMenu, QStringLiteral("我要推荐新的电台(&N)"));
+    m_reportProblemAction = addAction(m_systemMenu, tr("我要报告问题(&Q)"));
+    m_recommendStationAction = addAction(m_systemMenu, tr("我要推荐新的电台(&N)"));
     connect(m_reportProblemAction, &QAction::triggered, this, &MainWindow::showProblemReport);
     connect(m_recommendStationAction, &QAction::triggered, this, &MainWindow::showStationRecommendation);
     m_systemMenu->addSeparator();
-    m_proxyAction = addAction(m_systemMenu, QStringLiteral("设置代理服务器(&S)"));
+    m_proxyAction = addAction(m_systemMenu, tr("设置代理服务器(&S)"));
     connect(m_proxyAction, &QAction::triggered, this, &MainWindow::showProxySettings);
 
-    m_helpMenu = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    m_helpAction = addAction(m_helpMenu, QStringLiteral("目录和索引(&C)"));
+    m_helpMenu = menuBar()->addMenu(tr("帮助(&H)"));
+    m_helpAction = addAction(m_helpMenu, tr("目录和索引(&C)"));
     m_helpAction->setShortcut(QKeySequence(Qt::Key_F1));
-    m_homePageAction = addAction(m_helpMenu, QStringLiteral("云雀星收音机网页(&L)"));
+    m_homePageAction = addAction(m_helpMenu, tr("云雀星收音机网页(&L)"));
     m_helpMenu->addSeparator();
-    m_aboutAction = addAction(m_helpMenu, QStringLiteral("关于(&A)"));
+    m_aboutAction = addAction(m_helpMenu, tr("关于(&A)"));
     connect(m_helpAction, &QAction::triggered, this, &MainWindow::openHelp);
     connect(m_homePageAction, &QAction::triggered, this, &MainWindow::openHomePage);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
 
     m_treeMenu = new QMenu(this);
-    m_programmeGuideAction = addAction(m_treeMenu, QStringLiteral("电台节目表(&B)"));
+    m_programmeGuideAction = addAction(m_treeMenu, tr("电台节目表(&B)"));
     m_treeMenu->addSeparator();
-    m_addStationAction = addAction(m_treeMenu, QStringLiteral("添加电台信息(&A)"));
-    m_editStationAction = addAction(m_treeMenu, QStringLiteral("修改电台信息(&M)"));
-    addAction(m_treeMenu, QStringLiteral("浏览电台信息(&B)"))->setEnabled(false);
+    m_addStationAction = addAction(m_treeMenu, tr("添加电台信息(&A)"));
+    m_editStationAction = addAction(m_treeMenu, tr("修改电台信息(&M)"));
+    addAction(m_treeMenu, tr("浏览电台信息(&B)"))->setEnabled(false);
     m_treeMenu->addSeparator();
-    m_addGroupAction = addAction(m_treeMenu, QStringLiteral("添加组(&G)"));
-    m_deleteAction = addAction(m_treeMenu, QStringLiteral("删除电台或组(&D)"));
+    m_addGroupAction = addAction(m_treeMenu, tr("添加组(&G)"));
+    m_deleteAction = addAction(m_treeMenu, tr("删除电台或组(&D)"));
     m_treeMenu->addSeparator();
-    m_expandAllAction = addAction(m_treeMenu, QStringLiteral("展开全部(E&)"));
-    m_collapseAllAction = addAction(m_treeMenu, QStringLiteral("收起全部(&C)"));
+    m_expandAllAction = addAction(m_treeMenu, tr("展开全部(E&)"));
+    m_collapseAllAction = addAction(m_treeMenu, tr("收起全部(&C)"));
     m_treeMenu->addSeparator();
-    connect(addAction(m_treeMenu, QStringLiteral("我要报告问题&Q)")), &QAction::triggered, this,
+    connect(addAction(m_treeMenu, tr("我要报告问题&Q)")), &QAction::triggered, this,
             &MainWindow::showProblemReport);
-    connect(addAction(m_treeMenu, QStringLiteral("我要推荐新的电台(&N)")), &QAction::triggered, this,
+    connect(addAction(m_treeMenu, tr("我要推荐新的电台(&N)")), &QAction::triggered, this,
             &MainWindow::showStationRecommendation);
     connect(m_programmeGuideAction, &QAction::triggered, this, &MainWindow::openProgrammeGuide);
     connect(m_addStationAction, &QAction::triggered, this, &MainWindow::addStation);
@@ -214,15 +214,15 @@ void MainWindow::createMenus()
             [this](const QPoint& at) { m_treeMenu->popup(m_stationTree->viewport()->mapToGlobal(at)); });
 
     m_trayMenu = new QMenu(this);
-    connect(addAction(m_trayMenu, QStringLiteral("显示主窗口(&O)")), &QAction::triggered, this,
+    connect(addAction(m_trayMenu, tr("显示主窗口(&O)")), &QAction::triggered, this,
             &MainWindow::showMainWindow);
-    connect(addAction(m_trayMenu, QStringLiteral("隐藏主窗口(&H)")), &QAction::triggered, this,
+    connect(addAction(m_trayMenu, tr("隐藏主窗口(&H)")), &QAction::triggered, this,
             &MainWindow::hideMainWindow);
     m_trayMenu->addSeparator();
-    connect(addAction(m_trayMenu, QStringLiteral("关于云雀星网络收音机(&A)")), &QAction::triggered, this,
+    connect(addAction(m_trayMenu, tr("关于云雀星网络收音机(&A)")), &QAction::triggered, this,
             &MainWindow::showAbout);
     m_trayMenu->addSeparator();
-    connect(addAction(m_trayMenu, QStringLiteral("退出(&X)")), &QAction::triggered, this, &MainWindow::confirmExit);
+    connect(addAction(m_trayMenu, tr("退出(&X)")), &QAction::triggered, this, &MainWindow::confirmExit);
 
     // The station menu is the tray's left-click menu and the window's own context menu.
     m_stationMenu = new QMenu(this);

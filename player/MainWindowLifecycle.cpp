@@ -27,7 +27,7 @@ void MainWindow::restoreState()
     // Where the data files are.
     m_appDir = m_services.appDir;
     m_iniPath = m_appDir / Settings::FileName;
-    m_tray->setHint(QString::fromUtf8(ApplicationTitle));
+    m_tray->setHint(tr(ApplicationTitle));
     // Saves that a kill or a crash cut short leave their temporary files.
     removeStaleSaveFiles(m_appDir);
     removeStaleSaveFiles(m_appDir / "temp");

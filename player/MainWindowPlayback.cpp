@@ -66,7 +66,7 @@ void MainWindow::showPlayingStation(const std::string& name, const std::string& 
 void MainWindow::showNowPlaying()
 {
     const NowPlayingTexts texts =
-        nowPlayingTexts(QString::fromUtf8(ApplicationTitle), m_nowPlayingName, m_nowPlayingTyped, m_streamTitle);
+        nowPlayingTexts(tr(ApplicationTitle), m_nowPlayingName, m_nowPlayingTyped, m_streamTitle);
     m_statusBar->showMessage(texts.status);
     m_tray->setHint(texts.trayHint);
     Q_EMIT remoteStateChanged();

@@ -14,6 +14,7 @@
 #include "TrayMouseBlock.h"
 #include "TreeText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -30,17 +31,17 @@ std::filesystem::path localPath(const QString& fileName)
 QString playlistErrorText(PlaylistError::Reason reason)
 {
     if (reason == PlaylistError::Reason::NoEntries)
-        return QStringLiteral("您选择的播放列表中没有电台，电台没有改变。");
-    return QStringLiteral("您选择的文件不是 M3U 或 PLS 播放列表，电台没有改变。");
+        return QCoreApplication::translate("MainWindow", "您选择的播放列表中没有电台，电台没有改变。");
+    return QCoreApplication::translate("MainWindow", "您选择的文件不是 M3U 或 PLS 播放列表，电台没有改变。");
 }
 
 QString importSummaryText(const CatalogueImport& result)
 {
-    QString text = QStringLiteral("导入完毕：新增 %1 个电台。").arg(result.added);
+    QString text = QCoreApplication::translate("MainWindow", "导入完毕：新增 %1 个电台。").arg(result.added);
     if (result.existing > 0)
-        text += QStringLiteral("\n%1 个电台原来已有，保留原来的资料。").arg(result.existing);
+        text += QCoreApplication::translate("MainWindow", "\n%1 个电台原来已有，保留原来的资料。").arg(result.existing);
     if (result.tooLong > 0)
-        text += QStringLiteral("\n%1 个电台的播放网址超过 %2 字节，没有导入。")
+        text += QCoreApplication::translate("MainWindow", "\n%1 个电台的播放网址超过 %2 字节，没有导入。")
                     .arg(result.tooLong)
                     .arg(RecordLayout::PlayUrlCapacity);
     return text;
@@ -51,17 +52,17 @@ QString importSummaryText(const CatalogueImport& result)
 void MainWindow::exportStations()
 {
     const TrayMouseBlock block(*m_tray);
-    const QString fileName = m_services.dialogs->saveFileName(this, QStringLiteral("导出电台"),
-                                                              QDir::home().filePath(QStringLiteral("电台.m3u")),
-                                                              QStringLiteral("M3U 播放列表 (*.m3u *.m3u8)"));
+    const QString fileName = m_services.dialogs->saveFileName(this, tr("导出电台"),
+                                                              QDir::home().filePath(tr("电台.m3u")),
+                                                              tr("M3U 播放列表 (*.m3u *.m3u8)"));
     if (fileName.isEmpty())
         return;
     try {
         const CatalogueExport result = exportCatalogueFile(*m_catalogue, localPath(fileName));
-        QString text = QStringLiteral("导出完毕：%1 个电台。").arg(result.stations);
+        QString text = tr("导出完毕：%1 个电台。").arg(result.stations);
         if (result.withoutRecord > 0)
-            text += QStringLiteral("\n%1 个电台没有播放网址，没有导出。").arg(result.withoutRecord);
-        m_services.dialogs->messageBox(this, text, QStringLiteral("提示"), MessageButtons::Ok,
+            text += tr("\n%1 个电台没有播放网址，没有导出。").arg(result.withoutRecord);
+        m_services.dialogs->messageBox(this, text, tr("提示"), MessageButtons::Ok,
                                        MessageIcon::Information);
     } catch (const std::exception& error) {
         showError(error);
@@ -71,8 +72,8 @@ void MainWindow::exportStations()
 void MainWindow::importStations()
 {
     const TrayMouseBlock block(*m_tray);
-    const QString fileName = m_services.dialogs->openFileName(this, QStringLiteral("导入电台"), QDir::homePath(),
-                                                              QStringLiteral("播放列表 (*.m3u *.m3u8 *.pls)"));
+    const QString fileName = m_services.dialogs->openFileName(this, tr("导入电台"), QDir::homePath(),
+                                                              tr("播放列表 (*.m3u *.m3u8 *.pls)"));
     if (fileName.isEmpty())
         return;
     try {
@@ -93,10 +94,10 @@ void MainWindow::importStations()
         // Saved now, as the records are; a tree file that could not be read is never replaced.
         if (!m_treeFileUnsafe)
             saveTreeFile(m_catalogue->treeFile(), m_catalogue->treeItems());
-        m_services.dialogs->messageBox(this, importSummaryText(result), QStringLiteral("提示"), MessageButtons::Ok,
+        m_services.dialogs->messageBox(this, importSummaryText(result), tr("提示"), MessageButtons::Ok,
                                        MessageIcon::Information);
     } catch (const PlaylistError& error) {
-        m_services.dialogs->messageBox(this, playlistErrorText(error.reason()), QString::fromUtf8(ApplicationTitle),
+        m_services.dialogs->messageBox(this, playlistErrorText(error.reason()), tr(ApplicationTitle),
                                        MessageButtons::Ok, MessageIcon::Error);
     } catch (const std::exception& error) {
         showError(error);

@@ -1,11 +1,11 @@
 // The player: the main window, the station editor and the group name dialog
 // live for the whole run.
 
-#include "ChineseQtTexts.h"
 #include "ComponentProxies.h"
 #include "ErrorBoxApplication.h"
 #include "GroupNameDialog.h"
 #include "GstPlayerFactory.h"
+#include "InterfaceLanguage.h"
 #include "MainWindow.h"
 #include "MprisService.h"
 #include "PlayerServices.h"
@@ -23,14 +23,14 @@
 int main(int argc, char* argv[])
 {
     ErrorBoxApplication app(argc, argv);
+    InterfaceLanguage language(InterfaceLanguage::fromEnvironment());
     // The title as application name: the error box caption, and window titles
     // stay exactly as set.
-    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    QApplication::setApplicationName(QCoreApplication::translate("MainWindow", ApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(false); // the tray keeps us alive
     // The desktop matches the windows to the installed entry ondalo.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("ondalo"));
 
-    ChineseQtTexts qtTexts;
     QtDialogs dialogs;
     QtShell shell;
     WaveVolume volume(WaveVolume::defaultFile());
@@ -69,7 +69,8 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&mainWindow](QSessionManager&) { mainWindow.endProgram(); });
     // Media keys and desktop widgets; without a session bus nothing changes.
-    MprisService mediaControls(mainWindow, QString::fromUtf8(ApplicationTitle), QDBusConnection::sessionBus());
+    MprisService mediaControls(mainWindow, QCoreApplication::translate("MainWindow", ApplicationTitle),
+                               QDBusConnection::sessionBus());
     QObject::connect(&mainWindow, &MainWindow::remoteStateChanged, &mediaControls, &MprisService::refresh);
     mainWindow.show();
     return app.exec();

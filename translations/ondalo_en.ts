@@ -117,6 +117,207 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>云雀星网络收音机</source>
+        <translation>Ondalo Radio</translation>
+    </message>
+    <message>
+        <source>保存失败，仍要退出吗？</source>
+        <translation>Saving failed. Exit anyway?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>真的要退出云雀星收音机吗？</source>
+        <translation>Do you really want to exit Ondalo?</translation>
+    </message>
+    <message>
+        <source>真的要删除（%1）吗？</source>
+        <translation>Do you really want to delete &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>打开指定电台(&amp;O)</source>
+        <translation>&amp;Open Address...</translation>
+    </message>
+    <message>
+        <source>导出电台…</source>
+        <translation>Export Stations…</translation>
+    </message>
+    <message>
+        <source>导入电台…</source>
+        <translation>Import Stations…</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>系统(&amp;S)</source>
+        <translation>&amp;System</translation>
+    </message>
+    <message>
+        <source>添加电台信息(&amp;M)</source>
+        <translation>&amp;Add Station...</translation>
+    </message>
+    <message>
+        <source>在线升级程序(&amp;P)</source>
+        <translation>Upgrade the &amp;Program</translation>
+    </message>
+    <message>
+        <source>在线更新电台数据(&amp;D)</source>
+        <translation>Update Stations &amp;Online</translation>
+    </message>
+    <message>
+        <source>本地文件更新电台数据(&amp;L)</source>
+        <translation>Update Stations from &amp;File...</translation>
+    </message>
+    <message>
+        <source>我要报告问题(&amp;Q)</source>
+        <translation>&amp;Report a Problem...</translation>
+    </message>
+    <message>
+        <source>我要推荐新的电台(&amp;N)</source>
+        <translation>Recommend a &amp;Station...</translation>
+    </message>
+    <message>
+        <source>设置代理服务器(&amp;S)</source>
+        <translation>Pro&amp;xy Settings...</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>目录和索引(&amp;C)</source>
+        <translation>&amp;Contents and Index</translation>
+    </message>
+    <message>
+        <source>云雀星收音机网页(&amp;L)</source>
+        <translation>Ondalo &amp;Web Site</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>电台节目表(&amp;B)</source>
+        <translation>&amp;Programme Guide</translation>
+    </message>
+    <message>
+        <source>添加电台信息(&amp;A)</source>
+        <translation>&amp;Add Station...</translation>
+    </message>
+    <message>
+        <source>修改电台信息(&amp;M)</source>
+        <translation>&amp;Edit Station...</translation>
+    </message>
+    <message>
+        <source>浏览电台信息(&amp;B)</source>
+        <translation>&amp;View Station</translation>
+    </message>
+    <message>
+        <source>添加组(&amp;G)</source>
+        <translation>Add &amp;Group...</translation>
+    </message>
+    <message>
+        <source>删除电台或组(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>展开全部(E&amp;)</source>
+        <translation>E&amp;xpand All</translation>
+    </message>
+    <message>
+        <source>收起全部(&amp;C)</source>
+        <translation>&amp;Collapse All</translation>
+    </message>
+    <message>
+        <source>我要报告问题&amp;Q)</source>
+        <translation>&amp;Report a Problem...</translation>
+    </message>
+    <message>
+        <source>显示主窗口(&amp;O)</source>
+        <translation>&amp;Show Window</translation>
+    </message>
+    <message>
+        <source>隐藏主窗口(&amp;H)</source>
+        <translation>&amp;Hide Window</translation>
+    </message>
+    <message>
+        <source>关于云雀星网络收音机(&amp;A)</source>
+        <translation>&amp;About Ondalo Radio</translation>
+    </message>
+    <message>
+        <source>您选择的播放列表中没有电台，电台没有改变。</source>
+        <translation>The chosen playlist has no stations; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>您选择的文件不是 M3U 或 PLS 播放列表，电台没有改变。</source>
+        <translation>The chosen file is not an M3U or PLS playlist; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>导入完毕：新增 %1 个电台。</source>
+        <translation>Import finished. Stations added: %1.</translation>
+    </message>
+    <message>
+        <source>
+%1 个电台原来已有，保留原来的资料。</source>
+        <translation>
+Stations already there, kept as they were: %1.</translation>
+    </message>
+    <message>
+        <source>
+%1 个电台的播放网址超过 %2 字节，没有导入。</source>
+        <translation>
+Stations not imported, their stream address being over %2 bytes: %1.</translation>
+    </message>
+    <message>
+        <source>导出电台</source>
+        <translation>Export Stations</translation>
+    </message>
+    <message>
+        <source>电台.m3u</source>
+        <translation>stations.m3u</translation>
+    </message>
+    <message>
+        <source>M3U 播放列表 (*.m3u *.m3u8)</source>
+        <translation>M3U playlists (*.m3u *.m3u8)</translation>
+    </message>
+    <message>
+        <source>导出完毕：%1 个电台。</source>
+        <translation>Export finished. Stations: %1.</translation>
+    </message>
+    <message>
+        <source>
+%1 个电台没有播放网址，没有导出。</source>
+        <translation>
+Stations not exported, having no stream address: %1.</translation>
+    </message>
+    <message>
+        <source>导入电台</source>
+        <translation>Import Stations</translation>
+    </message>
+    <message>
+        <source>播放列表 (*.m3u *.m3u8 *.pls)</source>
+        <translation>Playlists (*.m3u *.m3u8 *.pls)</translation>
+    </message>
+</context>
+<context>
     <name>MediaError</name>
     <message>
         <source>找不到指定的网址。</source>

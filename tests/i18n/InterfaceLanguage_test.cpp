@@ -4,7 +4,9 @@
 #include "ErrorTexts.h"
 #include "FileErrors.h"
 #include "InterfaceLanguage.h"
+#include "MainWindow.h"
 #include "OpenUrlDialog.h"
+#include "PlayerFixture.h"
 #include "SizeText.h"
 #include "StatusTexts.h"
 #include "TempDir.h"
@@ -12,6 +14,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -108,4 +112,21 @@ TEST(InterfaceLanguage, WindowOpensInEnglish)
     EXPECT_EQ(QStringLiteral("Example: http://www.ondalo.cn/live/ondalo.ram"), dialog.urlLabel->text());
     EXPECT_EQ(QStringLiteral("OK"), dialog.okButton->text());
     EXPECT_EQ(QStringLiteral("Cancel"), dialog.cancelButton->text());
+}
+
+TEST(InterfaceLanguage, MainWindowOpensInEnglish)
+{
+    InterfaceLanguage english(Choice::English);
+    PlayerFixture player;
+    MainWindow& window = player.start();
+    EXPECT_EQ(QStringLiteral("Ondalo Radio"), window.windowTitle());
+    QStringList menus;
+    for (const QAction* menu : window.menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ((QStringList{QStringLiteral("&File"), QStringLiteral("&System"), QStringLiteral("&Help")}), menus);
+    QStringList fileMenu;
+    for (const QAction* item : window.menuBar()->actions().constFirst()->menu()->actions())
+        fileMenu << item->text();
+    EXPECT_TRUE(fileMenu.contains(QStringLiteral("&Open Address..."))) << fileMenu.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fileMenu.contains(QStringLiteral("E&xit"))) << fileMenu.join(QLatin1Char('|')).toStdString();
 }
