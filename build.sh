@@ -18,7 +18,7 @@ packages=(
   libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth trayer
   xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n dbus-daemon
   qt6-l10n-tools qt6-tools-dev
-  librsvg2-bin desktop-file-utils
+  librsvg2-bin desktop-file-utils appstream
 )
 
 as_root() {

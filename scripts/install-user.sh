@@ -4,6 +4,7 @@
 #   ~/.local/bin/ondalo            a link to the player
 #   $XDG_DATA_HOME/applications/   the desktop entry
 #   $XDG_DATA_HOME/icons/hicolor/  the icons
+#   $XDG_DATA_HOME/metainfo/       the AppStream metainfo
 # ($XDG_DATA_HOME is ~/.local/share unless set.) The user's data files are
 # copied only when the install has none yet, so a later install keeps them.
 set -euo pipefail
@@ -16,8 +17,9 @@ desktop_dir=$2
 for f in "${program_files[@]}" dttree.dat dtlb.dat; do
   [ -f "$app_dir/$f" ] || fail "$app_dir has no $f: not a built application folder. Nothing was changed."
 done
-[ -f "$desktop_dir/ondalo.desktop" ] && [ -f "$desktop_dir/icons/hicolor/scalable/apps/ondalo.svg" ] ||
-  fail "$desktop_dir has no desktop entry and icons (ondalo.desktop, icons/hicolor/). Nothing was changed."
+[ -f "$desktop_dir/ondalo.desktop" ] && [ -f "$desktop_dir/$metainfo_name" ] &&
+  [ -f "$desktop_dir/icons/hicolor/scalable/apps/ondalo.svg" ] ||
+  fail "$desktop_dir has no desktop entry, metainfo and icons (ondalo.desktop, $metainfo_name, icons/hicolor/). Nothing was changed."
 [ ! -e "$install_dir" ] || [ -d "$install_dir" ] ||
   fail "$install_dir exists and is not a folder. Nothing was changed."
 [ "$(realpath -m -- "$app_dir")" != "$(realpath -m -- "$install_dir")" ] ||
@@ -51,12 +53,17 @@ ln -sfn -- "$install_dir/Ondalo" "$bin_link"
 mkdir -p -- "$(dirname -- "$desktop_entry")"
 while IFS= read -r line || [ -n "$line" ]; do
   case $line in
+    # The installed player by its path; the arguments (%U) stay.
+    Exec=*\ *) line="Exec=$(desktop_exec_argument "$install_dir/Ondalo") ${line#* }" ;;
     Exec=*) line="Exec=$(desktop_exec_argument "$install_dir/Ondalo")" ;;
     TryExec=*) line=$(our_try_exec_line) ;;
   esac
   printf '%s\n' "$line"
 done <"$desktop_dir/ondalo.desktop" >"$desktop_entry.installing"
 mv -f -- "$desktop_entry.installing" "$desktop_entry"
+
+mkdir -p -- "$(dirname -- "$metainfo")"
+copy_file "$desktop_dir/$metainfo_name" "$metainfo"
 
 for icon in "$desktop_dir"/icons/hicolor/*/apps/ondalo.*; do
   target=$hicolor/${icon#"$desktop_dir"/icons/hicolor/}

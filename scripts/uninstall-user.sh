@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Removes a user install of Ondalo made by install-user.sh: the programs, the
-# link, the desktop entry and the icons. The user's data files stay in
+# link, the desktop entry, the metainfo and the icons. The user's data files stay in
 # $XDG_DATA_HOME/ondalo/, where a later install finds them again.
 set -euo pipefail
 source "$(dirname "$0")/user-install-common.sh"
@@ -21,6 +21,7 @@ for f in "${program_files[@]}"; do
 done
 remove "$bin_link"
 remove "$desktop_entry"
+remove "$metainfo"
 for icon in "$hicolor"/*/apps/ondalo.png "$hicolor"/scalable/apps/ondalo.svg; do
   remove "$icon"
 done
@@ -30,7 +31,7 @@ if [ ${#removed[@]} -eq 0 ]; then
   echo "Ondalo is not installed for this user: nothing to remove."
 else
   refresh_desktop_caches
-  echo "Removed Ondalo: its programs, $bin_link, the menu entry and the icons."
+  echo "Removed Ondalo: its programs, $bin_link, the menu entry, the metainfo and the icons."
 fi
 if [ -d "$install_dir" ]; then
   echo "Kept your data in $install_dir ($(ls -A -- "$install_dir" | tr '\n' ' ' | sed 's/ $//')); a later install uses it again, or delete the folder yourself."

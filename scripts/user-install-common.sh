@@ -21,6 +21,10 @@ install_dir=$data_home/ondalo
 bin_link=$HOME/.local/bin/ondalo
 desktop_entry=$data_home/applications/ondalo.desktop
 hicolor=$data_home/icons/hicolor
+metainfo_name=cn.ondalo.ondalo.metainfo.xml
+metainfo=$data_home/metainfo/$metainfo_name
+# The line by which we know a metainfo file describes this player.
+metainfo_id_line='<id>cn.ondalo.ondalo</id>'
 
 # A desktop entry string value: backslashes doubled, nothing else changes.
 desktop_string() {
@@ -45,8 +49,8 @@ our_try_exec_line() {
   echo "TryExec=$(desktop_string "$install_dir/Ondalo")"
 }
 
-# Refuses, before anything is changed, when the link or the desktop entry
-# that we would replace or remove belongs to someone else.
+# Refuses, before anything is changed, when the link, the desktop entry or
+# the metainfo that we would replace or remove belongs to someone else.
 refuse_foreign_files() {
   if [ -L "$bin_link" ]; then
     [ "$(readlink -- "$bin_link")" = "$install_dir/Ondalo" ] ||
@@ -57,6 +61,10 @@ refuse_foreign_files() {
   if [ -e "$desktop_entry" ] || [ -L "$desktop_entry" ]; then
     grep -qxF -- "$(our_try_exec_line)" "$desktop_entry" 2>/dev/null ||
       fail "$desktop_entry is not the entry of Ondalo in $install_dir; move it away first. Nothing was changed."
+  fi
+  if [ -e "$metainfo" ] || [ -L "$metainfo" ]; then
+    grep -qF -- "$metainfo_id_line" "$metainfo" 2>/dev/null ||
+      fail "$metainfo does not describe Ondalo; move it away first. Nothing was changed."
   fi
 }
 

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# One case of the user install: user_install_test.sh CASE SOURCE_DIR
-# DESKTOP_DIR APP_DIR. Each case runs in a temporary HOME; most install a
-# fake application folder whose player is a script that names itself.
+# One case of the desktop files, the user install or the system install:
+# user_install_test.sh CASE SOURCE_DIR DESKTOP_DIR APP_DIR BUILD_DIR CMAKE.
+# Each case runs in a temporary HOME; most install a fake application folder
+# whose player is a script that names itself.
 set -euo pipefail
-case_name=$1 source_dir=$2 desktop_dir=$3 built_app_dir=$4
+case_name=$1 source_dir=$2 desktop_dir=$3 built_app_dir=$4 build_dir=$5 cmake=$6
 install=$source_dir/scripts/install-user.sh
 uninstall=$source_dir/scripts/uninstall-user.sh
 sizes=(16 22 24 32 48 64 128 256)
 program_files=(Ondalo update ondalo_banner_browser.so ondhelp.html default.gif)
 data_files=(dttree.dat dtlb.dat Ondalo.ini slist.dat)
+metainfo_name=cn.ondalo.ondalo.metainfo.xml
+source_entry=$source_dir/data/desktop/ondalo.desktop
+source_metainfo=$source_dir/data/desktop/$metainfo_name
 
 scratch=$(mktemp -d)
 trap 'rm -rf -- "$scratch"' EXIT
@@ -19,6 +23,7 @@ data_home=$HOME/.local/share
 installed=$data_home/ondalo
 link=$HOME/.local/bin/ondalo
 entry=$data_home/applications/ondalo.desktop
+metainfo=$data_home/metainfo/$metainfo_name
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 same() {
@@ -55,10 +60,13 @@ png_size() { # width x height from the PNG header
 }
 
 # The program an entry's Exec line starts, unquoted by the desktop entry
-# rules: string escapes first, then the Exec quoting and %%.
+# rules: string escapes first, then the Exec quoting and %%. The addresses
+# to open (%U) follow it.
 exec_program() {
   local value i c program=""
   value=$(sed -n 's/^Exec=//p' "$1")
+  [[ $value == *" %U" ]] || { echo "no %U: $value"; return; }
+  value=${value% %U}
   value=${value//\\\\/\\}
   [[ $value == \"*\" ]] || { echo "unquoted: $value"; return; }
   value=${value:1:${#value}-2}
@@ -79,6 +87,18 @@ validate_entry() {
   [ -z "$out" ] || fail "desktop-file-validate warns about $1: $out"
 }
 
+# Errors and warnings fail; infos (the home page is plain http) do not.
+validate_metainfo() {
+  command -v appstreamcli >/dev/null || return 0
+  local out
+  out=$(appstreamcli validate --no-net --pedantic --no-color "$1" 2>&1) || fail "$1 is not valid metainfo: $out"
+  ! grep -qE '^[EW]:' <<<"$out" || fail "appstreamcli warns about $1: $out"
+}
+
+# The sorted values of a desktop entry's list key, or of a metainfo tag.
+entry_list() { sed -n "s/^$2=//p" "$1" | tr ';' '\n' | sed '/^$/d' | sort; }
+metainfo_values() { sed -n "s:.*<$2\( [^>]*\)\{0,1\}>\(.*\)</$2>.*:\2:p" "$1" | sort; }
+
 # Everything an install places, with the player reachable through the link.
 check_installed() {
   local app=$1
@@ -88,6 +108,7 @@ check_installed() {
   [ "$(exec_program "$entry")" = "$installed/Ondalo" ] || fail "the entry does not start the installed player: $(grep Exec= "$entry")"
   grep -qxF "Icon=ondalo" "$entry" || fail "the entry names no ondalo icon"
   validate_entry "$entry"
+  same "$source_metainfo" "$metainfo"
   for size in "${sizes[@]}"; do
     same "$desktop_dir/icons/hicolor/${size}x${size}/apps/ondalo.png" "$data_home/icons/hicolor/${size}x${size}/apps/ondalo.png"
   done
@@ -97,11 +118,29 @@ check_installed() {
 case $case_name in
 entry_valid)
   command -v desktop-file-validate >/dev/null || { echo "desktop-file-validate is not installed"; exit 77; }
-  validate_entry "$source_dir/data/desktop/ondalo.desktop"
+  validate_entry "$source_entry"
   for key in "Type=Application" "Name=Ondalo Internet Radio" "Name[zh_CN]=云雀星网络收音机" \
-             "Icon=ondalo" "Terminal=false" "Categories=Audio;AudioVideo;Player;"; do
-    grep -qxF "$key" "$source_dir/data/desktop/ondalo.desktop" || fail "the entry lacks $key"
+             "Icon=ondalo" "Terminal=false" "Categories=Audio;AudioVideo;Player;" "Exec=ondalo %U"; do
+    grep -qxF "$key" "$source_entry" || fail "the entry lacks $key"
   done
+  ;;
+metainfo_valid)
+  command -v appstreamcli >/dev/null || { echo "appstreamcli is not installed"; exit 77; }
+  validate_metainfo "$source_metainfo"
+  same "$source_metainfo" "$desktop_dir/$metainfo_name"
+  ;;
+entry_and_metainfo_agree)
+  # Software centres and file managers read the two: they must tell the same.
+  [ "$(metainfo_values "$source_metainfo" id)" = "${metainfo_name%.metainfo.xml}" ] || fail "the metainfo's id is not its file name"
+  [ "$(metainfo_values "$source_metainfo" launchable)" = "$(basename "$source_entry")" ] || fail "the metainfo does not launch $(basename "$source_entry")"
+  [ "$(metainfo_values "$source_metainfo" binary)" = "$(sed -n 's/^TryExec=//p' "$source_entry")" ] || fail "the metainfo's binary is not the entry's command"
+  [ -n "$(entry_list "$source_entry" MimeType)" ] || fail "the entry lists no media types"
+  diff <(entry_list "$source_entry" MimeType) <(metainfo_values "$source_metainfo" mediatype) >&2 ||
+    fail "the entry's MimeType (<) and the metainfo's mediatypes (>) differ"
+  diff <(entry_list "$source_entry" Categories) <(metainfo_values "$source_metainfo" category) >&2 ||
+    fail "the entry's Categories (<) and the metainfo's categories (>) differ"
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+  grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$source_metainfo" || fail "the metainfo has no release $version"
   ;;
 icons_drawn)
   same "$source_dir/data/icons/ondalo.svg" "$desktop_dir/icons/hicolor/scalable/apps/ondalo.svg"
@@ -141,7 +180,7 @@ uninstall_keeps_data)
   out=$("$uninstall")
   [[ $out == *"Kept your data in $installed"* ]] || fail "the uninstall does not say it kept the data: $out"
   for f in "${program_files[@]}"; do absent "$installed/$f"; done
-  absent "$link"; absent "$entry"
+  absent "$link"; absent "$entry"; absent "$metainfo"
   for size in "${sizes[@]}"; do absent "$data_home/icons/hicolor/${size}x${size}/apps/ondalo.png"; done
   absent "$data_home/icons/hicolor/scalable/apps/ondalo.svg"
   [ "$(cat "$installed/dttree.dat")" = "user's tree" ] || fail "the user's tree was lost"
@@ -160,11 +199,12 @@ foreign_files_refused)
   app=$(make_app 1)
   # What sits where the install puts its link or entry, and must be left alone.
   while IFS='|' read -r what path; do
-    rm -rf -- "$HOME" && mkdir -p "$HOME/.local/bin" "$data_home/applications"
+    rm -rf -- "$HOME" && mkdir -p "$HOME/.local/bin" "$data_home/applications" "$data_home/metainfo"
     case $what in
       file) echo "someone's program" >"$path" ;;
       link) ln -s /bin/true "$path" ;;
       entry) printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\n' >"$path" ;;
+      metainfo) printf '<component type="desktop-application">\n  <id>org.example.other</id>\n</component>\n' >"$path" ;;
     esac
     cp -P "$path" "$scratch/before"
     refused "$path" "$install" "$app" "$desktop_dir"
@@ -180,6 +220,7 @@ foreign_files_refused)
 file|$link
 link|$link
 entry|$entry
+metainfo|$metainfo
 LIST
   ;;
 not_an_application_folder)
@@ -203,13 +244,13 @@ spaces_and_xdg_data_home)
     rm -rf "$HOME/.local"
     export XDG_DATA_HOME=$xdg
     if [[ $xdg == /* ]]; then data_home=$xdg; else data_home=$HOME/.local/share; fi
-    installed=$data_home/ondalo entry=$data_home/applications/ondalo.desktop
+    installed=$data_home/ondalo entry=$data_home/applications/ondalo.desktop metainfo=$data_home/metainfo/$metainfo_name
     app=$(make_app 1)
     "$install" "$app" "$desktop_dir" >/dev/null
     check_installed "$app"
     [ "$("$link")" = "player 1" ] || fail "the link does not run the player"
     "$uninstall" >/dev/null
-    absent "$entry"; absent "$link"; absent "$installed/Ondalo"
+    absent "$entry"; absent "$link"; absent "$installed/Ondalo"; absent "$metainfo"
   done
   ;;
 built_application_folder)
@@ -219,6 +260,42 @@ built_application_folder)
     same "$built_app_dir/$f" "$installed/$f"
   done
   check_installed "$built_app_dir"
+  ;;
+system_install_layout)
+  [ -x "$built_app_dir/Ondalo" ] || { echo "no built application folder at $built_app_dir"; exit 77; }
+  prefix="$scratch/system prefix/usr"
+  out=$("$cmake" --install "$build_dir" --prefix "$prefix" 2>&1) || fail "cmake --install failed: $out"
+  shipped=(dttree.dat dtlb.dat ondhelp.html default.gif)
+  # Every file and link, and nothing else: no tests, headers or libraries.
+  expected=(bin/ondalo lib/ondalo/Ondalo lib/ondalo/update lib/ondalo/ondalo_banner_browser.so
+            lib/ondalo/system-install share/applications/ondalo.desktop share/metainfo/$metainfo_name
+            share/icons/hicolor/scalable/apps/ondalo.svg)
+  for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/ondalo.png"); done
+  for f in "${shipped[@]}"; do expected+=("share/ondalo/$f" "lib/ondalo/$f"); done
+  diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . ! -type d | sed 's:^\./::' | sort) >&2 ||
+    fail "the install's files (>) are not the expected ones (<)"
+  # Relative links that resolve inside the prefix.
+  while IFS='|' read -r link_path target; do
+    [ -L "$prefix/$link_path" ] || fail "$link_path is not a link"
+    [ "$(readlink "$prefix/$link_path")" = "$target" ] || fail "$link_path links to $(readlink "$prefix/$link_path"), not $target"
+    [ -e "$prefix/$link_path" ] || fail "$link_path does not resolve"
+  done < <(echo "bin/ondalo|../lib/ondalo/Ondalo"; for f in "${shipped[@]}"; do echo "lib/ondalo/$f|../../share/ondalo/$f"; done)
+  for f in ondhelp.html default.gif; do same "$source_dir/data/$f" "$prefix/share/ondalo/$f"; done
+  for f in dttree.dat dtlb.dat system-install; do [ -s "$prefix/lib/ondalo/$f" ] || fail "lib/ondalo/$f is empty"; done
+  same "$source_entry" "$prefix/share/applications/ondalo.desktop"
+  same "$source_metainfo" "$prefix/share/metainfo/$metainfo_name"
+  validate_entry "$prefix/share/applications/ondalo.desktop"
+  validate_metainfo "$prefix/share/metainfo/$metainfo_name"
+  # The binaries find their libraries where the system keeps them, not
+  # through a run path into the build folder.
+  for f in Ondalo update ondalo_banner_browser.so; do
+    binary=$prefix/lib/ondalo/$f
+    [ "$f" = ondalo_banner_browser.so ] || [ -x "$binary" ] || fail "lib/ondalo/$f is not executable"
+    if command -v readelf >/dev/null && readelf -d "$binary" | grep -E '\((RPATH|RUNPATH)\)' >&2; then
+      fail "lib/ondalo/$f keeps a run path"
+    fi
+    ! ldd "$binary" | grep 'not found' >&2 || fail "lib/ondalo/$f needs libraries that are not found"
+  done
   ;;
 *)
   fail "no case $case_name"
