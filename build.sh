@@ -6,6 +6,8 @@
 #   ./build.sh install      install what is missing, build, install the player
 #                           for this user (~/.local/share/ondalo, a menu entry)
 #   ./build.sh uninstall    remove that install, keeping the user's data files
+#   ./build.sh deb          install what is missing, build the Debian package
+#                           build-deb/ondalo_VERSION_ARCH.deb (for every user)
 set -euo pipefail
 cd "$(dirname "$0")"
 action=${1:-run}
@@ -18,7 +20,7 @@ packages=(
   libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth trayer
   xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n dbus-daemon
   qt6-l10n-tools qt6-tools-dev
-  librsvg2-bin desktop-file-utils appstream
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 as_root() {
@@ -103,8 +105,11 @@ case "$action" in
     build_main
     scripts/install-user.sh build/app build/desktop
     ;;
+  deb)
+    exec scripts/build-deb.sh
+    ;;
   *)
-    echo "usage: $0 run|test|bench|install|uninstall" >&2
+    echo "usage: $0 run|test|bench|install|uninstall|deb" >&2
     exit 2
     ;;
 esac
