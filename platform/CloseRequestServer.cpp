@@ -1,27 +1,12 @@
 #include "CloseRequestServer.h"
 
 #include "CloseRequestChannel.h"
+#include "PeerCredentials.h"
 
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// Only the user who runs the player may close it.
-bool peerIsSameUser(const QLocalSocket* socket)
-{
-    struct ucred credentials {};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == ::getuid();
-}
-
-} // namespace
 
 CloseRequestServer::CloseRequestServer(const QString& title, std::function<void()> handler, QObject* parent)
     : QObject(parent), m_title(title), m_handler(std::move(handler)), m_server(new QLocalServer(this))
@@ -57,7 +42,8 @@ void CloseRequestServer::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket)) {
+        // Only the user who runs the player may close it.
+        if (!peerIsSameUser(socket->socketDescriptor())) {
             socket->abort();
             continue;
         }

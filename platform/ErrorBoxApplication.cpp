@@ -1,6 +1,7 @@
 #include "ErrorBoxApplication.h"
 
 #include "Dialogs.h"
+#include "ErrorTexts.h"
 
 #include <cstdio>
 #include <exception>
@@ -19,7 +20,7 @@ bool ErrorBoxApplication::notify(QObject* receiver, QEvent* event)
         if (m_dialogs)
             showErrorBox(*m_dialogs, activeWindow(), message);
         else
-            std::fprintf(stderr, "%s\n", error.what());
+            std::fprintf(stderr, "%s\n", qUtf8Printable(translatedErrorText(message)));
     }
     return false;
 }

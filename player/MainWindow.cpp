@@ -5,6 +5,7 @@
 #include "StationTreeModel.h"
 #include "UpdaterHandOff.h"
 #include "Dialogs.h"
+#include "ErrorTexts.h"
 #include "TrayIcon.h"
 
 #include <QCloseEvent>
@@ -15,8 +16,8 @@ const char* const ApplicationTitle = QT_TRANSLATE_NOOP("MainWindow", "云雀星�
 MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_catalogue(std::make_unique<StationCatalogue>(services.appDir))
-    , m_updaterHandOff(std::make_unique<UpdaterHandOff>(services.appDir, *services.shell))
+    , m_catalogue(std::make_unique<StationCatalogue>(services.folders().dataFolder))
+    , m_updaterHandOff(std::make_unique<UpdaterHandOff>(services.folders(), *services.shell))
 {
     createControls();
     createMenus();
@@ -53,7 +54,7 @@ bool MainWindow::endSession()
     try {
         saveState();
     } catch (const std::exception& error) {
-        qWarning("%s", error.what());
+        qWarning("%s", qUtf8Printable(translatedErrorText(QString::fromUtf8(error.what()))));
         saved = false;
     }
     finishClosing();
@@ -91,6 +92,7 @@ void MainWindow::finishClosing()
 {
     m_closed = true;
     m_closeRequests->stopListening();
+    Q_EMIT closingFinished();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -44,7 +44,9 @@ public:
     explicit MainWindow(const PlayerServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The program's own files, and the folder of the catalogue, settings and downloads.
     const std::filesystem::path& appDir() const { return m_appDir; }
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
     const std::filesystem::path& iniPath() const { return m_iniPath; }
     const PlayerServices& services() const { return m_services; }
 
@@ -134,9 +136,18 @@ public:
     void showMainWindow();
     void hideMainWindow();
 
+    // A later start of the player asked this one to show itself and to open
+    // stream addresses or files (absolute paths), as the open-URL dialog
+    // does: each goes into its history, the last one plays. Waits for an
+    // open dialog to close first.
+    void openFromCommandLine(const QStringList& items);
+
 Q_SIGNALS:
     // The closing sequence has run and the window is gone: the program ends.
     void closed();
+    // The closing sequence has saved what it saves, by a close or at the end
+    // of a session: another player may take over the files.
+    void closingFinished();
     // What remoteState reports may have changed.
     void remoteStateChanged();
 
@@ -178,6 +189,7 @@ private:
     void showNowPlaying();
     void rebuildRecentMenu();
     void playStream(const std::string& url, const StationRecord& record);
+    void playCommandLineItems(const QStringList& items);
 
     // Controls; each has an objectName of the same name without the prefix.
     QWidget* m_bannerPanel = nullptr;
@@ -236,6 +248,7 @@ private:
     QString m_nowPlayingUrl;
 
     std::filesystem::path m_appDir;
+    std::filesystem::path m_dataDir;
     std::filesystem::path m_iniPath;
     PlayerServices m_services;
     CloseRequestServer* m_closeRequests = nullptr;

@@ -26,11 +26,12 @@ void MainWindow::restoreState()
 {
     // Where the data files are.
     m_appDir = m_services.appDir;
-    m_iniPath = m_appDir / Settings::FileName;
+    m_dataDir = m_services.folders().dataFolder;
+    m_iniPath = m_dataDir / Settings::FileName;
     m_tray->setHint(tr(ApplicationTitle));
     // Saves that a kill or a crash cut short leave their temporary files.
-    removeStaleSaveFiles(m_appDir);
-    removeStaleSaveFiles(m_appDir / "temp");
+    removeStaleSaveFiles(m_dataDir);
+    removeStaleSaveFiles(m_dataDir / "temp");
     // A tree file that cannot be read is reported and kept; start-up goes on.
     try {
         loadStationTree();
@@ -112,7 +113,7 @@ void MainWindow::startBanner()
     Banner::Options options;
     options.adUrl = QString::fromUtf8(BuildSettings::AdUrl);
     options.homeUrl = QString::fromUtf8(BuildSettings::HomeUrl);
-    m_banner = new Banner(m_bannerPanel, m_appDir, *m_services.shell, std::move(options));
+    m_banner = new Banner(m_bannerPanel, m_services.folders(), *m_services.shell, std::move(options));
     m_banner->setParent(this);
 }
 

@@ -1,12 +1,21 @@
-// What desktop media controls see of the main window and may ask of it:
-// the Play and Stop buttons, the volume slider, the tray's "show" and the
-// end of a session.
+// What desktop media controls and later starts of the player see of the
+// main window and may ask of it: the Play and Stop buttons, the volume
+// slider, the tray's "show", the open-URL dialog's road and the end of a
+// session.
 
 #include "MainWindow.h"
 
-#include <QCoreApplication>
+#include "UrlHistory.h"
+
+#include <QApplication>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
+
+namespace {
+// How often a request waits for the user to close a dialog.
+constexpr int DialogCheckMs = 250;
+} // namespace
 
 RemoteState MainWindow::remoteState() const
 {
@@ -57,4 +66,39 @@ void MainWindow::endProgram()
 {
     const bool saved = endSession();
     QCoreApplication::exit(saved ? 0 : 1);
+}
+
+void MainWindow::openFromCommandLine(const QStringList& items)
+{
+    if (m_closed)
+        return;
+    showMainWindow();
+    // The dialog in front stays in front of the window it belongs to.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+    playCommandLineItems(items);
+}
+
+void MainWindow::playCommandLineItems(const QStringList& items)
+{
+    if (m_closed || items.isEmpty())
+        return;
+    // A dialog may hold what the request would change (the open-URL dialog
+    // writes its own history when it closes), so it is finished first.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(DialogCheckMs, this, [this, items] { playCommandLineItems(items); });
+        return;
+    }
+    try {
+        ProfileFile ini(m_iniPath);
+        QStringList history = UrlHistory::load(ini);
+        for (const QString& item : items)
+            UrlHistory::add(history, item);
+        UrlHistory::save(ini, history);
+    } catch (const std::exception& error) {
+        showError(error); // the address plays all the same, as it does from the dialog
+    }
+    playTypedUrl(items.last());
 }

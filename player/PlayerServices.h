@@ -3,6 +3,8 @@
 // and the platform services, so tests run them in a temporary folder with
 // scripted dialogs.
 
+#include "ApplicationFolders.h"
+
 #include <filesystem>
 
 class Dialogs;
@@ -12,10 +14,13 @@ class Shell;
 class WaveVolume;
 
 struct PlayerServices {
-    std::filesystem::path appDir; // the folder of the running executable
+    std::filesystem::path appDir;  // the folder of the running executable
+    std::filesystem::path dataDir; // where the user's files live; empty: appDir
     Dialogs* dialogs = nullptr;
     Shell* shell = nullptr;
     PlayerFactory* players = nullptr; // the two player components
     WaveVolume* volume = nullptr;      // the process's output level
     RegistryStore* registry = nullptr; // the player components' preferences (proxy)
+
+    ApplicationFolders folders() const { return {appDir, dataDir.empty() ? appDir : dataDir}; }
 };

@@ -24,25 +24,28 @@ bool readWholeFile(const std::filesystem::path& path, std::string& content)
 
 } // namespace
 
-UpdaterHandOff::UpdaterHandOff(std::filesystem::path appDir, Shell& shell)
-    : m_appDir(std::move(appDir)), m_shell(shell)
+UpdaterHandOff::UpdaterHandOff(ApplicationFolders folders, Shell& shell)
+    : m_folders(std::move(folders)), m_shell(shell)
 {
 }
 
 void UpdaterHandOff::installWaitingUpdater()
 {
-    const std::filesystem::path waiting = m_appDir / Settings::WaitingUpdaterFile;
+    // The system's package manager alone replaces the programs of a system install.
+    if (m_folders.isSystemInstall())
+        return;
+    const std::filesystem::path waiting = m_folders.dataFolder / Settings::WaitingUpdaterFile;
     std::error_code error;
     if (!std::filesystem::is_regular_file(waiting, error))
         return;
-    const ProfileFile settings(m_appDir / Settings::FileName);
+    const ProfileFile settings(m_folders.dataFolder / Settings::FileName);
     const std::string version = settings.readString(Settings::Update, Settings::WaitingUpdaterVersion, "");
     if (version.empty())
         return;
     // Replaced in one step: a running updater keeps its old file, and a
     // failure leaves the installed updater whole.
     std::string content;
-    if (!readWholeFile(waiting, content) || !replaceFileAtomically(m_appDir / Settings::UpdaterFile, content, true))
+    if (!readWholeFile(waiting, content) || !replaceFileAtomically(m_folders.programFolder / Settings::UpdaterFile, content, true))
         return;
     std::filesystem::remove(waiting, error);
     ProfileBatch versions(settings);
@@ -54,7 +57,7 @@ void UpdaterHandOff::installWaitingUpdater()
 void UpdaterHandOff::startUpdater(const QString& mode)
 {
     installWaitingUpdater();
-    const std::filesystem::path program = m_appDir / Settings::UpdaterFile;
+    const std::filesystem::path program = m_folders.programFolder / Settings::UpdaterFile;
     std::error_code error;
     if (!std::filesystem::is_regular_file(program, error))
         return;

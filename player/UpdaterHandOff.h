@@ -3,15 +3,15 @@
 // updater downloaded for itself into temp/, and starts the updater in one of
 // its modes without waiting for it.
 
-#include <QString>
+#include "ApplicationFolders.h"
 
-#include <filesystem>
+#include <QString>
 
 class Shell;
 
 class UpdaterHandOff {
 public:
-    UpdaterHandOff(std::filesystem::path appDir, Shell& shell);
+    UpdaterHandOff(ApplicationFolders folders, Shell& shell);
 
     // Installs temp/update when the settings name its version: the copy
     // replaces the updater in one step, the waiting version is cleared and
@@ -25,6 +25,6 @@ public:
     void startUpdater(const QString& mode);
 
 private:
-    std::filesystem::path m_appDir;
+    ApplicationFolders m_folders;
     Shell& m_shell;
 };

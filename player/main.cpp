@@ -1,10 +1,17 @@
-// The player: the main window, the station editor and the group name dialog
-// live for the whole run.
+// The player: one per user and data folder. A later start hands its
+// arguments to the running player and ends; the first one opens the main
+// window, the station editor and the group name dialog for the whole run.
 
+#include "ApplicationFolders.h"
+#include "CommandLine.h"
 #include "ComponentProxies.h"
+#include "DataFiles.h"
+#include "Dialogs.h"
 #include "ErrorBoxApplication.h"
+#include "ErrorTexts.h"
 #include "GroupNameDialog.h"
 #include "GstPlayerFactory.h"
+#include "InstanceServer.h"
 #include "InterfaceLanguage.h"
 #include "MainWindow.h"
 #include "MprisService.h"
@@ -12,35 +19,96 @@
 #include "QtDialogs.h"
 #include "QtShell.h"
 #include "RegistryStore.h"
+#include "SingleInstanceStart.h"
 #include "StationEditorDialog.h"
 #include "TerminationSignals.h"
 #include "WaveVolume.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSessionManager>
 
 #include <unistd.h>
 
+#include <cstdio>
+
+namespace {
+
+const char* const NotRespondingText = QT_TRANSLATE_NOOP("MainWindow", "云雀星网络收音机已在运行，但没有响应。");
+// How long a later start waits for the running player's answer.
+constexpr std::chrono::seconds HandOverPatience{5};
+constexpr int UsageErrorStatus = 2;
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// --help and --version need no display: answered before a window system is reached.
+int answerWithText(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    InterfaceLanguage language(InterfaceLanguage::fromEnvironment());
+    const CommandLine commandLine = CommandLine::parse(app.arguments().mid(1), QDir::currentPath());
+    print(stdout, commandLine.action == CommandLine::Action::Version ? CommandLine::version() : CommandLine::usage());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (CommandLine::asksForTextOnly(argc, argv))
+        return answerWithText(argc, argv);
+
     ErrorBoxApplication app(argc, argv);
     InterfaceLanguage language(InterfaceLanguage::fromEnvironment());
     // The title as application name: the error box caption, and window titles
     // stay exactly as set.
-    QApplication::setApplicationName(QCoreApplication::translate("MainWindow", ApplicationTitle));
+    const QString title = QCoreApplication::translate("MainWindow", ApplicationTitle);
+    QApplication::setApplicationName(title);
     QApplication::setQuitOnLastWindowClosed(false); // the tray keeps us alive
     // The desktop matches the windows to the installed entry ondalo.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("ondalo"));
 
+    // Qt has taken its own options out of the arguments by now.
+    const CommandLine commandLine = CommandLine::parse(app.arguments().mid(1), QDir::currentPath());
+    if (commandLine.action == CommandLine::Action::Error) {
+        print(stderr, QStringLiteral("ondalo: ") + commandLine.error + QLatin1Char('\n') + CommandLine::usage());
+        return UsageErrorStatus;
+    }
+
     QtDialogs dialogs;
+    app.setDialogs(&dialogs);
+    const ApplicationFolders folders =
+        ApplicationFolders::locate(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    const QString dataFolder = QFile::decodeName(folders.dataFolder.c_str());
+    InstanceServer instance(dataFolder);
+    switch (claimOrHandOver(instance, dataFolder, commandLine.items, HandOverPatience)) {
+    case StartOutcome::Run:
+        break;
+    case StartOutcome::HandedOver:
+        return 0;
+    case StartOutcome::NoAnswer:
+        dialogs.messageBox(nullptr, QCoreApplication::translate("MainWindow", NotRespondingText), title,
+                           MessageButtons::Ok, MessageIcon::Warning);
+        return 1;
+    }
+    try {
+        seedDataFolder(folders, userDataFiles());
+    } catch (const std::exception& error) {
+        showErrorBox(dialogs, nullptr, translatedErrorText(QString::fromUtf8(error.what())));
+    }
+
     QtShell shell;
     WaveVolume volume(WaveVolume::defaultFile());
     RegistryStore registry(RegistryStore::defaultFile());
     GstPlayerFactory players(&volume, {},
                              {[&registry] { return realAudioProxy(registry); },
                               [&registry] { return windowsMediaProxy(registry); }});
-    app.setDialogs(&dialogs);
     PlayerServices services;
-    services.appDir = QCoreApplication::applicationDirPath().toStdString();
+    services.appDir = folders.programFolder;
+    services.dataDir = folders.dataFolder;
     services.dialogs = &dialogs;
     services.shell = &shell;
     services.players = &players;
@@ -64,14 +132,21 @@ int main(int argc, char* argv[])
     mainWindow.attachDialogs(&stationEditor, &groupDialog);
     // The tray and the hidden dialogs would otherwise keep the program alive.
     QObject::connect(&mainWindow, &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Once the files are saved, a new start (the updater's, after an upgrade)
+    // is a player of its own.
+    QObject::connect(&mainWindow, &MainWindow::closingFinished, &instance, &InstanceServer::release);
     // A logout, a shutdown or a kill saves as closing does, with no question.
     running = &mainWindow;
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&mainWindow](QSessionManager&) { mainWindow.endProgram(); });
     // Media keys and desktop widgets; without a session bus nothing changes.
-    MprisService mediaControls(mainWindow, QCoreApplication::translate("MainWindow", ApplicationTitle),
-                               QDBusConnection::sessionBus());
+    MprisService mediaControls(mainWindow, title, QDBusConnection::sessionBus());
     QObject::connect(&mainWindow, &MainWindow::remoteStateChanged, &mediaControls, &MprisService::refresh);
+    QObject::connect(&instance, &InstanceServer::openRequested, &mainWindow, &MainWindow::openFromCommandLine);
     mainWindow.show();
+    if (!instance.listen() && instance.holdsLock())
+        qWarning("later starts of the player cannot reach this one: %s", qUtf8Printable(dataFolder));
+    if (!commandLine.items.isEmpty())
+        mainWindow.openFromCommandLine(commandLine.items);
     return app.exec();
 }

@@ -37,6 +37,49 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>未知选项 %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>不是电台地址：%1</source>
+        <translation>not a stream address: %1</translation>
+    </message>
+    <message>
+        <source>不是本机的文件：%1</source>
+        <translation>not a file on this computer: %1</translation>
+    </message>
+    <message>
+        <source>找不到文件 %1</source>
+        <translation>no such file: %1</translation>
+    </message>
+    <message>
+        <source>用法：ondalo [选项] [地址或文件]...
+播放网络电台的地址（http、https、mms、rtsp）、播放列表文件
+（.pls、.m3u、.m3u8、.xspf、.asx、.ram）或本机的音频文件；
+播放器已在运行时，交给它播放并显示它的窗口。
+
+  -h, --help     显示本说明后退出
+      --version  显示版本后退出
+</source>
+        <translation>Usage: ondalo [OPTION] [ADDRESS|FILE]...
+Plays an internet radio address (http, https, mms, rtsp), a playlist file
+(.pls, .m3u, .m3u8, .xspf, .asx, .ram) or an audio file on this computer;
+when the player is already running, it plays there and shows its window.
+
+  -h, --help     show this help and exit
+      --version  show the version and exit
+</translation>
+    </message>
+    <message>
+        <source>云雀星网络收音机 %1
+</source>
+        <translation>Ondalo Radio %1
+</translation>
+    </message>
+</context>
+<context>
     <name>ErrorTexts</name>
     <message>
         <source>不能打开文件 %1</source>
@@ -315,6 +358,10 @@ Stations not exported, having no stream address: %1.</translation>
     <message>
         <source>播放列表 (*.m3u *.m3u8 *.pls)</source>
         <translation>Playlists (*.m3u *.m3u8 *.pls)</translation>
+    </message>
+    <message>
+        <source>云雀星网络收音机已在运行，但没有响应。</source>
+        <translation>Ondalo Radio is already running but does not respond.</translation>
     </message>
 </context>
 <context>
@@ -780,6 +827,10 @@ from the player to upgrade the rest!</translation>
     <message>
         <source>升级</source>
         <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。</source>
+        <translation>This program was installed for every user of this computer; the system&apos;s package manager upgrades it.</translation>
     </message>
 </context>
 </TS>

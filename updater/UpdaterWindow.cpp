@@ -38,9 +38,10 @@ QString fromData(const std::string& bytes)
 
 } // namespace
 
-UpdaterWindow::UpdaterWindow(std::filesystem::path appDir, const QStringList& arguments, Dialogs& dialogs,
-                         QWidget* parent)
-    : QWidget(parent), m_appDir(std::move(appDir)), m_dialogs(dialogs), m_player(m_appDir),
+UpdaterWindow::UpdaterWindow(const ApplicationFolders& folders, const QStringList& arguments, Dialogs& dialogs,
+                             QWidget* parent)
+    : QWidget(parent), m_dataDir(folders.dataFolder), m_systemInstall(folders.isSystemInstall()), m_dialogs(dialogs),
+      m_player(folders.programFolder),
       m_mode(modeFromArguments(arguments))
 {
     createControls();
@@ -71,14 +72,14 @@ void UpdaterWindow::createWindow()
     loadServerList();
     // Downloads go here; when it cannot be made, saving them reports it.
     std::error_code ignored;
-    std::filesystem::create_directory(m_appDir / "temp", ignored);
+    std::filesystem::create_directory(m_dataDir / "temp", ignored);
 }
 
 void UpdaterWindow::loadServerList()
 {
     std::optional<std::vector<ServerRow>> rows;
     try {
-        rows = readServerList(m_appDir / "slist.dat");
+        rows = readServerList(m_dataDir / "slist.dat");
     } catch (const std::exception& error) {
         showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
     }
@@ -98,7 +99,7 @@ void UpdaterWindow::showEvent(QShowEvent* event)
 
 void UpdaterWindow::onShow()
 {
-    const int index = ProfileFile(m_appDir / Settings::FileName)
+    const int index = ProfileFile(m_dataDir / Settings::FileName)
                           .readInteger(Settings::Update, Settings::SelectIndex, 0);
     if (index >= 0 && index < serverList->topLevelItemCount()) {
         serverList->selectRow(index);
@@ -136,7 +137,7 @@ void UpdaterWindow::saveState()
     if (row < 0)
         return;
     try {
-        ProfileFile(m_appDir / Settings::FileName)
+        ProfileFile(m_dataDir / Settings::FileName)
             .writeInteger(Settings::Update, Settings::SelectIndex, row);
     } catch (const std::exception& error) {
         showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));

@@ -5,6 +5,7 @@
 // nested event loops, and its conversion lets events through, so the window
 // keeps answering meanwhile.
 
+#include "ApplicationFolders.h"
 #include "HttpClient.h"
 #include "PlayerLink.h"
 #include "UpdateMode.h"
@@ -32,9 +33,10 @@ extern const char* const UpdaterTitle;
 class UpdaterWindow : public QWidget {
     Q_OBJECT
 public:
-    // arguments: the command line without the program name.
-    UpdaterWindow(std::filesystem::path appDir, const QStringList& arguments, Dialogs& dialogs,
-                QWidget* parent = nullptr);
+    // arguments: the command line without the program name. The jobs write
+    // in the data folder; the programs are in the program folder.
+    UpdaterWindow(const ApplicationFolders& folders, const QStringList& arguments, Dialogs& dialogs,
+                  QWidget* parent = nullptr);
     ~UpdaterWindow() override;
 
     // The controls, for the jobs and for tests.
@@ -50,7 +52,7 @@ public:
     QProgressBar* progressBar = nullptr;
 
     UpdateMode Mode() const { return m_mode; }
-    const std::filesystem::path& appDir() const { return m_appDir; }
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
     const std::string& baseUrl() const { return m_baseUrl; }
     bool aborted() const { return m_aborted; }
     // The HTTP client, whose progress events drive the progress display.
@@ -124,7 +126,8 @@ private:
     void onTransferProgress(qint64 count);
     void onTransferEnd();
 
-    std::filesystem::path m_appDir;
+    std::filesystem::path m_dataDir;
+    bool m_systemInstall = false; // the programs belong to the system's package manager
     Dialogs& m_dialogs;
     HttpClient m_http;
     PlayerLink m_player;

@@ -34,6 +34,9 @@
 
 namespace {
 
+const char* const PackagedProgramText =
+    QT_TRANSLATE_NOOP("UpdaterWindow", "本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。");
+
 // Ends a job from inside a long step once the user has aborted it.
 class JobAbortedError : public std::runtime_error {
 public:
@@ -53,6 +56,11 @@ std::string readTextFile(const std::filesystem::path& path)
 
 void UpdaterWindow::upgradeProgram()
 {
+    if (m_systemInstall) {
+        statusLabel->setText(tr(PackagedProgramText));
+        showMessage(PackagedProgramText);
+        return;
+    }
     if (m_baseUrl.empty()) {
         showMessage(QT_TR_NOOP("请选择升级服务器"));
         return;
@@ -113,9 +121,9 @@ bool UpdaterWindow::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
         // One name that could land outside the application folder, or in
         // place of a link, and nothing of the list is trusted.
         for (const UpgradeEntry& entry : entries)
-            if (!isSafeInstallTarget(m_appDir, entry.name) || !isSafeInstallTarget(m_appDir / "temp", entry.name))
+            if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeInstallTarget(m_dataDir / "temp", entry.name))
                 return false;
-        const ProfileFile settings(m_appDir / Settings::FileName);
+        const ProfileFile settings(m_dataDir / Settings::FileName);
         plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
             return settings.readString(Settings::Ver, name, defaultVersion);
         });
@@ -132,9 +140,9 @@ bool UpdaterWindow::downloadFiles(const std::vector<UpgradeEntry>& plan)
         statusLabel->setText(tr("正在下载文件(%1)...").arg(Gb18030Codec::toUnicode(entry.name)));
         // Code runs as the user: it comes only from a server whose
         // certificate was checked.
-        if (!secureServer && installsProgram(m_appDir, entry.name))
+        if (!secureServer && installsProgram(m_dataDir, entry.name))
             return false;
-        const std::filesystem::path path = m_appDir / "temp" / std::filesystem::path(entry.name);
+        const std::filesystem::path path = m_dataDir / "temp" / std::filesystem::path(entry.name);
         try {
             std::filesystem::create_directories(path.parent_path());
             fetchToFile(m_baseUrl + entry.name, path);
@@ -158,7 +166,7 @@ bool UpdaterWindow::installFiles(const std::vector<UpgradeEntry>& plan)
         progressBar->setValue(static_cast<int>(i));
         if (entry.name == UpgradeFile::Updater) {
             // Never over the running program: the player installs it.
-            ProfileFile(m_appDir / Settings::FileName)
+            ProfileFile(m_dataDir / Settings::FileName)
                 .writeString(Settings::Update, Settings::WaitingUpdaterVersion, entry.version);
             result = true;
             break;
@@ -166,8 +174,8 @@ bool UpdaterWindow::installFiles(const std::vector<UpgradeEntry>& plan)
         result = installFile(entry);
         if (result) {
             std::error_code ignored;
-            std::filesystem::remove(m_appDir / "temp" / std::filesystem::path(entry.name), ignored);
-            ProfileFile(m_appDir / Settings::FileName).writeString(Settings::Ver, entry.name, entry.version);
+            std::filesystem::remove(m_dataDir / "temp" / std::filesystem::path(entry.name), ignored);
+            ProfileFile(m_dataDir / Settings::FileName).writeString(Settings::Ver, entry.name, entry.version);
             continue;
         }
         const QString question = tr("更新文件(%1)出错，还继续吗？").arg(Gb18030Codec::toUnicode(entry.name));
@@ -182,13 +190,13 @@ bool UpdaterWindow::installFiles(const std::vector<UpgradeEntry>& plan)
 
 bool UpdaterWindow::installFile(const UpgradeEntry& entry)
 {
-    const std::filesystem::path downloaded = m_appDir / "temp" / std::filesystem::path(entry.name);
-    const std::filesystem::path target = m_appDir / std::filesystem::path(entry.name);
+    const std::filesystem::path downloaded = m_dataDir / "temp" / std::filesystem::path(entry.name);
+    const std::filesystem::path target = m_dataDir / std::filesystem::path(entry.name);
     if (entry.name == UpgradeFile::Tree) {
         if (!closePlayerForInstall())
             return false;
         // An unreadable download ends the job with the error box.
-        return mergeTreeFile(m_appDir, splitLines(readTextFile(downloaded)));
+        return mergeTreeFile(m_dataDir, splitLines(readTextFile(downloaded)));
     }
     if (entry.name == UpgradeFile::Records) {
         if (!closePlayerForInstall())
@@ -199,7 +207,7 @@ bool UpdaterWindow::installFile(const UpgradeEntry& entry)
     if (player && !closePlayerForInstall())
         return false;
     // The links and folders may have changed since the list was checked.
-    if (!isSafeInstallTarget(m_appDir, entry.name))
+    if (!isSafeInstallTarget(m_dataDir, entry.name))
         return false;
     try {
         const std::string bytes = readTextFile(downloaded);
@@ -244,7 +252,7 @@ void UpdaterWindow::updateStationDataOnline()
         return;
     }
 
-    const std::string installed = ProfileFile(m_appDir / Settings::FileName)
+    const std::string installed = ProfileFile(m_dataDir / Settings::FileName)
                                       .readString(Settings::Ver, Settings::DataVersion, DefaultDataVersion);
     const DataFilePlan plan = planDataFiles(index, installed);
     if (plan.versions.empty()) {
@@ -291,7 +299,7 @@ void UpdaterWindow::updateStationDataOnline()
         convertStationText(collected);
         const std::string reached = versionReached(installed, plan.versions, failed);
         if (reached != installed)
-            ProfileFile(m_appDir / Settings::FileName).writeString(Settings::Ver, Settings::DataVersion, reached);
+            ProfileFile(m_dataDir / Settings::FileName).writeString(Settings::Ver, Settings::DataVersion, reached);
     } catch (const std::exception&) {
         endJobWith(QT_TR_NOOP("更新数据出错！"));
         return;
@@ -330,7 +338,7 @@ std::optional<std::vector<std::string>> UpdaterWindow::fetchDataFile(const std::
 
 void UpdaterWindow::importStationData()
 {
-    const QString fileName = m_dialogs.openFileName(this, QString(), QFile::decodeName(m_appDir.c_str()), QString());
+    const QString fileName = m_dialogs.openFileName(this, QString(), QFile::decodeName(m_dataDir.c_str()), QString());
     if (fileName.isEmpty())
         return;
     m_aborted = false;
@@ -369,7 +377,7 @@ void UpdaterWindow::convertStationText(const std::vector<std::string>& lines)
     // clicks at each thousandth of a pass, however long the text, and an
     // abort clicked then ends the conversion before the tree is written.
     int shownStep = -1;
-    ::convertStationText(m_appDir, lines, [this, &shownStep](int position, int maximum) {
+    ::convertStationText(m_dataDir, lines, [this, &shownStep](int position, int maximum) {
         progressBar->setMaximum(maximum);
         progressBar->setValue(position);
         const int step = maximum > 0 ? static_cast<int>(static_cast<qint64>(position) * 1000 / maximum) : 0;

@@ -1,10 +1,16 @@
 // The updater: one window, whose job the first argument chooses.
 
+#include "ApplicationFolders.h"
+#include "DataFiles.h"
+#include "Dialogs.h"
 #include "ErrorBoxApplication.h"
+#include "ErrorTexts.h"
 #include "InterfaceLanguage.h"
 #include "QtDialogs.h"
 #include "TerminationSignals.h"
 #include "UpdaterWindow.h"
+
+#include <QFile>
 
 int main(int argc, char* argv[])
 {
@@ -25,8 +31,14 @@ int main(int argc, char* argv[])
 
     QtDialogs dialogs;
     app.setDialogs(&dialogs);
-    UpdaterWindow updateForm(QCoreApplication::applicationDirPath().toStdString(),
-                           QCoreApplication::arguments().mid(1), dialogs);
+    const ApplicationFolders folders =
+        ApplicationFolders::locate(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    try {
+        seedDataFolder(folders, userDataFiles());
+    } catch (const std::exception& error) {
+        showErrorBox(dialogs, nullptr, translatedErrorText(QString::fromUtf8(error.what())));
+    }
+    UpdaterWindow updateForm(folders, QCoreApplication::arguments().mid(1), dialogs);
     QObject::connect(&updateForm, &UpdaterWindow::finished, &app, &QCoreApplication::quit);
     int exitStatus = 0;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &updateForm,

@@ -4,8 +4,10 @@
 #include "TrayIcon.h"
 #include "StationTreeView.h"
 #include "TreeShape.h"
+#include "WaitFor.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -255,4 +257,41 @@ TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlayin
     form.playTypedUrl(QStringLiteral("http://other/live"));
     EXPECT_EQ(QStringLiteral("http://other/live"), status());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://other/live】"), hint());
+}
+
+TEST_F(MainWindowPlaybackTest, AddressesFromALaterStartGoIntoTheHistoryAndTheLastPlays)
+{
+    writeFile("Ondalo.ini", QStringLiteral("[UserUrl]\r\n0=http://earlier/a\r\n1=HTTP://LATER/B\r\n"));
+    MainWindow& form = start();
+    form.hideMainWindow();
+    form.openFromCommandLine({QStringLiteral("http://later/b"), QStringLiteral("/home/用户/晚间.pls")});
+
+    EXPECT_TRUE(form.isVisible());
+    const QStringList opened = players.realEngine->calls.filter(QStringLiteral("open"))
+        + players.mediaEngine->calls.filter(QStringLiteral("open"));
+    EXPECT_EQ(QStringList{QStringLiteral("open /home/用户/晚间.pls")}, opened) << "only the last one plays";
+    EXPECT_EQ(QStringLiteral("/home/用户/晚间.pls"), named<QStatusBar>(form, "statusBar")->toolTip());
+    const ProfileFile ini(appPath("Ondalo.ini"));
+    EXPECT_EQ("/home/用户/晚间.pls", Gb18030Codec::toUnicode(ini.readString("UserUrl", "0", "")).toStdString());
+    EXPECT_EQ("HTTP://LATER/B", ini.readString("UserUrl", "1", "")) << "moved up, keeping its spelling";
+    EXPECT_EQ("http://earlier/a", ini.readString("UserUrl", "2", ""));
+}
+
+TEST_F(MainWindowPlaybackTest, ALaterStartWaitsForTheOpenDialogBeforePlaying)
+{
+    MainWindow& form = start();
+    form.show();
+    QDialog dialog(&form);
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(&dialog, QApplication::activeModalWidget());
+
+    form.openFromCommandLine({QStringLiteral("http://later/live")});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty()) << "not under the dialog";
+    EXPECT_FALSE(ProfileFile(appPath("Ondalo.ini")).exists());
+
+    dialog.accept();
+    EXPECT_TRUE(waitFor([&] { return players.realEngine->calls.contains(QStringLiteral("open http://later/live")); }));
+    EXPECT_EQ("http://later/live", ProfileFile(appPath("Ondalo.ini")).readString("UserUrl", "0", ""));
 }

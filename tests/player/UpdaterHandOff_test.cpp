@@ -23,7 +23,7 @@ protected:
 
     TempDir app;
     RecordingShell shell;
-    UpdaterHandOff handOff{app.path(), shell};
+    UpdaterHandOff handOff{ApplicationFolders::portable(app.path()), shell};
 };
 
 } // namespace
@@ -102,4 +102,22 @@ TEST_F(UpdaterHandOffTest, NoUpdaterNothingStarted)
 {
     handOff.startUpdater(QStringLiteral("import"));
     EXPECT_TRUE(shell.programs.isEmpty());
+}
+
+TEST_F(UpdaterHandOffTest, AnInstallForEveryUserRunsItsOwnUpdaterAndInstallsNone)
+{
+    // The user's data folder is app; the programs live elsewhere.
+    TempDir programs;
+    writeBytes(programs / "update", "packaged");
+    writeBytes(app / "temp" / "update", "downloaded");
+    writeBytes(app / "Ondalo.ini", "[update]\r\nupdate=9.0\r\n");
+    UpdaterHandOff installed({programs.path(), app.path()}, shell);
+
+    installed.startUpdater(QStringLiteral("online"));
+
+    EXPECT_EQ("packaged", readBytes(programs / "update"));
+    EXPECT_EQ("downloaded", readBytes(app / "temp" / "update"));
+    EXPECT_EQ("9.0", setting("update"));
+    EXPECT_EQ(QStringList{QString::fromStdString((programs / "update").string()) + QStringLiteral(" online")},
+              shell.programs);
 }

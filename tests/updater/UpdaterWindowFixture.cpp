@@ -12,7 +12,8 @@ std::string gb(const char* utf8)
 
 UpdaterWindow& UpdaterWindowTest::make(const QStringList& arguments)
 {
-    mainWindow = std::make_unique<UpdaterWindow>(appFolder.path(), arguments, dialogs);
+    const ApplicationFolders folders{programFolder.empty() ? appFolder.path() : programFolder, appFolder.path()};
+    mainWindow = std::make_unique<UpdaterWindow>(folders, arguments, dialogs);
     return *mainWindow;
 }
 

@@ -23,7 +23,10 @@ protected:
     std::string readSetting(const char* key) const;
     bool hasSetting(const char* key) const;
 
+    // The data folder; the programs are there too unless programFolder names
+    // another folder (an install for every user).
     TempDir appFolder;
+    std::filesystem::path programFolder;
     ScriptedDialogs dialogs;
     std::unique_ptr<UpdaterWindow> mainWindow;
 };

@@ -442,3 +442,23 @@ TEST_F(UpgradeJobTest, WithoutAServerAsksForOne)
     EXPECT_TRUE(requested().isEmpty());
     EXPECT_TRUE(form.startButton->isEnabled());
 }
+
+TEST_F(UpgradeJobTest, AnInstallForEveryUserIsLeftToThePackageManager)
+{
+    TempDir installed;
+    writeBytes(installed / "Ondalo", "program");
+    programFolder = installed.path();
+    serve("update.inf", HttpReply::ok("Ondalo=9.0\r\nreadme.txt=9.0\r\n"));
+    UpdaterWindow& form = showUpgrade();
+
+    QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+    const QString said = text("本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。");
+    EXPECT_TRUE(requested().isEmpty()) << "not even the list is fetched";
+    EXPECT_EQ(said, form.statusLabel->text());
+    ASSERT_EQ(1u, dialogs.asked().size());
+    EXPECT_EQ(said, dialogs.asked().front().text);
+    EXPECT_EQ("program", readBytes(installed / "Ondalo"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(installed.path()), fs::directory_iterator()));
+    EXPECT_EQ("<absent>", version("Ondalo"));
+}

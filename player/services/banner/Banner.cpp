@@ -10,16 +10,18 @@
 #include <QEvent>
 #include <QWidget>
 
-Banner::Banner(QWidget* panel, const std::filesystem::path& appDir, Shell& shell, Options options)
+Banner::Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, Options options)
     : m_panel(panel)
     , m_shell(shell)
-    , m_source(std::make_unique<BannerListSource>(QUrl(options.adUrl + QStringLiteral("/Ondalo/gg.inf")), appDir,
-                                                  options.listTimeout))
-    , m_module(std::make_unique<BannerBrowserModule>(QString::fromStdString(
-          (options.browserModule.empty() ? appDir / BannerBrowserModule::FileName : options.browserModule).string())))
+    , m_source(std::make_unique<BannerListSource>(QUrl(options.adUrl + QStringLiteral("/Ondalo/gg.inf")),
+                                                  folders.dataFolder, options.listTimeout))
+    , m_module(std::make_unique<BannerBrowserModule>(
+          QString::fromStdString((options.browserModule.empty() ? folders.programFolder / BannerBrowserModule::FileName
+                                                                : options.browserModule)
+                                     .string())))
 {
     m_panel->setVisible(true);
-    m_startPage = new BannerStartPage(appDir / "default.gif", options.homeUrl, shell, m_panel);
+    m_startPage = new BannerStartPage(folders.programFolder / "default.gif", options.homeUrl, shell, m_panel);
     QPalette colours = m_startPage->palette();
     colours.setColor(QPalette::Window, m_panel->palette().color(QPalette::Window));
     m_startPage->setPalette(colours);

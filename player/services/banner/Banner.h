@@ -4,6 +4,8 @@
 // in a web browser created for them. The browser is fitted by hand into the
 // panel, between the lowered strips at its top and bottom edges.
 
+#include "ApplicationFolders.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -32,7 +34,9 @@ public:
     };
 
     // Shows the start page at once and arms the first tick.
-    Banner(QWidget* panel, const std::filesystem::path& appDir, Shell& shell, Options options);
+    // The start page's picture and the browser module come with the program;
+    // the fetched list is kept with the user's data.
+    Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, Options options);
     ~Banner() override;
 
     BannerStartPage* startPage() const;

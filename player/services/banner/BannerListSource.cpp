@@ -33,9 +33,9 @@ std::string withCrLf(const QByteArray& body)
 
 } // namespace
 
-BannerListSource::BannerListSource(QUrl listUrl, std::filesystem::path appDir, std::chrono::milliseconds timeout)
+BannerListSource::BannerListSource(QUrl listUrl, std::filesystem::path dataFolder, std::chrono::milliseconds timeout)
     : m_listUrl(std::move(listUrl))
-    , m_appDir(std::move(appDir))
+    , m_dataFolder(std::move(dataFolder))
     , m_timeout(timeout)
 {
 }

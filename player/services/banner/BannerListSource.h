@@ -17,9 +17,9 @@ public:
     static constexpr qint64 MaxListBytes = 1024 * 1024;
 
     // listUrl: the list's address ("…/Ondalo/gg.inf").
-    BannerListSource(QUrl listUrl, std::filesystem::path appDir, std::chrono::milliseconds timeout = DefaultTimeout);
+    BannerListSource(QUrl listUrl, std::filesystem::path dataFolder, std::chrono::milliseconds timeout = DefaultTimeout);
 
-    std::filesystem::path listFile() const { return m_appDir / "temp" / "gg.inf"; }
+    std::filesystem::path listFile() const { return m_dataFolder / "temp" / "gg.inf"; }
 
     // Saves the list as listFile(), each line ended by CR LF, creating the
     // temp folder when missing. False, and nothing reported, on any failure:
@@ -37,6 +37,6 @@ public:
 
 private:
     QUrl m_listUrl;
-    std::filesystem::path m_appDir;
+    std::filesystem::path m_dataFolder;
     std::chrono::milliseconds m_timeout;
 };

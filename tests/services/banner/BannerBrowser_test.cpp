@@ -94,7 +94,7 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     options.adUrl = server.url(QString());
     options.homeUrl = QStringLiteral("http://home.example");
     options.browserModule = ONDALO_BROWSER_MODULE;
-    Banner banner(panel, app.path(), shell, options);
+    Banner banner(panel, ApplicationFolders::portable(app.path()), shell, options);
     ASSERT_EQ(nullptr, banner.browser());
 
     banner.rotation().tick();

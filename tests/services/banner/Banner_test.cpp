@@ -42,7 +42,7 @@ protected:
         options.adUrl = adUrl;
         options.homeUrl = QStringLiteral("http://home.example");
         options.listTimeout = 2000ms;
-        banner = std::make_unique<Banner>(panel, app.path(), shell, options);
+        banner = std::make_unique<Banner>(panel, ApplicationFolders::portable(app.path()), shell, options);
         window.show();
         return *banner;
     }

@@ -1,0 +1,98 @@
+#include "ApplicationFolders.h"
+
+#include "AtomicReplace.h"
+#include "FileErrors.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool mayWriteIn(const fs::path& folder)
+{
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string readWholeFile(const fs::path& path, bool& ok)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ok = in.good() || in.eof();
+    return content;
+}
+
+// Written under a temporary name, then linked to its own name, which fails
+// rather than replaces when the user made that file meanwhile.
+void copyWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+    bool readOk = false;
+    const std::string content = readWholeFile(from, readOk);
+    if (!readOk)
+        throw FileOpenError(from);
+    const fs::path work = to.string() + std::string(SaveFileMarker) + "seed" + std::to_string(::getpid());
+    {
+        std::ofstream out(work, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(work, ignored);
+            throw FileCreateError(to);
+        }
+    }
+    const int linked = ::link(work.c_str(), to.c_str());
+    const int linkError = errno;
+    std::error_code ignored;
+    fs::remove(work, ignored);
+    if (linked != 0 && linkError != EEXIST)
+        throw FileCreateError(to);
+}
+
+} // namespace
+
+ApplicationFolders ApplicationFolders::locate(const fs::path& programFolder)
+{
+    std::error_code error;
+    const bool marked = fs::exists(programFolder / SystemInstallMarker, error);
+    if (!marked && mayWriteIn(programFolder))
+        return portable(programFolder);
+    return {programFolder, userDataFolder()};
+}
+
+fs::path userDataFolder()
+{
+    fs::path base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        base = data;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".local" / "share";
+    else
+        base = fs::temp_directory_path();
+    return base / "ondalo";
+}
+
+void seedDataFolder(const ApplicationFolders& folders, const std::vector<std::string>& shippedFiles)
+{
+    if (!folders.isSystemInstall())
+        return;
+    std::error_code error;
+    fs::create_directories(folders.dataFolder / "temp", error);
+    if (!fs::is_directory(folders.dataFolder / "temp", error))
+        throw FileCreateError(folders.dataFolder / "temp");
+    removeStaleSaveFiles(folders.dataFolder);
+    for (const std::string& name : shippedFiles) {
+        const fs::path target = folders.dataFolder / name;
+        const fs::path shipped = folders.programFolder / name;
+        if (fs::exists(fs::symlink_status(target, error)) || !fs::is_regular_file(shipped, error))
+            continue;
+        copyWithoutReplacing(shipped, target);
+    }
+}

@@ -1,0 +1,111 @@
+#include "InstanceServer.h"
+
+#include "InstanceChannel.h"
+#include "PeerCredentials.h"
+
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMetaObject>
+#include <QVariant>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace {
+constexpr char BufferProperty[] = "ondaloRequest";
+}
+
+InstanceServer::InstanceServer(QString dataFolder, QObject* parent)
+    : QObject(parent), m_dataFolder(std::move(dataFolder)), m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::acceptConnections);
+}
+
+InstanceServer::~InstanceServer()
+{
+    release();
+}
+
+InstanceServer::Claim InstanceServer::claim()
+{
+    if (holdsLock())
+        return Claim::First;
+    const QByteArray path = QFile::encodeName(InstanceChannel::lockPath(m_dataFolder));
+    const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (handle < 0)
+        return Claim::Unavailable;
+    int result;
+    do
+        result = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(handle);
+        return taken ? Claim::Taken : Claim::Unavailable;
+    }
+    m_lockHandle = handle;
+    return Claim::First;
+}
+
+bool InstanceServer::listen()
+{
+    if (!holdsLock())
+        return false;
+    const QString path = InstanceChannel::socketPath(m_dataFolder);
+    QLocalServer::removeServer(path);
+    return m_server->listen(path);
+}
+
+void InstanceServer::release()
+{
+    // The socket goes before the lock, so a start that takes the lock never
+    // finds our socket still there.
+    if (m_server->isListening())
+        m_server->close();
+    if (m_lockHandle >= 0) {
+        ::close(m_lockHandle);
+        m_lockHandle = -1;
+    }
+}
+
+void InstanceServer::acceptConnections()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+    }
+}
+
+void InstanceServer::readRequest(QLocalSocket* socket)
+{
+    QByteArray received = socket->property(BufferProperty).toByteArray() + socket->readAll();
+    std::optional<QStringList> arguments;
+    try {
+        if (received.size() > InstanceChannel::MaxRequestBytes)
+            throw std::invalid_argument("request too long");
+        arguments = InstanceChannel::decodeRequest(received);
+    } catch (const std::invalid_argument&) {
+        socket->abort();
+        return;
+    }
+    if (!arguments) {
+        socket->setProperty(BufferProperty, received);
+        return;
+    }
+    socket->write(InstanceChannel::Answer);
+    socket->flush();
+    socket->disconnectFromServer();
+    // Acted on from the event loop: the answer is out before the window acts.
+    QMetaObject::invokeMethod(
+        this, [this, arguments = *arguments] { Q_EMIT openRequested(arguments); }, Qt::QueuedConnection);
+}

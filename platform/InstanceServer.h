@@ -1,0 +1,45 @@
+#pragma once
+// The running player's side of the one-player rule: holds the lock while the
+// player lives and takes the arguments of later starts.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    enum class Claim {
+        First,       // no other player: this one holds the lock now
+        Taken,       // another player holds it
+        Unavailable, // no lock can be made here (no runtime folder): run alone
+    };
+
+    explicit InstanceServer(QString dataFolder, QObject* parent = nullptr);
+    ~InstanceServer() override;
+    InstanceServer(const InstanceServer&) = delete;
+    InstanceServer& operator=(const InstanceServer&) = delete;
+
+    Claim claim();
+    // Listens for later starts; a socket left by a player that crashed is
+    // replaced, since only the holder of the lock may listen.
+    bool listen();
+    // The player is closing: later starts become players of their own.
+    void release();
+    bool holdsLock() const { return m_lockHandle >= 0; }
+
+Q_SIGNALS:
+    // A later start asked this player to show itself and open its arguments.
+    void openRequested(const QStringList& arguments);
+
+private:
+    void acceptConnections();
+    void readRequest(QLocalSocket* socket);
+
+    QString m_dataFolder;
+    int m_lockHandle = -1;
+    QLocalServer* m_server;
+};

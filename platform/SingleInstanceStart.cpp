@@ -1,0 +1,31 @@
+#include "SingleInstanceStart.h"
+
+#include "InstanceClient.h"
+#include "InstanceServer.h"
+
+#include <thread>
+
+namespace {
+constexpr std::chrono::milliseconds RetryPause{100};
+}
+
+StartOutcome claimOrHandOver(InstanceServer& server, const QString& dataFolder, const QStringList& arguments,
+                             std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (server.claim() != InstanceServer::Claim::Taken)
+            return StartOutcome::Run;
+        switch (InstanceClient::handOver(dataFolder, arguments, deadline)) {
+        case InstanceClient::Result::Delivered:
+            return StartOutcome::HandedOver;
+        case InstanceClient::Result::NoAnswer:
+            return StartOutcome::NoAnswer;
+        case InstanceClient::Result::NotListening:
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return StartOutcome::NoAnswer;
+        std::this_thread::sleep_for(RetryPause);
+    }
+}

@@ -1,0 +1,184 @@
+#include "InstanceChannel.h"
+#include "InstanceServer.h"
+#include "SingleInstanceStart.h"
+#include "TempDir.h"
+#include "WaitFor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocalSocket>
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <future>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    // A later start, on a thread of its own: the running one answers from
+    // this thread's event loop meanwhile.
+    std::future<StartOutcome> startLater(InstanceServer& later, const QStringList& arguments,
+                                         std::chrono::milliseconds patience = 5s)
+    {
+        return std::async(std::launch::async,
+                          [&later, arguments, patience, folder = dataFolder] {
+                              return claimOrHandOver(later, folder, arguments, patience);
+                          });
+    }
+
+    // A socket file bound at path that nobody will accept on, as the kernel
+    // keeps it for a process that is stopped; closed with the fixture.
+    void listenWithoutAnswering(const QString& path)
+    {
+        m_silentSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        ASSERT_EQ(0, ::bind(m_silentSocket, reinterpret_cast<sockaddr*>(&address), sizeof address));
+        ASSERT_EQ(0, ::listen(m_silentSocket, 4));
+    }
+
+    void TearDown() override
+    {
+        if (m_silentSocket >= 0)
+            ::close(m_silentSocket);
+        QFile::remove(InstanceChannel::socketPath(dataFolder));
+    }
+
+    TempDir data;
+    const QString dataFolder = QFile::decodeName(data.path().c_str());
+
+private:
+    int m_silentSocket = -1;
+};
+
+} // namespace
+
+TEST(InstanceChannel, ArgumentsSurviveTheWireExactly)
+{
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("http://127.0.0.1:8000/live.pls")},
+        {QStringLiteral("/home/用户/我的 电台.m3u"), QStringLiteral("/tmp/a\nb.pls"), QStringLiteral("100%.ogg")},
+    };
+    for (const QStringList& arguments : cases) {
+        const QByteArray request = InstanceChannel::encodeRequest(arguments);
+        EXPECT_EQ(arguments, InstanceChannel::decodeRequest(request).value_or(QStringList{QStringLiteral("?")}));
+        // Arrived in part: nothing yet, and no error.
+        for (qsizetype cut = 0; cut < request.size(); ++cut)
+            EXPECT_FALSE(InstanceChannel::decodeRequest(request.left(cut)).has_value()) << cut;
+    }
+}
+
+TEST(InstanceChannel, WhatIsNoRequestIsRefused)
+{
+    const QByteArray refused[] = {
+        "GET / HTTP/1.0\r\n\r\n",
+        InstanceChannel::encodeRequest({QStringLiteral("a")}) + "more",
+    };
+    for (const QByteArray& received : refused)
+        EXPECT_THROW(InstanceChannel::decodeRequest(received), std::invalid_argument) << received.constData();
+}
+
+TEST_F(SingleInstanceTest, ALaterStartHandsItsArgumentsToTheRunningOne)
+{
+    InstanceServer running(dataFolder);
+    ASSERT_EQ(InstanceServer::Claim::First, running.claim());
+    ASSERT_TRUE(running.listen());
+    QList<QStringList> received;
+    QObject::connect(&running, &InstanceServer::openRequested, [&](const QStringList& a) { received << a; });
+
+    const QStringList arguments{QStringLiteral("http://radio.example/live.pls"), QStringLiteral("/tmp/乐曲.ogg")};
+    InstanceServer later(dataFolder);
+    auto outcome = startLater(later, arguments);
+    ASSERT_TRUE(waitFor([&] { return outcome.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(StartOutcome::HandedOver, outcome.get());
+    EXPECT_FALSE(later.holdsLock());
+    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(QList<QStringList>{arguments}, received);
+
+    // Another data folder is another player.
+    TempDir otherData;
+    InstanceServer other(QFile::decodeName(otherData.path().c_str()));
+    EXPECT_EQ(InstanceServer::Claim::First, other.claim());
+}
+
+TEST_F(SingleInstanceTest, AfterTheRunningOneLetGoTheNextStartIsThePlayer)
+{
+    {
+        InstanceServer first(dataFolder);
+        ASSERT_EQ(InstanceServer::Claim::First, first.claim());
+        ASSERT_TRUE(first.listen());
+        first.release(); // its window closed: the updater starts a new player now
+        InstanceServer next(dataFolder);
+        EXPECT_EQ(StartOutcome::Run, claimOrHandOver(next, dataFolder, {}, 5s));
+        EXPECT_TRUE(next.holdsLock());
+        EXPECT_TRUE(next.listen());
+    }
+    // The socket of a player that crashed stays behind; the lock does not.
+    listenWithoutAnswering(InstanceChannel::socketPath(dataFolder));
+    InstanceServer afterCrash(dataFolder);
+    EXPECT_EQ(StartOutcome::Run, claimOrHandOver(afterCrash, dataFolder, {}, 5s));
+    EXPECT_TRUE(afterCrash.listen()) << "the stale socket is taken over";
+    QLocalSocket probe;
+    probe.connectToServer(InstanceChannel::socketPath(dataFolder));
+    EXPECT_TRUE(probe.waitForConnected(1000));
+}
+
+TEST_F(SingleInstanceTest, ARunningOneThatDoesNotAnswerIsReportedAndNothingIsTaken)
+{
+    // A stopped player: it holds the lock, the kernel queues the connection,
+    // nobody reads it.
+    const int lock = ::open(QFile::encodeName(InstanceChannel::lockPath(dataFolder)).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(0, ::flock(lock, LOCK_EX | LOCK_NB));
+    listenWithoutAnswering(InstanceChannel::socketPath(dataFolder));
+    InstanceServer later(dataFolder);
+    EXPECT_EQ(StartOutcome::NoAnswer, claimOrHandOver(later, dataFolder, {QStringLiteral("http://a.example/")}, 300ms));
+    EXPECT_FALSE(later.holdsLock());
+
+    // Not listening at all (hung before its window came): the same.
+    QFile::remove(InstanceChannel::socketPath(dataFolder));
+    EXPECT_EQ(StartOutcome::NoAnswer, claimOrHandOver(later, dataFolder, {}, 300ms));
+    ::close(lock);
+}
+
+TEST_F(SingleInstanceTest, AnOversizedRequestIsCutOffUnanswered)
+{
+    InstanceServer running(dataFolder);
+    ASSERT_EQ(InstanceServer::Claim::First, running.claim());
+    ASSERT_TRUE(running.listen());
+    int requests = 0;
+    QObject::connect(&running, &InstanceServer::openRequested, [&] { ++requests; });
+
+    QLocalSocket client;
+    client.connectToServer(InstanceChannel::socketPath(dataFolder));
+    ASSERT_TRUE(client.waitForConnected(1000));
+    const QByteArray endless = InstanceChannel::encodeRequest({}).left(14) + QByteArray(64 * 1024, 'x');
+    for (int i = 0; i < 20 && client.state() == QLocalSocket::ConnectedState; ++i) {
+        client.write(endless);
+        waitFor([&] { return client.bytesToWrite() == 0 || client.state() != QLocalSocket::ConnectedState; });
+    }
+    EXPECT_TRUE(waitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(0, client.bytesAvailable());
+    EXPECT_EQ(0, requests);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
