@@ -104,6 +104,12 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     }
     socket->write(InstanceChannel::Answer);
     socket->flush();
+    // A start that gave up waiting (this player was stopped) has told its
+    // user so: its request is not carried out behind their back.
+    if (socket->state() != QLocalSocket::ConnectedState || socket->bytesToWrite() > 0) {
+        socket->abort();
+        return;
+    }
     socket->disconnectFromServer();
     // Acted on from the event loop: the answer is out before the window acts.
     QMetaObject::invokeMethod(

@@ -269,7 +269,7 @@ system_install_layout)
   # Every file and link, and nothing else: no tests, headers or libraries.
   expected=(bin/ondalo lib/ondalo/Ondalo lib/ondalo/update lib/ondalo/ondalo_banner_browser.so
             lib/ondalo/system-install share/applications/ondalo.desktop share/metainfo/$metainfo_name
-            share/icons/hicolor/scalable/apps/ondalo.svg)
+            share/icons/hicolor/scalable/apps/ondalo.svg share/man/man1/ondalo.1.gz)
   for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/ondalo.png"); done
   for f in "${shipped[@]}"; do expected+=("share/ondalo/$f" "lib/ondalo/$f"); done
   diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . ! -type d | sed 's:^\./::' | sort) >&2 ||
@@ -282,6 +282,7 @@ system_install_layout)
   done < <(echo "bin/ondalo|../lib/ondalo/Ondalo"; for f in "${shipped[@]}"; do echo "lib/ondalo/$f|../../share/ondalo/$f"; done)
   for f in ondhelp.html default.gif; do same "$source_dir/data/$f" "$prefix/share/ondalo/$f"; done
   for f in dttree.dat dtlb.dat system-install; do [ -s "$prefix/lib/ondalo/$f" ] || fail "lib/ondalo/$f is empty"; done
+  gzip -dc "$prefix/share/man/man1/ondalo.1.gz" | grep -qF -- '\-\-version' || fail "the manual page does not tell the options"
   same "$source_entry" "$prefix/share/applications/ondalo.desktop"
   same "$source_metainfo" "$prefix/share/metainfo/$metainfo_name"
   validate_entry "$prefix/share/applications/ondalo.desktop"

@@ -155,6 +155,29 @@ TEST_F(SingleInstanceTest, ARunningOneThatDoesNotAnswerIsReportedAndNothingIsTak
     ::close(lock);
 }
 
+TEST_F(SingleInstanceTest, ARequestWhoseSenderGaveUpIsNotCarriedOut)
+{
+    InstanceServer running(dataFolder);
+    ASSERT_EQ(InstanceServer::Claim::First, running.claim());
+    ASSERT_TRUE(running.listen());
+    int requests = 0;
+    QObject::connect(&running, &InstanceServer::openRequested, [&] { ++requests; });
+
+    // Sent while the player was stopped; the sender said "no answer" and ended.
+    {
+        QLocalSocket sender;
+        sender.connectToServer(InstanceChannel::socketPath(dataFolder));
+        ASSERT_TRUE(sender.waitForConnected(1000));
+        sender.write(InstanceChannel::encodeRequest({QStringLiteral("http://late.example/")}));
+        ASSERT_TRUE(sender.waitForBytesWritten(1000));
+        sender.abort();
+    }
+    // The player runs again.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(0, requests);
+}
+
 TEST_F(SingleInstanceTest, AnOversizedRequestIsCutOffUnanswered)
 {
     InstanceServer running(dataFolder);

@@ -72,11 +72,12 @@ protected:
         }
     }
 
-    // A player started as the user would, not through the updater.
-    void startPlayerByHand()
+    // A player started as the user would, not through the updater; from
+    // another folder, a copy of the program with data files of its own.
+    void startPlayerByHand(const fs::path& folder = {})
     {
         QProcess player;
-        player.setProgram(QFile::decodeName((appFolder / "Ondalo").c_str()));
+        player.setProgram(QFile::decodeName(((folder.empty() ? appFolder.path() : folder) / "Ondalo").c_str()));
         player.setProcessEnvironment(withChineseInterface(QProcessEnvironment::systemEnvironment()));
         ASSERT_TRUE(player.startDetached());
     }
@@ -107,8 +108,12 @@ TEST_F(PlayerLinkTest, StartPlayerWithoutAPlayerProgramDoesNothing)
 
 TEST_F(PlayerLinkTest, ClosePlayerClosesEveryRunningPlayerWhichSavesOnTheWay)
 {
+    // One player per data folder: the second runs from a copy elsewhere.
+    TempDir copy;
+    for (const char* name : {"Ondalo", "dtlb.dat", "dttree.dat"})
+        fs::copy_file(appFolder / name, copy / name);
     startPlayerByHand();
-    startPlayerByHand();
+    startPlayerByHand(copy.path());
     ASSERT_TRUE(waitUntil([] { return runningCount() == 2; }));
     ASSERT_FALSE(fs::exists(appFolder / "Ondalo.ini"));
 
@@ -116,7 +121,8 @@ TEST_F(PlayerLinkTest, ClosePlayerClosesEveryRunningPlayerWhichSavesOnTheWay)
     form.closePlayer();
     EXPECT_EQ(0, runningCount());
     // The players ran their closing sequence: the settings they keep are there.
-    EXPECT_NE("", ProfileFile(appFolder / "Ondalo.ini").readString("mainForm", "max", ""));
+    for (const fs::path& folder : {appFolder.path(), copy.path()})
+        EXPECT_NE("", ProfileFile(folder / "Ondalo.ini").readString("mainForm", "max", "")) << folder;
 
     form.closePlayer(); // none running: returns at once
     EXPECT_EQ(0, runningCount());
