@@ -72,8 +72,9 @@ public:
     void deleteSelectedNode();
     void expandAll();
     void collapseAll();
-    // Plays the station named by a station-menu or recent-stations item.
-    void playMenuStation(const std::string& name);
+    // Plays the station named by a station-menu or recent-stations item;
+    // false when it has no record.
+    bool playMenuStation(const std::string& name);
     // The catalogue to and from playlist files (MainWindowTransfer.cpp).
     void exportStations();
     void importStations();
@@ -106,6 +107,7 @@ public:
     // PlayerRemote: desktop media controls (MainWindowRemote.cpp).
     RemoteState remoteState() const override;
     void playLastStation() override;
+    void pausePlayback() override;
     void stopPlayback() override;
     void setVolumePosition(int position) override;
     void playAddress(const QString& url) override;
@@ -240,6 +242,11 @@ private:
     StationRecord m_currentRecord;
     std::string m_lastStationName;
     std::string m_lastStationUrl;
+    // What media controls' Play plays again: the station or the address
+    // played last (at start the first recent station); both empty: nothing.
+    std::string m_replayStation;
+    QString m_replayAddress;
+    bool m_paused = false; // stopped by the media controls' Pause
     // What the status bar and the tray hint name: a station or a typed
     // address, and the title its stream gave last.
     QString m_nowPlayingName;

@@ -134,6 +134,9 @@ void MainWindow::loadRecentStations()
 {
     m_recent.load(ProfileFile(m_iniPath));
     rebuildRecentMenu();
+    // The station the last run played, for the media controls' Play.
+    if (!m_recent.entries().empty())
+        m_replayStation = m_recent.entries().front().name;
 }
 
 void MainWindow::restoreGeometry()

@@ -28,9 +28,13 @@ void MainWindow::playSelectedStation()
         m_lastStationUrl = lookupStation(m_lastStationName);
     }
     if (m_lastStationUrl.empty()) {
-        Q_EMIT remoteStateChanged(); // nothing left to play again
+        m_replayStation.clear(); // nothing left to play again
+        m_replayAddress.clear();
+        Q_EMIT remoteStateChanged();
         return;
     }
+    m_replayStation = m_lastStationName;
+    m_replayAddress.clear();
     addRecentStation(m_lastStationName);
     showPlayingStation(m_lastStationName, m_lastStationUrl);
     m_playButton->setEnabled(false);
@@ -39,17 +43,22 @@ void MainWindow::playSelectedStation()
 
 void MainWindow::stop()
 {
+    m_paused = false;
     m_playback->stop();
+    Q_EMIT remoteStateChanged();
 }
 
-void MainWindow::playMenuStation(const std::string& name)
+bool MainWindow::playMenuStation(const std::string& name)
 {
     const std::string url = lookupStation(name);
     if (url.empty())
-        return;
+        return false;
+    m_replayStation = name;
+    m_replayAddress.clear();
     showPlayingStation(name, url);
     addRecentStation(name);
     playStream(url, m_currentRecord);
+    return true;
 }
 
 void MainWindow::showPlayingStation(const std::string& name, const std::string& url)
@@ -74,6 +83,7 @@ void MainWindow::showNowPlaying()
 
 void MainWindow::playStream(const std::string& url, const StationRecord& record)
 {
+    m_paused = false;
     m_playback->playStream(url, record);
 }
 
@@ -93,6 +103,8 @@ void MainWindow::playTypedUrl(const QString& url)
     m_nowPlayingTyped = true;
     m_nowPlayingUrl = url;
     m_streamTitle.clear();
+    m_replayAddress = url;
+    m_replayStation.clear();
     showNowPlaying();
     // A typed address is played by what it looks like, whatever the last
     // station's format was.

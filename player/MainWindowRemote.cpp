@@ -5,6 +5,7 @@
 
 #include "MainWindow.h"
 
+#include "PlaybackMonitor.h"
 #include "UrlHistory.h"
 
 #include <QApplication>
@@ -21,7 +22,8 @@ RemoteState MainWindow::remoteState() const
 {
     RemoteState state;
     state.playing = m_stopButton->isEnabled();
-    state.canPlay = !m_lastStationUrl.empty();
+    state.paused = m_paused && !state.playing;
+    state.canPlay = !m_replayStation.empty() || !m_replayAddress.isEmpty();
     state.stationName = m_nowPlayingName;
     state.streamTitle = m_streamTitle;
     state.url = m_nowPlayingUrl;
@@ -31,19 +33,38 @@ RemoteState MainWindow::remoteState() const
 
 void MainWindow::playLastStation()
 {
-    if (m_stopButton->isEnabled() || m_lastStationUrl.empty())
+    if (m_stopButton->isEnabled())
+        return;
+    if (!m_replayAddress.isEmpty()) {
+        playTypedUrl(m_replayAddress);
+        return;
+    }
+    if (m_replayStation.empty())
         return;
     try {
-        // Looked up again: the station may have been edited since.
-        playMenuStation(m_lastStationName);
+        // Looked up again: the station may have been edited or deleted since.
+        if (!playMenuStation(m_replayStation)) {
+            m_replayStation.clear();
+            m_paused = false;
+            Q_EMIT remoteStateChanged();
+        }
     } catch (const std::exception& error) {
         showError(error);
     }
 }
 
+void MainWindow::pausePlayback()
+{
+    if (!m_stopButton->isEnabled())
+        return;
+    m_paused = true;
+    m_playback->stop();
+    Q_EMIT remoteStateChanged();
+}
+
 void MainWindow::stopPlayback()
 {
-    if (m_stopButton->isEnabled())
+    if (m_stopButton->isEnabled() || m_paused)
         stop();
 }
 

@@ -4,10 +4,12 @@
 
 #include <QDBusMessage>
 
-MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* object, PlayerRemote& player, const QDBusConnection& bus)
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* object, PlayerRemote& player, const QDBusConnection& bus,
+                                       QString artUrl)
     : QDBusAbstractAdaptor(object)
     , m_player(player)
     , m_bus(bus)
+    , m_artUrl(std::move(artUrl))
 {
 }
 
@@ -18,7 +20,7 @@ QString MprisPlayerAdaptor::playbackStatus() const
 
 QVariantMap MprisPlayerAdaptor::metadata() const
 {
-    return Mpris::metadataOf(m_player.remoteState());
+    return Mpris::metadataOf(m_player.remoteState(), m_artUrl);
 }
 
 double MprisPlayerAdaptor::volume() const
@@ -44,20 +46,22 @@ void MprisPlayerAdaptor::Play()
 
 void MprisPlayerAdaptor::Pause()
 {
-    Stop();
+    if (m_player.remoteState().playing)
+        m_player.pausePlayback();
 }
 
 void MprisPlayerAdaptor::PlayPause()
 {
     if (m_player.remoteState().playing)
-        Stop();
+        Pause();
     else
         Play();
 }
 
 void MprisPlayerAdaptor::Stop()
 {
-    if (m_player.remoteState().playing)
+    const RemoteState state = m_player.remoteState();
+    if (state.playing || state.paused)
         m_player.stopPlayback();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The media player's playback interface: what media keys and desktop widgets
-// read and press. A live stream has no pause, no seek and no next track.
+// read and press. A live stream has no seek and no next track; its pause
+// stops it and keeps it as what Play opens again.
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -29,7 +30,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
 public:
     // object: the exported object this interface is part of; bus: where
     // error replies go.
-    MprisPlayerAdaptor(QObject* object, PlayerRemote& player, const QDBusConnection& bus);
+    // artUrl: the picture the metadata names, empty for none.
+    MprisPlayerAdaptor(QObject* object, PlayerRemote& player, const QDBusConnection& bus, QString artUrl);
 
     QString playbackStatus() const;
     QVariantMap metadata() const;
@@ -61,4 +63,5 @@ Q_SIGNALS:
 private:
     PlayerRemote& m_player;
     QDBusConnection m_bus;
+    QString m_artUrl;
 };

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDBusObjectPath>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cmath>
@@ -15,25 +16,24 @@ QStringList supportedUriSchemes()
 
 QStringList supportedMimeTypes()
 {
+    // The types the menu entry takes, each checked with a file of its kind.
     return {
+        QStringLiteral("audio/x-scpls"),
+        QStringLiteral("audio/x-mpegurl"),
+        QStringLiteral("application/vnd.apple.mpegurl"),
+        QStringLiteral("application/xspf+xml"),
+        QStringLiteral("audio/x-ms-asx"),
+        QStringLiteral("application/ram"),
         QStringLiteral("audio/mpeg"),
         QStringLiteral("audio/aac"),
-        QStringLiteral("audio/aacp"),
+        QStringLiteral("audio/mp4"),
         QStringLiteral("audio/ogg"),
         QStringLiteral("audio/x-vorbis+ogg"),
-        QStringLiteral("audio/opus"),
+        QStringLiteral("audio/x-opus+ogg"),
+        QStringLiteral("audio/x-flac+ogg"),
         QStringLiteral("audio/flac"),
         QStringLiteral("audio/x-wav"),
         QStringLiteral("audio/x-ms-wma"),
-        QStringLiteral("audio/x-pn-realaudio"),
-        QStringLiteral("audio/vnd.rn-realaudio"),
-        QStringLiteral("audio/x-scpls"),
-        QStringLiteral("audio/x-mpegurl"),
-        QStringLiteral("audio/mpegurl"),
-        QStringLiteral("application/vnd.apple.mpegurl"),
-        QStringLiteral("application/xspf+xml"),
-        QStringLiteral("video/x-ms-asf"),
-        QStringLiteral("video/x-ms-wax"),
     };
 }
 
@@ -45,7 +45,9 @@ bool isOpenableUri(const QString& uri)
 
 QString playbackStatusOf(const RemoteState& state)
 {
-    return state.playing ? QStringLiteral("Playing") : QStringLiteral("Stopped");
+    if (state.playing)
+        return QStringLiteral("Playing");
+    return state.paused ? QStringLiteral("Paused") : QStringLiteral("Stopped");
 }
 
 namespace {
@@ -59,19 +61,34 @@ QDBusObjectPath trackIdOf(const QString& url)
 
 } // namespace
 
-QVariantMap metadataOf(const RemoteState& state)
+QVariantMap metadataOf(const RemoteState& state, const QString& artUrl)
 {
-    if (!state.playing)
+    if (!state.playing && !state.paused)
         return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(QLatin1String(NoTrack)))}};
     QVariantMap metadata{{QStringLiteral("mpris:trackid"), QVariant::fromValue(trackIdOf(state.url))}};
     const QString title = state.streamTitle.isEmpty() ? state.stationName : state.streamTitle;
     if (!title.isEmpty())
         metadata.insert(QStringLiteral("xesam:title"), title);
-    if (!state.stationName.isEmpty())
+    if (!state.stationName.isEmpty()) {
+        // Shells show the artist under the title: the station is who sends it.
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList{state.stationName});
         metadata.insert(QStringLiteral("xesam:album"), state.stationName);
+    }
     if (!state.url.isEmpty())
         metadata.insert(QStringLiteral("xesam:url"), state.url);
+    if (!artUrl.isEmpty())
+        metadata.insert(QStringLiteral("mpris:artUrl"), artUrl);
     return metadata;
+}
+
+QString installedIconUrl()
+{
+    for (const char* icon : {"icons/hicolor/256x256/apps/ondalo.png", "icons/hicolor/scalable/apps/ondalo.svg"}) {
+        const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String(icon));
+        if (!path.isEmpty())
+            return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    }
+    return QString();
 }
 
 bool canPlayOf(const RemoteState& state)
@@ -91,13 +108,13 @@ std::optional<int> volumePositionOf(double volume)
     return static_cast<int>(std::lround(qBound(0.0, volume, 1.0) * PlayerRemote::VolumeSteps));
 }
 
-QVariantMap changedPlayerProperties(const RemoteState& before, const RemoteState& after)
+QVariantMap changedPlayerProperties(const RemoteState& before, const RemoteState& after, const QString& artUrl)
 {
     QVariantMap changed;
     if (playbackStatusOf(before) != playbackStatusOf(after))
         changed.insert(QStringLiteral("PlaybackStatus"), playbackStatusOf(after));
-    const QVariantMap metadata = metadataOf(after);
-    if (metadataOf(before) != metadata)
+    const QVariantMap metadata = metadataOf(after, artUrl);
+    if (metadataOf(before, artUrl) != metadata)
         changed.insert(QStringLiteral("Metadata"), metadata);
     if (before.volume != after.volume)
         changed.insert(QStringLiteral("Volume"), volumeOf(after.volume));

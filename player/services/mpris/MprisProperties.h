@@ -28,12 +28,16 @@ QStringList supportedMimeTypes();
 // An absolute address of a supported scheme, with a host.
 bool isOpenableUri(const QString& uri);
 
-// "Playing" while a stream is being played, else "Stopped"; a live stream
-// has no pause.
+// "Playing" while a stream is being played, "Paused" after Pause until Play
+// or Stop, else "Stopped".
 QString playbackStatusOf(const RemoteState& state);
-// Track id, title, album (the station) and address of what plays; only the
-// "no track" id when nothing plays.
-QVariantMap metadataOf(const RemoteState& state);
+// Track id, title (the stream's, else the station), artist and album (the
+// station), address and picture (artUrl, when there is one) of what plays or
+// is paused; only the "no track" id otherwise.
+QVariantMap metadataOf(const RemoteState& state, const QString& artUrl = QString());
+// A file:// address of the program's icon as installed for the desktop;
+// empty when none is installed.
+QString installedIconUrl();
 bool canPlayOf(const RemoteState& state);
 // The slider position as 0.0..1.0.
 double volumeOf(int position);
@@ -41,6 +45,7 @@ double volumeOf(int position);
 std::optional<int> volumePositionOf(double volume);
 
 // The player properties whose values differ between two states, by name.
-QVariantMap changedPlayerProperties(const RemoteState& before, const RemoteState& after);
+QVariantMap changedPlayerProperties(const RemoteState& before, const RemoteState& after,
+                                    const QString& artUrl = QString());
 
 } // namespace Mpris

@@ -12,9 +12,10 @@ MprisService::MprisService(PlayerRemote& player, const QString& identity, const 
     , m_player(player)
     , m_bus(bus)
     , m_announced(player.remoteState())
+    , m_artUrl(Mpris::installedIconUrl())
 {
     new MprisRootAdaptor(this, player, identity);
-    new MprisPlayerAdaptor(this, player, bus);
+    new MprisPlayerAdaptor(this, player, bus, m_artUrl);
     m_registered = registerOnBus();
 }
 
@@ -57,7 +58,7 @@ void MprisService::announceChanges()
 {
     m_refreshPending = false;
     const RemoteState now = m_player.remoteState();
-    const QVariantMap changed = Mpris::changedPlayerProperties(m_announced, now);
+    const QVariantMap changed = Mpris::changedPlayerProperties(m_announced, now, m_artUrl);
     m_announced = now;
     if (!m_registered || changed.isEmpty())
         return;

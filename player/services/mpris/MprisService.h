@@ -33,6 +33,7 @@ private:
     PlayerRemote& m_player;
     QDBusConnection m_bus;
     RemoteState m_announced;
+    QString m_artUrl; // the installed icon, found once
     bool m_registered = false;
     bool m_refreshPending = false;
 };

@@ -7,7 +7,8 @@
 // A snapshot of what the controls show.
 struct RemoteState {
     bool playing = false; // a stream is connecting, buffering, playing or reconnecting
-    bool canPlay = false; // Play has a station to play again
+    bool paused = false;  // stopped by Pause: Play resumes what it names
+    bool canPlay = false; // Play has a station or address to play again
     QString stationName;  // the station playing, or the typed address
     QString streamTitle;  // what the stream says it plays; empty when unknown
     QString url;          // the stream address
@@ -15,7 +16,8 @@ struct RemoteState {
 
     bool operator==(const RemoteState& other) const
     {
-        return playing == other.playing && canPlay == other.canPlay && stationName == other.stationName
+        return playing == other.playing && paused == other.paused && canPlay == other.canPlay
+            && stationName == other.stationName
             && streamTitle == other.streamTitle && url == other.url && volume == other.volume;
     }
     bool operator!=(const RemoteState& other) const { return !(*this == other); }
@@ -28,10 +30,14 @@ public:
     virtual ~PlayerRemote() = default;
 
     virtual RemoteState remoteState() const = 0;
-    // Plays the last station again; nothing while a stream plays or when
-    // there is no last station.
+    // Plays again what played last, a station (at start the first of the
+    // recent stations) or an address; nothing while a stream plays or when
+    // there is nothing to play again.
     virtual void playLastStation() = 0;
-    // What the Stop button does.
+    // Stops the stream, keeping it as what Play resumes (a live stream
+    // cannot hold still: it is opened anew).
+    virtual void pausePlayback() = 0;
+    // What the Stop button does; also ends a pause.
     virtual void stopPlayback() = 0;
     // Moves the volume slider, which sets the output level.
     virtual void setVolumePosition(int position) = 0;

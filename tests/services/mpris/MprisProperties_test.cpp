@@ -1,6 +1,7 @@
 #include "MprisProperties.h"
 
 #include <QDBusObjectPath>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,20 @@ QString trackIdOf(const QVariantMap& metadata)
 
 } // namespace
 
-TEST(MprisProperties, PlaybackStatusIsPlayingOrStoppedNeverPaused)
+RemoteState paused(RemoteState state)
 {
-    EXPECT_EQ(QStringLiteral("Playing"), Mpris::playbackStatusOf(playing(QStringLiteral("R&B"), QStringLiteral("http://a/"))));
+    state.playing = false;
+    state.paused = true;
+    return state;
+}
+
+TEST(MprisProperties, PlaybackStatusIsPlayingPausedOrStopped)
+{
+    const RemoteState rnb = playing(QStringLiteral("R&B"), QStringLiteral("http://a/"));
+    EXPECT_EQ(QStringLiteral("Playing"), Mpris::playbackStatusOf(rnb));
     EXPECT_EQ(QStringLiteral("Stopped"), Mpris::playbackStatusOf(RemoteState{}));
-    EXPECT_EQ(QStringLiteral("Stopped"), Mpris::playbackStatusOf(stopped(playing(QStringLiteral("R&B"), QStringLiteral("http://a/")))));
+    EXPECT_EQ(QStringLiteral("Stopped"), Mpris::playbackStatusOf(stopped(rnb)));
+    EXPECT_EQ(QStringLiteral("Paused"), Mpris::playbackStatusOf(paused(rnb)));
 }
 
 TEST(MprisProperties, MetadataNamesTheStationTitleAndAddress)
@@ -61,12 +71,17 @@ TEST(MprisProperties, MetadataNamesTheStationTitleAndAddress)
         SCOPED_TRACE(c.what);
         const QVariantMap metadata = Mpris::metadataOf(c.state);
         EXPECT_EQ(c.title, metadata.value(QStringLiteral("xesam:title")).toString());
+        EXPECT_EQ(QStringList{c.album}, metadata.value(QStringLiteral("xesam:artist")).toStringList())
+            << "the station, as shells show it under the title";
         EXPECT_EQ(c.album, metadata.value(QStringLiteral("xesam:album")).toString());
         EXPECT_EQ(c.url, metadata.value(QStringLiteral("xesam:url")).toString());
         ASSERT_EQ(qMetaTypeId<QDBusObjectPath>(), metadata.value(QStringLiteral("mpris:trackid")).userType());
         EXPECT_NE(QLatin1String(Mpris::NoTrack), trackIdOf(metadata));
         EXPECT_TRUE(QDBusObjectPath(trackIdOf(metadata)).path().startsWith(QLatin1Char('/')));
-        EXPECT_EQ(4, metadata.size());
+        EXPECT_EQ(5, metadata.size());
+        EXPECT_EQ(metadata, Mpris::metadataOf(paused(c.state))) << "a pause keeps the track";
+        const QString art = QStringLiteral("file:///usr/share/icons/hicolor/256x256/apps/ondalo.png");
+        EXPECT_EQ(art, Mpris::metadataOf(c.state, art).value(QStringLiteral("mpris:artUrl")).toString());
     }
 }
 
@@ -146,6 +161,8 @@ TEST(MprisProperties, OnlyChangedPropertiesAreAnnounced)
         {"play from idle", idle, station,
          {QStringLiteral("CanPlay"), QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus"), QStringLiteral("Volume")}},
         {"stop", station, stopped(station), {QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus")}},
+        {"pause", station, paused(station), {QStringLiteral("PlaybackStatus")}},
+        {"stop after a pause", paused(station), stopped(station), {QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus")}},
         {"a title", station, titled, {QStringLiteral("Metadata")}},
         {"a title while stopped", stopped(station), titledWhileStopped, {}},
         {"another station", station, otherStation, {QStringLiteral("Metadata")}},
@@ -180,4 +197,16 @@ TEST(MprisProperties, OnlyStreamAddressesCanBeOpened)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.openable, Mpris::isOpenableUri(QString::fromUtf8(c.uri))) << c.uri;
+}
+
+TEST(MprisProperties, TheMediaTypesAreThoseTheMenuEntryTakes)
+{
+    QFile entry(QStringLiteral(ONDALO_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QStringList entryTypes;
+    for (const QByteArray& line : entry.readAll().split('\n'))
+        if (line.startsWith("MimeType="))
+            entryTypes = QString::fromUtf8(line.mid(9)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(entryTypes.isEmpty());
+    EXPECT_EQ(entryTypes, Mpris::supportedMimeTypes());
 }

@@ -49,6 +49,7 @@ class IdlePlayer final : public PlayerRemote {
 public:
     RemoteState remoteState() const override { return {}; }
     void playLastStation() override {}
+    void pausePlayback() override {}
     void stopPlayback() override {}
     void setVolumePosition(int) override {}
     void playAddress(const QString&) override {}
@@ -174,20 +175,21 @@ TEST_F(MprisServiceTest, PlayControlsTheWindowsPlayback)
     // Each call, from the state the one before left; "opens" counts R&B's.
     const struct {
         const char* method;
-        bool playing;
+        const char* status;
         int opens;
     } steps[] = {
-        {"Stop", false, 1},  {"Stop", false, 1},  {"Play", true, 2},      {"Play", true, 2},
-        {"Pause", false, 2}, {"Pause", false, 2}, {"PlayPause", true, 3}, {"PlayPause", false, 3},
-        {"Next", false, 3},  {"Previous", false, 3},
+        {"Stop", "Stopped", 1},     {"Stop", "Stopped", 1},      {"Play", "Playing", 2},  {"Play", "Playing", 2},
+        {"Pause", "Paused", 2},     {"Pause", "Paused", 2},      {"PlayPause", "Playing", 3},
+        {"PlayPause", "Paused", 3}, {"Stop", "Stopped", 3},      {"Pause", "Stopped", 3},
+        {"PlayPause", "Playing", 4}, {"Next", "Playing", 4},     {"Previous", "Playing", 4},
     };
     int step = 0;
     for (const auto& s : steps) {
         SCOPED_TRACE(testing::Message() << "step " << ++step << ": " << s.method);
         const QDBusMessage reply = callPlayer(s.method);
         EXPECT_EQ(QDBusMessage::ReplyMessage, reply.type()) << reply.errorMessage().toStdString();
-        EXPECT_EQ(s.playing, stopEnabled());
-        EXPECT_EQ(s.playing ? QStringLiteral("Playing") : QStringLiteral("Stopped"), status());
+        EXPECT_EQ(QLatin1String(s.status) == QLatin1String("Playing"), stopEnabled());
+        EXPECT_EQ(QLatin1String(s.status), status());
         EXPECT_EQ(s.opens, opens(QStringLiteral("http://rnb/stream.mp3")));
         EXPECT_TRUE(playerProperty("CanPlay").toBool());
     }
@@ -371,3 +373,39 @@ TEST(MprisServiceWithoutBus, PlayerRunsAsBeforeWithNothingRegistered)
 }
 
 #include "MprisService_test.moc"
+
+TEST_F(MprisServiceTest, PlayResumesWhatPlayedLastAcrossARestartAPauseAndAnAddress)
+{
+    // The last run played Jazz: Play works at once.
+    writeFile("Ondalo.ini", QStringLiteral("[lastopen]\r\n1=Jazz\r\n"));
+    service.reset();
+    start();
+    service = std::make_unique<MprisService>(*mainWindow, QString::fromUtf8(ApplicationTitle),
+                                             bus.connect(QStringLiteral("player again")));
+    QObject::connect(mainWindow.get(), &MainWindow::remoteStateChanged, service.get(), &MprisService::refresh);
+    ASSERT_TRUE(service->isRegistered());
+    EXPECT_TRUE(playerProperty("CanPlay").toBool());
+    callPlayer("Play");
+    EXPECT_EQ(1, opens(QStringLiteral("http://jazz/live.mp3")));
+
+    // Paused: the station stays the track, Play opens it anew.
+    callPlayer("Pause");
+    EXPECT_EQ(QStringLiteral("Paused"), status());
+    EXPECT_FALSE(stopEnabled());
+    const QVariantMap paused = metadata();
+    EXPECT_EQ(QStringLiteral("Jazz"), paused.value(QStringLiteral("xesam:title")).toString());
+    EXPECT_EQ(QStringList{QStringLiteral("Jazz")}, paused.value(QStringLiteral("xesam:artist")).toStringList());
+    callPlayer("Play");
+    EXPECT_EQ(2, opens(QStringLiteral("http://jazz/live.mp3")));
+    EXPECT_EQ(QStringLiteral("Playing"), status());
+
+    // An opened address is what Play plays again after a stop.
+    const QString address = QStringLiteral("http://opened.example/live.mp3");
+    callPlayer("OpenUri", {address});
+    callPlayer("Stop");
+    EXPECT_EQ(QStringList{QStringLiteral("mpris:trackid")}, metadata().keys()) << "Stop clears the track";
+    EXPECT_TRUE(playerProperty("CanPlay").toBool());
+    callPlayer("Play");
+    EXPECT_EQ(2, opens(address));
+    EXPECT_EQ(2, opens(QStringLiteral("http://jazz/live.mp3")));
+}
