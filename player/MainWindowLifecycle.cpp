@@ -142,10 +142,7 @@ void MainWindow::loadRecentStations()
 void MainWindow::restoreGeometry()
 {
     const ProfileFile ini(m_iniPath);
-    if (ini.readString(Settings::MainForm, Settings::Max, "n") == "y") {
-        setWindowState(Qt::WindowMaximized);
-        return;
-    }
+    // The kept geometry is also what un-maximising a maximised window returns to.
     const QRect design = geometry();
     const int left = ini.readInteger(Settings::MainForm, Settings::Left, x());
     const int top = ini.readInteger(Settings::MainForm, Settings::Top, y());
@@ -153,7 +150,8 @@ void MainWindow::restoreGeometry()
     const int height = ini.readInteger(Settings::MainForm, Settings::Height, design.height());
     move(left, top);
     resize(width, height);
-    setWindowState(Qt::WindowNoState);
+    const bool maximised = ini.readString(Settings::MainForm, Settings::Max, "n") == "y";
+    setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
 void MainWindow::restoreTreeSelection()

@@ -120,7 +120,9 @@ TEST_F(MainWindowTest, GeometryComesBackNormalOrMaximised)
     {
         MainWindow& form = start();
         EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+        form.show();
         form.setWindowState(Qt::WindowNoState);
+        EXPECT_EQ(QSize(300, 500), form.size()) << "un-maximised: the size the user had";
         form.move(50, 60);
         form.resize(280, 420);
         ASSERT_TRUE(form.close());
