@@ -160,6 +160,8 @@ protected:
 private:
     // Construction of the controls (MainWindowLayout.cpp).
     void createControls();
+    // Names and descriptions that screen readers speak, in the interface language.
+    void describeForScreenReaders();
     void createMenus();
     void createTray();
     void nameControls();

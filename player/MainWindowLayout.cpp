@@ -125,6 +125,7 @@ void MainWindow::createControls()
     status->addWidget(m_positionLabel);
     status->addWidget(m_bitRateLabel);
     column->addWidget(statusFrame);
+    describeForScreenReaders();
 
     setCentralWidget(client);
     m_statusBar = statusBar();
@@ -134,8 +135,40 @@ void MainWindow::createControls()
     connect(m_playButton, &QToolButton::clicked, this, &MainWindow::playSelectedStation);
     connect(m_stopButton, &QToolButton::clicked, this, &MainWindow::stop);
     connect(m_stationTree, &QAbstractItemView::doubleClicked, this, &MainWindow::playSelectedStation);
+    // Enter plays a station as a double click does, and opens or closes a group.
+    connect(m_stationTree, &StationTreeView::enterPressed, this, [this] {
+        const CatalogueNode* node = m_stationTree->selectedNode();
+        if (!node)
+            return;
+        if (node->isStation()) {
+            playSelectedStation();
+            return;
+        }
+        const QModelIndex index = m_stationTree->currentIndex();
+        m_stationTree->setExpanded(index, !m_stationTree->isExpanded(index));
+    });
 
     m_stationTree->setFocus();
+}
+
+void MainWindow::describeForScreenReaders()
+{
+    const struct {
+        QWidget* widget;
+        QString name;
+        QString description;
+    } described[] = {
+        {m_bannerPanel, tr("横幅"), tr("云雀星网络收音机的网页和消息")},
+        {m_stationTree, tr("电台列表"), tr("按组排列的电台；回车播放选中的电台")},
+        {m_volumeSlider, tr("音量"), tr("播放的音量")},
+        {m_stateLabel, tr("播放状态"), QString()},
+        {m_positionLabel, tr("播放时间"), QString()},
+        {m_bitRateLabel, tr("码率"), QString()},
+    };
+    for (const auto& d : described) {
+        d.widget->setAccessibleName(d.name);
+        d.widget->setAccessibleDescription(d.description);
+    }
 }
 
 void MainWindow::createMenus()
@@ -148,8 +181,8 @@ void MainWindow::createMenus()
     m_fileMenu = menuBar()->addMenu(tr("文件(&F)"));
     m_openUrlAction = addAction(m_fileMenu, tr("打开指定电台(&O)"));
     connect(m_openUrlAction, &QAction::triggered, this, &MainWindow::showOpenUrlDialog);
-    m_exportStationsAction = addAction(m_fileMenu, tr("导出电台…"));
-    m_importStationsAction = addAction(m_fileMenu, tr("导入电台…"));
+    m_exportStationsAction = addAction(m_fileMenu, tr("导出电台(&E)…"));
+    m_importStationsAction = addAction(m_fileMenu, tr("导入电台(&I)…"));
     connect(m_exportStationsAction, &QAction::triggered, this, &MainWindow::exportStations);
     connect(m_importStationsAction, &QAction::triggered, this, &MainWindow::importStations);
     m_recentStart = m_fileMenu->addSeparator();
@@ -191,15 +224,15 @@ void MainWindow::createMenus()
     m_treeMenu->addSeparator();
     m_addStationAction = addAction(m_treeMenu, tr("添加电台信息(&A)"));
     m_editStationAction = addAction(m_treeMenu, tr("修改电台信息(&M)"));
-    addAction(m_treeMenu, tr("浏览电台信息(&B)"))->setEnabled(false);
+    addAction(m_treeMenu, tr("浏览电台信息(&V)"))->setEnabled(false);
     m_treeMenu->addSeparator();
     m_addGroupAction = addAction(m_treeMenu, tr("添加组(&G)"));
     m_deleteAction = addAction(m_treeMenu, tr("删除电台或组(&D)"));
     m_treeMenu->addSeparator();
-    m_expandAllAction = addAction(m_treeMenu, tr("展开全部(E&)"));
+    m_expandAllAction = addAction(m_treeMenu, tr("展开全部(&E)"));
     m_collapseAllAction = addAction(m_treeMenu, tr("收起全部(&C)"));
     m_treeMenu->addSeparator();
-    connect(addAction(m_treeMenu, tr("我要报告问题&Q)")), &QAction::triggered, this,
+    connect(addAction(m_treeMenu, tr("我要报告问题(&Q)")), &QAction::triggered, this,
             &MainWindow::showProblemReport);
     connect(addAction(m_treeMenu, tr("我要推荐新的电台(&N)")), &QAction::triggered, this,
             &MainWindow::showStationRecommendation);

@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 StationTreeView::StationTreeView(StationTreeModel& model, QWidget* parent)
@@ -26,6 +27,26 @@ StationTreeView::StationTreeView(StationTreeModel& model, QWidget* parent)
         if (!m_quiet)
             Q_EMIT selectedNodeChanged();
     });
+}
+
+void StationTreeView::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        if (selectedNode())
+            Q_EMIT enterPressed();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Menu && plain)
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        const QModelIndex current = currentIndex();
+        const QPoint at = current.isValid() ? visualRect(current).bottomLeft() : QPoint(0, 0);
+        Q_EMIT customContextMenuRequested(at);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 CatalogueNode* StationTreeView::selectedNode() const

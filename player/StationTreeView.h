@@ -32,9 +32,14 @@ Q_SIGNALS:
     void selectedNodeChanged();
     // A node was moved by drag and drop.
     void nodeDropped();
+    // Enter or keypad Enter on the selected node.
+    void enterPressed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Enter, and the keyboard's ways to the context menu (the Menu key,
+    // Shift+F10), which opens at the selected row.
+    void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -198,14 +198,6 @@ when the player is already running, it plays there and shows its window.
         <translation>&amp;Open Address...</translation>
     </message>
     <message>
-        <source>导出电台…</source>
-        <translation>Export Stations…</translation>
-    </message>
-    <message>
-        <source>导入电台…</source>
-        <translation>Import Stations…</translation>
-    </message>
-    <message>
         <source>退出(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
@@ -270,10 +262,6 @@ when the player is already running, it plays there and shows its window.
         <translation>&amp;Edit Station...</translation>
     </message>
     <message>
-        <source>浏览电台信息(&amp;B)</source>
-        <translation>&amp;View Station</translation>
-    </message>
-    <message>
         <source>添加组(&amp;G)</source>
         <translation>Add &amp;Group...</translation>
     </message>
@@ -282,16 +270,8 @@ when the player is already running, it plays there and shows its window.
         <translation>&amp;Delete</translation>
     </message>
     <message>
-        <source>展开全部(E&amp;)</source>
-        <translation>E&amp;xpand All</translation>
-    </message>
-    <message>
         <source>收起全部(&amp;C)</source>
         <translation>&amp;Collapse All</translation>
-    </message>
-    <message>
-        <source>我要报告问题&amp;Q)</source>
-        <translation>&amp;Report a Problem...</translation>
     </message>
     <message>
         <source>显示主窗口(&amp;O)</source>
@@ -362,6 +342,58 @@ Stations not exported, having no stream address: %1.</translation>
     <message>
         <source>云雀星网络收音机已在运行，但没有响应。</source>
         <translation>Ondalo Radio is already running but does not respond.</translation>
+    </message>
+    <message>
+        <source>导出电台(&amp;E)…</source>
+        <translation>&amp;Export Stations…</translation>
+    </message>
+    <message>
+        <source>导入电台(&amp;I)…</source>
+        <translation>&amp;Import Stations…</translation>
+    </message>
+    <message>
+        <source>浏览电台信息(&amp;V)</source>
+        <translation>&amp;View Station</translation>
+    </message>
+    <message>
+        <source>展开全部(&amp;E)</source>
+        <translation>E&amp;xpand All</translation>
+    </message>
+    <message>
+        <source>横幅</source>
+        <translation>Banner</translation>
+    </message>
+    <message>
+        <source>云雀星网络收音机的网页和消息</source>
+        <translation>Pages and news of Ondalo Radio</translation>
+    </message>
+    <message>
+        <source>电台列表</source>
+        <translation>Stations</translation>
+    </message>
+    <message>
+        <source>按组排列的电台；回车播放选中的电台</source>
+        <translation>Stations in their groups; Enter plays the selected station</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>播放的音量</source>
+        <translation>The playback volume</translation>
+    </message>
+    <message>
+        <source>播放状态</source>
+        <translation>Playback state</translation>
+    </message>
+    <message>
+        <source>播放时间</source>
+        <translation>Playing time</translation>
+    </message>
+    <message>
+        <source>码率</source>
+        <translation>Bit rate</translation>
     </message>
 </context>
 <context>

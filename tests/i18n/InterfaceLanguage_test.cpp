@@ -11,12 +11,14 @@
 #include "StatusTexts.h"
 #include "TempDir.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +131,90 @@ TEST(InterfaceLanguage, MainWindowOpensInEnglish)
         fileMenu << item->text();
     EXPECT_TRUE(fileMenu.contains(QStringLiteral("&Open Address..."))) << fileMenu.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fileMenu.contains(QStringLiteral("E&xit"))) << fileMenu.join(QLatin1Char('|')).toStdString();
+}
+
+namespace {
+
+// The access keys of a menu's items, and what is wrong with them: an item
+// without exactly one, a key twice, a key on a bracket, a bracket alone.
+QStringList accessKeyFaults(const QString& menuName, const QList<QAction*>& items)
+{
+    QStringList faults;
+    QSet<QChar> taken;
+    for (const QAction* item : items) {
+        const QString text = item->text();
+        if (item->isSeparator() || text.isEmpty())
+            continue;
+        QList<QChar> keys;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&'))
+                continue;
+            if (text[i + 1] != QLatin1Char('&'))
+                keys << text[i + 1].toUpper();
+            ++i;
+        }
+        const QString where = menuName + QStringLiteral(": ") + text;
+        if (keys.size() != 1) {
+            faults << where + QStringLiteral(" has %1 access keys").arg(keys.size());
+            continue;
+        }
+        if (keys.front() == QLatin1Char('(') || keys.front() == QLatin1Char(')'))
+            faults << where + QStringLiteral(" has its key on a bracket");
+        if (text.count(QLatin1Char('(')) != text.count(QLatin1Char(')')))
+            faults << where + QStringLiteral(" has a bracket alone");
+        if (taken.contains(keys.front()))
+            faults << where + QStringLiteral(" repeats the key ") + keys.front();
+        taken.insert(keys.front());
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST(InterfaceLanguage, EveryMenuItemHasAnAccessKeyOfItsOwnInBothLanguages)
+{
+    for (const Choice choice : {Choice::Chinese, Choice::English}) {
+        SCOPED_TRACE(choice == Choice::English ? "English" : "Chinese");
+        InterfaceLanguage language(choice);
+        PlayerFixture player;
+        player.writeFile("Ondalo.ini", QStringLiteral("[lastopen]\r\n1=甲台\r\n2=乙台\r\n"));
+        MainWindow& window = player.start();
+        QStringList faults = accessKeyFaults(QStringLiteral("menu bar"), window.menuBar()->actions());
+        for (const QAction* menu : window.menuBar()->actions())
+            faults += accessKeyFaults(menu->text(), menu->menu()->actions());
+        for (const char* name : {"treeMenu", "trayMenu"}) {
+            const QMenu* menu = window.findChild<QMenu*>(QLatin1String(name));
+            ASSERT_NE(nullptr, menu) << name;
+            faults += accessKeyFaults(QLatin1String(name), menu->actions());
+        }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(InterfaceLanguage, ScreenReadersHearTheMainWindowsPartsInTheInterfaceLanguage)
+{
+    const struct {
+        const char* object;
+        const char* chinese;
+        const char* english;
+    } parts[] = {
+        {"stationTree", "电台列表", "Stations"}, {"volumeSlider", "音量", "Volume"}, {"bannerPanel", "横幅", "Banner"},
+        {"stateLabel", "播放状态", "Playback state"}, {"positionLabel", "播放时间", "Playing time"},
+        {"bitRateLabel", "码率", "Bit rate"},
+    };
+    for (const Choice choice : {Choice::Chinese, Choice::English}) {
+        InterfaceLanguage language(choice);
+        PlayerFixture player;
+        MainWindow& window = player.start();
+        window.show();
+        for (const auto& part : parts) {
+            SCOPED_TRACE(part.object);
+            QWidget* widget = window.findChild<QWidget*>(QLatin1String(part.object));
+            ASSERT_NE(nullptr, widget);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(nullptr, accessible);
+            EXPECT_EQ(QString::fromUtf8(choice == Choice::English ? part.english : part.chinese),
+                      accessible->text(QAccessible::Name));
+        }
+    }
 }

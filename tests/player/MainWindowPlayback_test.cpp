@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QTest>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -294,4 +295,47 @@ TEST_F(MainWindowPlaybackTest, ALaterStartWaitsForTheOpenDialogBeforePlaying)
     dialog.accept();
     EXPECT_TRUE(waitFor([&] { return players.realEngine->calls.contains(QStringLiteral("open http://later/live")); }));
     EXPECT_EQ("http://later/live", ProfileFile(appPath("Ondalo.ini")).readString("UserUrl", "0", ""));
+}
+
+TEST_F(MainWindowPlaybackTest, EnterPlaysAStationAndOpensOrClosesAGroup)
+{
+    MainWindow& form = start();
+    auto* tree = named<StationTreeView>(form, "stationTree");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        players.mediaEngine->calls.clear();
+        players.realEngine->calls.clear();
+        selectNode(QStringLiteral("R&B"));
+        QTest::keyClick(tree, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(1, players.mediaEngine->calls.count(QStringLiteral("open http://rnb/stream.mp3")));
+        form.stop();
+
+        selectNode(QStringLiteral("音乐"));
+        const QModelIndex group = tree->currentIndex();
+        const bool wasExpanded = tree->isExpanded(group);
+        QTest::keyClick(tree, key);
+        EXPECT_NE(wasExpanded, tree->isExpanded(group));
+        QTest::keyClick(tree, key);
+        EXPECT_EQ(wasExpanded, tree->isExpanded(group));
+        EXPECT_EQ(1, players.mediaEngine->calls.filter(QStringLiteral("open")).size()) << "a group plays nothing";
+        EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty());
+    }
+}
+
+TEST_F(MainWindowPlaybackTest, TheKeyboardOpensTheTreeMenuAtTheSelectedRow)
+{
+    MainWindow& form = start();
+    form.show();
+    auto* tree = named<StationTreeView>(form, "stationTree");
+    auto* menu = named<QMenu>(form, "treeMenu");
+    selectNode(QStringLiteral("Jazz"));
+    const QPoint row = tree->viewport()->mapToGlobal(tree->visualRect(tree->currentIndex()).center());
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(tree, key, modifiers);
+        ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+        EXPECT_LT(std::abs(menu->pos().y() - row.y()), tree->visualRect(tree->currentIndex()).height() * 2)
+            << "opened beside the row";
+        menu->hide();
+    }
 }

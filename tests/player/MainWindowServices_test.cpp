@@ -57,7 +57,7 @@ TEST_F(MainWindowServicesTest, EachDialogIsModalWithTheTrayIgnoringTheMouse)
         {named<QAction>(window, "proxyAction"), "proxyDialog"},
         {named<QAction>(window, "reportProblemAction"), "problemReportDialog"},
         {named<QAction>(window, "recommendStationAction"), "stationRecommendationDialog"},
-        {menuItem("treeMenu", QStringLiteral("我要报告问题&Q)")), "problemReportDialog"},
+        {menuItem("treeMenu", QStringLiteral("我要报告问题(&Q)")), "problemReportDialog"},
         {menuItem("treeMenu", QStringLiteral("我要推荐新的电台(&N)")), "stationRecommendationDialog"},
         {named<QAction>(window, "aboutAction"), "aboutDialog"},
         {menuItem("trayMenu", QStringLiteral("关于云雀星网络收音机(&A)")), "aboutDialog"},

@@ -34,8 +34,8 @@ TEST_F(MainWindowTransferTest, TheFileMenuHasBothCommandsAfterOpenUrl)
     const qsizetype openUrl = items.indexOf(named<QAction>(*mainWindow, "openUrlAction"));
     ASSERT_GE(openUrl, 0);
     ASSERT_GT(items.size(), openUrl + 2);
-    EXPECT_EQ(items[openUrl + 1]->text(), QStringLiteral("导出电台…"));
-    EXPECT_EQ(items[openUrl + 2]->text(), QStringLiteral("导入电台…"));
+    EXPECT_EQ(items[openUrl + 1]->text(), QStringLiteral("导出电台(&E)…"));
+    EXPECT_EQ(items[openUrl + 2]->text(), QStringLiteral("导入电台(&I)…"));
 }
 
 TEST_F(MainWindowTransferTest, ExportWritesTheCatalogueWhereTheUserSays)

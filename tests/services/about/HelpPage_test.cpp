@@ -20,7 +20,8 @@ const char* const HelpPage = ONDALO_APP_DIR "/ondhelp.html";
 // or a "&" inside the text; "&&" stands for "&".
 QString commandName(const QString& caption)
 {
-    static const QRegularExpression accessKeySuffix(QStringLiteral("\\(?(&[^&)]|[^&(]&)\\)$"));
+    // "(&K)" at the end or before an ellipsis, and the faulty forms "&K)", "(K&)".
+    static const QRegularExpression accessKeySuffix(QStringLiteral("\\(?(&[^&)]|[^&(]&)\\)(?=…?$)"));
     QString name = caption;
     name.remove(accessKeySuffix);
     name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -43,6 +44,7 @@ TEST(HelpPage, CommandNamesLeaveOutTheAccessKeys)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"打开指定电台(&O)", "打开指定电台"},
+        {"导出电台(&E)…", "导出电台…"},
         {"展开全部(E&)", "展开全部"},
         {"我要报告问题&Q)", "我要报告问题"},
         {"&Play", "Play"},
