@@ -158,6 +158,14 @@ when the player is already running, it plays there and shows its window.
         <source>没有安装 GStreamer 的 playbin。</source>
         <translation>GStreamer&apos;s playbin is not installed.</translation>
     </message>
+    <message>
+        <source>%1 秒内没有收到可以播放的数据。</source>
+        <translation>Nothing playable arrived within %1 seconds.</translation>
+    </message>
+    <message>
+        <source>播放列表引用的地址太多：试过 %1 个，没有一个可以播放。</source>
+        <translation>The playlist names too many addresses: %1 were tried and none of them plays.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -52,6 +52,25 @@ MediaError stalled(int timeoutMs)
             QCoreApplication::translate("GstMediaEngine", "%1 秒没有收到数据，连接已中断。").arg((timeoutMs + 999) / 1000)};
 }
 
+MediaError nothingPlayableArrived(int timeoutMs)
+{
+    return {MediaError::Kind::ConnectionFailed,
+            QCoreApplication::translate("GstMediaEngine", "%1 秒内没有收到可以播放的数据。").arg((timeoutMs + 999) / 1000)};
+}
+
+MediaError tooManyAddresses()
+{
+    return MediaError::of(MediaError::Kind::Generic,
+                          QCoreApplication::translate("GstMediaEngine", "播放列表引用的地址太多：试过 %1 个，没有一个可以播放。")
+                              .arg(GstMediaEngine::MaxAddressesPerOpen));
+}
+
+bool isOpening(MediaEngine::State state)
+{
+    using State = MediaEngine::State;
+    return state == State::Locating || state == State::Connecting || state == State::Opening || state == State::Buffering;
+}
+
 bool canFetch(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -70,6 +89,9 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
     connect(&m_fetcher, &PlaylistFetcher::failed, this, &GstMediaEngine::candidateFailed);
     m_watchdog.setInterval(std::clamp(m_options.stallTimeoutMs / 10, 50, 1000));
     connect(&m_watchdog, &QTimer::timeout, this, &GstMediaEngine::checkProgress);
+    m_openDeadline.setSingleShot(true);
+    m_openDeadline.setInterval(std::max(0, m_options.openTimeoutMs));
+    connect(&m_openDeadline, &QTimer::timeout, this, &GstMediaEngine::openTimedOut);
     if (m_volume)
         connect(m_volume, &WaveVolume::changed, this, [this] {
             if (m_pipeline)
@@ -86,6 +108,8 @@ void GstMediaEngine::open(const QString& url)
     m_error = {};
     m_candidateError = {};
     m_candidates.clear();
+    m_addressesTried = 0;
+    m_listsRead.clear();
     if (!m_proxy.isValid()) {
         // Never a direct connection instead of the proxy the user named.
         fail(MediaError::of(MediaError::Kind::Generic, m_proxy.problem()));
@@ -98,6 +122,7 @@ void GstMediaEngine::open(const QString& url)
     MediaProxyResolver::use(m_proxy);
     m_fetcher.setProxy(m_proxy);
     m_candidates.push_back({toUrl(url), 0});
+    m_openDeadline.start();
     tryNextCandidate();
 }
 
@@ -134,17 +159,21 @@ qint64 GstMediaEngine::durationMs() const
 
 void GstMediaEngine::tryNextCandidate()
 {
-    if (m_candidates.empty()) {
+    if (!takeNextCandidate()) {
         fail(m_candidateError.isError() ? m_candidateError : emptyPlaylist());
         return;
     }
-    m_current = m_candidates.front();
-    m_candidates.pop_front();
     if (!isOpenable(m_current.url)) {
         candidateFailed(MediaError::of(MediaError::Kind::NotFound));
         return;
     }
+    if (m_addressesTried >= MaxAddressesPerOpen) {
+        fail(tooManyAddresses());
+        return;
+    }
+    ++m_addressesTried;
     if (m_current.depth < MaxPlaylistDepth && canFetch(m_current.url) && PlaylistParser::isMetafileUrl(m_current.url)) {
+        m_listsRead.insert(m_current.url);
         const quint64 generation = m_generation;
         setState(State::Locating);
         if (generation == m_generation) // a listener may have stopped us
@@ -152,6 +181,19 @@ void GstMediaEngine::tryNextCandidate()
         return;
     }
     startPipeline(m_current.url);
+}
+
+bool GstMediaEngine::takeNextCandidate()
+{
+    // A list already read in this Open adds nothing new: it is passed over,
+    // so that lists naming themselves or each other come to an end.
+    while (!m_candidates.empty()) {
+        m_current = m_candidates.front();
+        m_candidates.pop_front();
+        if (!m_listsRead.contains(m_current.url))
+            return true;
+    }
+    return false;
 }
 
 void GstMediaEngine::onFetched(const QByteArray& body, const QUrl& finalUrl)
@@ -169,9 +211,10 @@ void GstMediaEngine::onFetched(const QByteArray& body, const QUrl& finalUrl)
     // A list from the network names network streams: it does not get to
     // open the user's own files.
     const bool fromNetwork = !finalUrl.isLocalFile();
+    m_listsRead.insert(finalUrl);
     int added = 0;
     for (auto entry = result.entries.crbegin(); entry != result.entries.crend(); ++entry) {
-        if (fromNetwork && entry->isLocalFile())
+        if ((fromNetwork && entry->isLocalFile()) || m_listsRead.contains(*entry))
             continue;
         m_candidates.push_front({*entry, m_current.depth + 1});
         ++added;
@@ -256,6 +299,8 @@ void GstMediaEngine::setState(State state)
 {
     if (state == m_state)
         return;
+    if (!isOpening(state))
+        m_openDeadline.stop(); // it plays, or it ended one way or another
     m_state = state;
     Q_EMIT stateChanged(state);
 }
@@ -415,6 +460,12 @@ void GstMediaEngine::checkProgress()
     m_watchedPercent = m_bufferPercent;
     if (m_sinceProgress.elapsed() >= m_options.stallTimeoutMs)
         fail(stalled(m_options.stallTimeoutMs));
+}
+
+void GstMediaEngine::openTimedOut()
+{
+    if (isOpening(m_state))
+        fail(nothingPlayableArrived(m_options.openTimeoutMs));
 }
 
 void GstMediaEngine::setStreamTitle(const QString& title)

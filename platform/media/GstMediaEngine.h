@@ -9,6 +9,7 @@
 #include "PlaylistFetcher.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -31,12 +32,19 @@ struct GstMediaEngineOptions {
     // Once the stream has played: this long without the position moving
     // on or the buffer filling up is a dropped connection (Failed).
     int stallTimeoutMs = 10000;
+    // From Open to the first Playing: this long without enough to play (a
+    // server that trickles, a list that never arrives whole) fails the
+    // stream.
+    int openTimeoutMs = 20000;
 };
 
 class GstMediaEngine final : public MediaEngine {
     Q_OBJECT
 public:
     using Options = GstMediaEngineOptions;
+    // Lists fetched and streams tried for one Open, lists naming lists
+    // included: a chain that names itself or fans out ends there.
+    static constexpr int MaxAddressesPerOpen = 20;
 
     // volume (may be null: full level) must outlive the engine.
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
@@ -63,6 +71,7 @@ private:
     };
 
     void tryNextCandidate();
+    bool takeNextCandidate();
     void startPipeline(const QUrl& url);
     void candidateFailed(const MediaError& error);
     void fail(const MediaError& error);
@@ -81,6 +90,7 @@ private:
     void onHttpHeaders(GstMessage* message);
     void watchProgress();
     void checkProgress();
+    void openTimedOut();
 
     WaveVolume* m_volume;
     Options m_options;
@@ -91,6 +101,10 @@ private:
     MediaError m_candidateError;
     std::deque<Candidate> m_candidates;
     Candidate m_current;
+    // Of the current Open: lists fetched and streams tried, and the lists
+    // read (asked for and where they came from), which are not read again.
+    int m_addressesTried = 0;
+    QSet<QUrl> m_listsRead;
     PlaylistFetcher m_fetcher;
     std::unique_ptr<PlaybinPipeline> m_pipeline;
 
@@ -106,6 +120,8 @@ private:
     HttpOutcome m_http = HttpOutcome::NotHttp;
     int m_httpStatus = 0;
 
+    // The opening's deadline, from Open to the first Playing.
+    QTimer m_openDeadline;
     // The stall watch, from the first Playing on.
     QTimer m_watchdog;
     QElapsedTimer m_sinceProgress;

@@ -74,7 +74,10 @@ PlaybinPipeline::~PlaybinPipeline()
     }
     if (!m_playbin)
         return;
-    gst_element_set_state(m_playbin.get(), GST_STATE_NULL);
+    // The last reference goes only once every streaming thread has stopped:
+    // the change to NULL is waited for, whatever it answered.
+    if (gst_element_set_state(m_playbin.get(), GST_STATE_NULL) == GST_STATE_CHANGE_ASYNC)
+        gst_element_get_state(m_playbin.get(), nullptr, nullptr, GST_CLOCK_TIME_NONE);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
     gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
 }
@@ -139,16 +142,19 @@ bool PlaybinPipeline::isSource(GstObject* object) const
 GstBusSyncReply PlaybinPipeline::busSyncCallback(GstBus*, GstMessage* message, gpointer data)
 {
     // Returning DROP hands the message to us: it is either passed on to the
-    // receiver or released here.
-    std::shared_ptr<GstMessage> held(message, GstMessageUnref());
+    // receiver or released here. A message passed on is released in the
+    // receiver's thread only: it holds the element that posted it, and the
+    // last reference to an element must never go in one of its own threads
+    // (the HTTP source's session thread would free the source it runs for).
+    GstMessagePtr held(message);
     Relay& relay = **static_cast<std::shared_ptr<Relay>*>(data);
     std::lock_guard<std::mutex> guard(relay.lock);
     if (relay.open && isWanted(message, relay.playbin)) {
         QMetaObject::invokeMethod(
             relay.receiver,
-            [onMessage = relay.onMessage, alive = relay.alive, held] {
+            [onMessage = relay.onMessage, alive = relay.alive, passed = std::shared_ptr<GstMessage>(std::move(held))] {
                 if (*alive)
-                    onMessage(held.get()); // may destroy the pipeline: nothing of it is used after
+                    onMessage(passed.get()); // may destroy the pipeline: nothing of it is used after
             },
             Qt::QueuedConnection);
     }

@@ -491,3 +491,103 @@ TEST_F(GstMediaEngineTest, ShowsTheTitleCommentOfAnOggStream)
     engine.stop();
     EXPECT_EQ(S(""), engine.streamTitle());
 }
+
+TEST(GstMediaEngine, AnOpeningThatNeverGetsEnoughToPlayEndsAtItsDeadline)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    // One byte a second: never silent long enough for a time-out of silence,
+    // never enough to play.
+    const auto trickle = [](const QByteArray& body, const QByteArray& contentType) {
+        IcecastServer::Stream stream;
+        stream.audio = body;
+        stream.contentType = contentType;
+        stream.burstBytes = 0;
+        stream.bytesPerSecond = 1;
+        return stream;
+    };
+    radio.server().addStream(S("/trickle.mp3"), trickle(generateMp3(4), "audio/mpeg"));
+    radio.server().addStream(
+        S("/trickle.pls"), trickle("[playlist]\nFile1=" + radio.url(S("/live.mp3")).toUtf8() + "\n", "audio/x-scpls"));
+    const struct {
+        const char* path;
+        State waitingIn; // where it would stay without the deadline
+    } cases[] = {
+        {"/trickle.mp3", State::Opening},
+        {"/trickle.pls", State::Locating},
+    };
+    GstMediaEngine::Options options;
+    options.openTimeoutMs = 2000;
+    for (const auto& c : cases) {
+        GstMediaEngine engine(nullptr, options);
+        QList<State> states;
+        QObject::connect(&engine, &MediaEngine::stateChanged, [&](State state) { states << state; });
+        engine.open(radio.url(S(c.path)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Failed; }, Patience))
+            << c.path << ": state " << int(engine.currentState());
+        EXPECT_TRUE(states.contains(c.waitingIn)) << c.path;
+        EXPECT_FALSE(states.contains(State::Playing)) << c.path;
+        EXPECT_EQ(MediaError::Kind::ConnectionFailed, engine.lastError().kind) << c.path;
+        EXPECT_EQ(S("2 秒内没有收到可以播放的数据。"), engine.lastError().text) << c.path;
+        EXPECT_EQ(0, radio.requests(S("/live.mp3"))) << c.path << ": the list never arrived whole";
+    }
+}
+
+namespace {
+
+QByteArray plsNaming(const QList<QString>& entries)
+{
+    QByteArray list = "[playlist]\n";
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        list += "File" + QByteArray::number(i + 1) + "=" + entries.at(i).toUtf8() + "\n";
+    return list;
+}
+
+// Lists that name lists without end: a list naming itself fifty times, two
+// lists naming each other, and a list naming fifty lists that each name
+// fifty streams that are not there.
+void addEndlessLists(LoopbackRadio& radio)
+{
+    IcecastServer& server = radio.server();
+    server.addFile(S("/self.pls"), plsNaming(QList<QString>(50, radio.url(S("/self.pls")))), "audio/x-scpls");
+    server.addFile(S("/ping.pls"), plsNaming(QList<QString>(50, radio.url(S("/pong.pls")))), "audio/x-scpls");
+    server.addFile(S("/pong.pls"), plsNaming(QList<QString>(50, radio.url(S("/ping.pls")))), "audio/x-scpls");
+    QList<QString> lists;
+    for (int i = 0; i < 50; ++i) {
+        QList<QString> dead;
+        for (int j = 0; j < 50; ++j)
+            dead << radio.url(S("/wide/%1/%2.mp3").arg(i).arg(j));
+        server.addFile(S("/wide/%1.pls").arg(i), plsNaming(dead), "audio/x-scpls");
+        lists << radio.url(S("/wide/%1.pls").arg(i));
+    }
+    server.addFile(S("/wide.pls"), plsNaming(lists), "audio/x-scpls");
+}
+
+} // namespace
+
+TEST(GstMediaEngine, ListsNamingListsWithoutEndEndWithinTheRequestBudget)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    addEndlessLists(radio);
+    const char* const nothingToPlay = "播放列表中没有可播放的地址。";
+    const struct {
+        const char* path;
+        int requests; // of the whole open
+        const char* error;
+    } cases[] = {
+        {"/self.pls", 1, nothingToPlay},
+        {"/ping.pls", 2, nothingToPlay},
+        {"/wide.pls", GstMediaEngine::MaxAddressesPerOpen, "播放列表引用的地址太多：试过 20 个，没有一个可以播放。"},
+    };
+    for (const auto& c : cases) {
+        GstMediaEngine engine;
+        const int before = radio.server().totalRequests();
+        engine.open(radio.url(S(c.path)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Failed; }, Patience))
+            << c.path << ": state " << int(engine.currentState()) << ", " << radio.server().totalRequests() - before
+            << " requests";
+        EXPECT_EQ(S(c.error), engine.lastError().text) << c.path;
+        EXPECT_EQ(c.requests, radio.server().totalRequests() - before) << c.path;
+    }
+}

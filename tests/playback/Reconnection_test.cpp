@@ -138,3 +138,37 @@ TEST_F(ReconnectionTest, AStreamThatNeverPlayedIsNotTried)
     EXPECT_FALSE(view.infoHistory.contains(S("正在重新连接...")));
     EXPECT_TRUE(view.playEnabled);
 }
+
+TEST_F(ReconnectionTest, ListsNamingThemselvesAreReadOnceForEveryOpening)
+{
+    const QString self = radio.url(S("/self.pls"));
+    const QString loop = radio.url(S("/loop.pls"));
+    const auto pls = [](const QList<QString>& entries) {
+        QByteArray list = "[playlist]\n";
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            list += "File" + QByteArray::number(i + 1) + "=" + entries.at(i).toUtf8() + "\n";
+        return list;
+    };
+    radio.server().addFile(S("/self.pls"), pls(QList<QString>(50, self)), "audio/x-scpls");
+    // Itself 49 times, then a stream that drops 3.5 s into every connection.
+    addDroppingStream(S("/drops.mp3"), Ending::Close);
+    radio.server().addFile(S("/loop.pls"), pls(QList<QString>(49, loop) << radio.url(S("/drops.mp3"))), "audio/x-scpls");
+
+    // Nothing to play: one failure, and no attempt after it.
+    play(self);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.statusText.isEmpty(); }, Patience));
+    EXPECT_EQ(S("播放列表中没有可播放的地址。"), view.statusText);
+    QTest::qWait(2500); // past the first two waits of a reconnection
+    EXPECT_EQ(1, radio.requests(S("/self.pls")));
+    EXPECT_FALSE(view.infoHistory.contains(S("正在重新连接...")));
+    EXPECT_TRUE(view.playEnabled);
+
+    // A list that did play is read again once by each attempt.
+    play(loop);
+    ASSERT_TRUE(waitForInfo("正在播放")) << view.stateText.toStdString();
+    ASSERT_TRUE(waitForInfo("正在重新连接...")) << view.stateText.toStdString();
+    ASSERT_TRUE(waitForInfo("正在播放")) << view.stateText.toStdString();
+    EXPECT_EQ(2, radio.requests(S("/loop.pls")));
+    EXPECT_EQ(2, radio.requests(S("/drops.mp3")));
+    monitor.stop();
+}

@@ -86,7 +86,9 @@ void IcecastConnection::pump()
     }
     if (m_socket->bytesToWrite() > MaxBacklog)
         return;
-    const qint64 due = m_stream.burstBytes + m_clock.elapsed() * m_stream.bitRateKbps * 1000 / 8 / 1000;
+    const qint64 bytesPerSecond =
+        m_stream.bytesPerSecond > 0 ? m_stream.bytesPerSecond : qint64(m_stream.bitRateKbps) * 1000 / 8;
+    const qint64 due = m_stream.burstBytes + m_clock.elapsed() * bytesPerSecond / 1000;
     if (due > m_sent)
         m_socket->write(nextAudio(due - m_sent));
 }

@@ -16,6 +16,14 @@ QString IcecastServer::url(const QString& path) const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
 }
 
+int IcecastServer::totalRequests() const
+{
+    int total = 0;
+    for (const int count : m_requests)
+        total += count;
+    return total;
+}
+
 void IcecastServer::addStream(const QString& path, const Stream& stream)
 {
     m_streams.insert(path, stream);

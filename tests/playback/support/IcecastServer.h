@@ -17,6 +17,9 @@ public:
         QByteArray audio; // looped for ever
         QByteArray contentType = "audio/mpeg";
         int bitRateKbps = 128;
+        // The pace in bytes a second when not 0 (a trickle, say); else the
+        // bit rate's.
+        int bytesPerSecond = 0;
         int burstBytes = 64 * 1024; // sent at once on connection, as Icecast does
         // ICY StreamTitles as bytes, each sent once: the first in the first
         // metadata block, the next one titleEvery blocks later; the blocks
@@ -44,6 +47,8 @@ public:
 
     // Requests answered so far, by path.
     int requests(const QString& path) const { return m_requests.value(path); }
+    // Requests answered so far, all paths together.
+    int totalRequests() const;
     // Changes how later connections to path end.
     void setEnding(const QString& path, Stream::Ending ending, int afterMs);
 
