@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QMenu>
 #include <QWidget>
+
+#include <algorithm>
 
 TrayIcon::TrayIcon(QWidget* mainWindow, QObject* parent)
     : QObject(parent), m_mainWindow(mainWindow)
@@ -23,6 +27,13 @@ TrayIcon::~TrayIcon()
 bool TrayIcon::available()
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool TrayIcon::statusNotifierHost()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()
+        && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
 }
 
 void TrayIcon::setHint(const QString& hint)
@@ -62,7 +73,7 @@ void TrayIcon::setCycleIcons(bool cycle)
 
 void TrayIcon::setCycleInterval(int milliseconds)
 {
-    m_cycleTimer.setInterval(milliseconds);
+    m_cycleTimer.setInterval(m_exportsMenu ? std::max(milliseconds, StatusNotifierFrameMs) : milliseconds);
 }
 
 void TrayIcon::nextFrame()
@@ -71,10 +82,21 @@ void TrayIcon::nextFrame()
     m_icon.setIcon(m_frames.at(m_frame));
 }
 
-void TrayIcon::setMenus(QMenu* leftMenu, QMenu* rightMenu)
+void TrayIcon::setMenus(QMenu* leftMenu, QMenu* rightMenu, const QString& leftTitle)
 {
     m_leftMenu = leftMenu;
     m_rightMenu = rightMenu;
+    m_exportsMenu = statusNotifierHost() && rightMenu;
+    if (!m_exportsMenu)
+        return;
+    if (leftMenu) {
+        leftMenu->setTitle(leftTitle);
+        QAction* first = rightMenu->actions().value(0);
+        rightMenu->insertMenu(first, leftMenu);
+        rightMenu->insertSeparator(first);
+    }
+    m_icon.setContextMenu(rightMenu);
+    setCycleInterval(m_cycleTimer.interval());
 }
 
 void TrayIcon::show()
@@ -89,10 +111,15 @@ void TrayIcon::activate(QSystemTrayIcon::ActivationReason reason)
     switch (reason) {
     case QSystemTrayIcon::Context:
         m_leftClickTimer.stop();
-        showMenu(m_rightMenu);
+        if (!m_exportsMenu) // the host shows the exported one itself
+            showMenu(m_rightMenu);
         break;
     case QSystemTrayIcon::Trigger:
-        m_leftClickTimer.start(QApplication::doubleClickInterval());
+        // The host tells where nothing is: no menu can open at the mouse.
+        if (m_exportsMenu)
+            Q_EMIT doubleClicked();
+        else
+            m_leftClickTimer.start(QApplication::doubleClickInterval());
         break;
     case QSystemTrayIcon::DoubleClick:
         m_leftClickTimer.stop();

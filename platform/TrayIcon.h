@@ -2,6 +2,14 @@
 // The notification-area icon: a hint, an enabled flag (a disabled icon ignores
 // the mouse), a still icon or a cycling animation, a menu per mouse button,
 // and showing or hiding the main window.
+//
+// Two kinds of host: an XEmbed tray hands us the mouse, so each button pops
+// its menu where the mouse is. A StatusNotifierItem host (KDE, GNOME's
+// AppIndicator extension, every Wayland session) shows the one menu we export
+// itself and only tells of clicks: there the right-button menu is exported with
+// the left-button menu as its first submenu, a click shows the main window,
+// and the animation changes the icon at most twice a second, since every
+// change is a message the host must answer.
 
 #include <QIcon>
 #include <QList>
@@ -22,6 +30,11 @@ public:
 
     // Whether the desktop has a notification area at all.
     static bool available();
+    // Whether that area is a StatusNotifierItem host (a watcher on the
+    // session bus), as Qt finds it when the icon is made.
+    static bool statusNotifierHost();
+    // The shortest time between two icon changes on such a host.
+    static constexpr int StatusNotifierFrameMs = 500;
 
     void setHint(const QString& hint);
     QString hint() const { return m_hint; }
@@ -36,8 +49,11 @@ public:
     int currentFrame() const { return m_frame; } // -1 while still
 
     // Right button: rightMenu at once. Left button: leftMenu after the
-    // double-click interval, unless a double click comes first.
-    void setMenus(QMenu* leftMenu, QMenu* rightMenu);
+    // double-click interval, unless a double click comes first. On a
+    // StatusNotifierItem host rightMenu is exported with leftMenu first in
+    // it, under leftTitle.
+    void setMenus(QMenu* leftMenu, QMenu* rightMenu, const QString& leftTitle = QString());
+    bool exportsMenu() const { return m_exportsMenu; }
     void show();
 
     void showMainWindow();
@@ -65,4 +81,5 @@ private:
     QTimer m_leftClickTimer;
     QPointer<QMenu> m_leftMenu;
     QPointer<QMenu> m_rightMenu;
+    bool m_exportsMenu = false; // a StatusNotifierItem host shows our menu
 };

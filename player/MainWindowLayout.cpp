@@ -269,7 +269,7 @@ void MainWindow::createTray()
 {
     m_tray = new TrayIcon(this, this);
     m_tray->setIcons(Artwork::trayFrames(), Artwork::trayStill());
-    m_tray->setMenus(m_stationMenu, m_trayMenu);
+    m_tray->setMenus(m_stationMenu, m_trayMenu, tr("电台(&R)"));
     connect(m_tray, &TrayIcon::doubleClicked, this, &MainWindow::showMainWindow);
     m_tray->show();
 }

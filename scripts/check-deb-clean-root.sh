@@ -148,9 +148,27 @@ local_or_home=$(in_root dpkg -L ondalo | grep -E '^(/usr/local|/home)(/|$)' || t
 [ -z "$local_or_home" ] && check "nothing under /usr/local or /home" ok || check "nothing under /usr/local or /home" no "$local_or_home"
 took
 
-step "apt-get purge ondalo keeps a user's data"
+step "a normal user starts it with a sound file, hears it, and finds the catalogue in the home"
+# The sound goes to a file here: the root has no sound server. A first start
+# scans every GStreamer plugin of a fresh root, so it gets half a minute.
+in_root useradd --create-home listener
+gst-launch-1.0 -q audiotestsrc num-buffers=200 ! audioconvert ! lamemp3enc ! filesink location="$root/tmp/tone.mp3"
+chmod 644 "$root/tmp/tone.mp3"
+in_root runuser -u listener -- env HOME=/home/listener XDG_RUNTIME_DIR=/tmp QT_QPA_PLATFORM=offscreen \
+  ONDALO_AUDIO_SINK="filesink location=/home/listener/heard.raw" timeout -s TERM 30 ondalo /tmp/tone.mp3 \
+  >/dev/null 2>&1 || true
 user_data=$root/home/listener/.local/share/ondalo
-mkdir -p -- "$user_data"
+[ -s "$root/home/listener/heard.raw" ] &&
+  check "the sound file played ($(stat -c %s "$root/home/listener/heard.raw") bytes of sound)" ok ||
+  check "the sound file played" no
+[ -s "$user_data/dttree.dat" ] && [ -s "$user_data/dtlb.dat" ] && grep -q 'tone.mp3' "$user_data/Ondalo.ini" &&
+  check "the catalogue was made in ~/.local/share/ondalo and the file went into the history" ok ||
+  check "the catalogue was made in ~/.local/share/ondalo and the file went into the history" no "$(ls -la "$user_data" 2>&1)"
+[ -z "$(find "$root/usr/lib/ondalo" "$root/usr/share/ondalo" -newer "$root/tmp/tone.mp3" 2>/dev/null)" ] &&
+  check "nothing was written beside the programs" ok || check "nothing was written beside the programs" no
+took
+
+step "apt-get purge ondalo keeps a user's data"
 printf 'my stations\n' >"$user_data/dttree.dat"
 in_root apt-get purge -y -qq ondalo >/dev/null
 [ "$(cat "$user_data/dttree.dat" 2>/dev/null)" = "my stations" ] && [ ! -e "$root/usr/lib/ondalo" ] &&

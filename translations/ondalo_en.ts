@@ -403,6 +403,10 @@ Stations not exported, having no stream address: %1.</translation>
         <source>码率</source>
         <translation>Bit rate</translation>
     </message>
+    <message>
+        <source>电台(&amp;R)</source>
+        <translation>&amp;Radio Stations</translation>
+    </message>
 </context>
 <context>
     <name>MediaError</name>
