@@ -2,10 +2,10 @@
 
 #include "AtomicReplace.h"
 #include "ExclusiveFile.h"
+#include "ExclusiveFileChecks.h"
 #include "FileErrors.h"
 
-#include <charconv>
-#include <limits>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -84,35 +84,53 @@ std::optional<std::string_view> keyName(std::string_view body)
     return trim(body.substr(0, equals));
 }
 
+int digitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 99;
+}
+
+// A number as the Windows profile functions read it: blanks, a sign, then
+// digits, whatever follows ignored ("100px" is 100); and, as this program
+// always read them, hexadecimal after "0x" or "$". A value without a digit,
+// or one beyond 32 bits, gives the caller's default: no program wrote it,
+// and wrapping or clamping would put a window or a level at an extreme.
 std::optional<int> parseInteger(std::string_view text)
 {
-    int base = 10;
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && digitValue(text[2]) < 16) {
         base = 16;
         text.remove_prefix(2);
-    } else if (!text.empty() && text.front() == '$') {
+    } else if (text.size() > 1 && text.front() == '$' && digitValue(text[1]) < 16) {
         base = 16;
         text.remove_prefix(1);
     }
     long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    if (negative) {
-        // A second sign lets from_chars read the lowest long long
-        // ("--9223372036854775808"), which has no negation: out of range anyway.
-        if (value == std::numeric_limits<long long>::min())
+    std::size_t digits = 0;
+    for (; digits < text.size() && digitValue(text[digits]) < base; ++digits) {
+        value = value * base + digitValue(text[digits]);
+        if (value > 0xFFFFFFFFLL)
             return std::nullopt;
-        value = -value;
     }
+    if (digits == 0)
+        return std::nullopt;
     // Hexadecimal spells the 32-bit pattern, as "$FFFFFFFF" for -1.
-    if (base == 16 && value > 0x7FFFFFFFLL && value <= 0xFFFFFFFFLL)
+    if (base == 16 && value > 0x7FFFFFFFLL)
         value -= 0x100000000LL;
+    if (negative)
+        value = -value;
     if (value < INT32_MIN || value > INT32_MAX)
         return std::nullopt;
     return static_cast<int>(value);
@@ -122,6 +140,8 @@ std::optional<std::string> readContent(const std::filesystem::path& path)
 {
     try {
         ExclusiveFile file(path, ExclusiveFile::Mode::ReadOnly, ExclusiveFile::Wait::Yes);
+        if (static_cast<std::uintmax_t>(file.size()) > ProfileFile::MaxFileBytes)
+            return std::nullopt; // kept as it is, never read
         return file.readAll();
     } catch (const std::exception&) {
         return std::nullopt;
@@ -223,6 +243,7 @@ bool ProfileFile::exists() const
     return std::filesystem::is_regular_file(m_path, error);
 }
 
+
 std::string ProfileFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
     std::string value;
@@ -254,6 +275,8 @@ void ProfileFile::writeStrings(const std::vector<ProfileChange>& changes)
         std::error_code ignored;
         const bool existed = std::filesystem::exists(m_path, ignored);
         ExclusiveFile held(m_path, ExclusiveFile::Mode::Keep, ExclusiveFile::Wait::Yes);
+        if (static_cast<std::uintmax_t>(held.size()) > MaxFileBytes)
+            throw FileTooLargeError(m_path, MaxFileBytes);
         std::string updated = held.readAll();
         for (const ProfileChange& change : changes)
             updated = ProfileText::set(updated, change.Section, change.Key, change.value);

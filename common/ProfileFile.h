@@ -4,6 +4,7 @@
 // keys give the caller's default, values are cut at 2047 bytes, and every
 // access opens and closes the file, so two programs see each other's writes.
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,10 @@ struct ProfileChange {
 class ProfileFile {
 public:
     static constexpr std::size_t MaxValueBytes = 2047;
+    // Settings files are a few kilobytes; a larger one is kept as it is,
+    // neither read (every key gives its default) nor written, so that no
+    // access reads megabytes.
+    static constexpr std::uintmax_t MaxFileBytes = 4 * 1024 * 1024;
 
     explicit ProfileFile(std::filesystem::path path);
 
@@ -35,11 +40,14 @@ public:
 
     // Never fails: an absent or unreadable file gives the default.
     std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
-    // Decimal, or hexadecimal after "0x" or "$"; the default otherwise.
+    // Blanks, a sign and decimal digits (or hexadecimal after "0x" or "$"),
+    // what follows ignored; the default without a digit or beyond 32 bits.
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
     // Changes one key and keeps every other line byte for byte; the file is
-    // created by the first write and replaced atomically. Throws SettingsWriteError.
+    // created by the first write and replaced atomically. Throws
+    // SettingsWriteError; FileTooLargeError and SpecialFileError
+    // (ExclusiveFileChecks.h) for a file that is never written.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);
     // Makes every change, in order, in one atomic replace: a kill during the

@@ -1,5 +1,6 @@
 #include "StationRecordFile.h"
 
+#include "AtomicReplace.h"
 #include "FileErrors.h"
 
 #include "FieldScrambler.h"
@@ -73,9 +74,24 @@ int StationRecordFile::writeRecord(const StationRecord& rec)
     return static_cast<int>(written);
 }
 
+std::filesystem::path keepPartialRecordAside(const std::filesystem::path& recordFile, std::string_view tail)
+{
+    const auto kept = unusedAsideName(recordFile);
+    if (!replaceFileAtomically(kept, tail))
+        throw FileCreateError(kept);
+    return kept;
+}
+
 int StationRecordFile::appendRecord(const StationRecord& rec)
 {
-    seek(size());
+    const std::int64_t whole = recordCount() * recordSize();
+    if (const std::int64_t stray = size() - whole; stray > 0) {
+        std::string tail(static_cast<std::size_t>(stray), '\0');
+        seek(whole);
+        tail.resize(m_file.read(tail.data(), tail.size()));
+        m_keptTail = keepPartialRecordAside(m_file.path(), tail);
+    }
+    seek(whole);
     const std::string buffer = packRecord(rec);
     const auto written = m_file.write(buffer.data(), buffer.size());
     if (written != buffer.size())

@@ -48,9 +48,15 @@ public:
     // Writes at the position and moves back: the position is unchanged.
     // Throws FileWriteError when the file takes less than the whole record.
     int writeRecord(const StationRecord& rec);
-    // Writes at the end of the file; the position is the end afterwards.
-    // Throws FileWriteError when the file takes less than the whole record.
+    // Writes after the last whole record; the position is the end
+    // afterwards. Bytes after the last whole record (a file cut short) are
+    // first kept aside (see keptTail) and then written over, so that every
+    // record appended reads back as itself. Throws FileWriteError when the
+    // file takes less than the whole record, FileCreateError when the stray
+    // bytes cannot be kept (nothing written then).
     int appendRecord(const StationRecord& rec);
+    // Where appendRecord kept stray bytes, empty when it found none.
+    const std::filesystem::path& keptTail() const { return m_keptTail; }
     // Reads at the position and moves back, whatever was read.
     int readRecord(StationRecord& rec);
     // recordSize() when found (positioned at the record), 0 when not
@@ -80,7 +86,13 @@ public:
 
 private:
     ExclusiveFile m_file;
+    std::filesystem::path m_keptTail;
 };
+
+// Copies tail, the bytes after the last whole record of recordFile, to a
+// free name beside it ("dtlb.dat.bad", …) and returns that name. Throws
+// FileCreateError.
+std::filesystem::path keepPartialRecordAside(const std::filesystem::path& recordFile, std::string_view tail);
 
 // The 247-byte on-disk image of a record and back; exposed for tests and fuzzing.
 std::string packRecord(const StationRecord& rec);

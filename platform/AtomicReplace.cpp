@@ -63,6 +63,11 @@ bool isSaveFileName(const std::string& name)
 
 bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content, bool executable)
 {
+    // A pipe, folder or device in the file's place stays: a regular file
+    // taking its name would carry its permissions (0666 for a device).
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return false;
     std::string temp;
     const int handle = createLockedTempFile(path, temp);
     if (handle < 0)
@@ -102,4 +107,16 @@ int removeStaleSaveFiles(const std::filesystem::path& folder)
         ::close(handle);
     }
     return removed;
+}
+
+std::filesystem::path unusedAsideName(const std::filesystem::path& path)
+{
+    std::error_code error;
+    auto kept = path;
+    kept += ".bad";
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(kept, error)); ++n) {
+        kept = path;
+        kept += ".bad" + std::to_string(n);
+    }
+    return kept;
 }

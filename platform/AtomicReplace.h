@@ -10,6 +10,8 @@
 // The temporary file is named path + SaveFileMarker + six random characters
 // and stays locked while it is written. The new file keeps the old one's
 // permissions (0644 for a new file); executable adds execute permission.
+// A path naming anything but a regular file (a link to one is followed) is
+// never replaced: false.
 bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content, bool executable = false);
 
 inline constexpr std::string_view SaveFileMarker = ".ondalo-save-";
@@ -18,3 +20,7 @@ inline constexpr std::string_view SaveFileMarker = ".ondalo-save-";
 // regular files named as above that no running program holds. Returns how
 // many were removed; never throws.
 int removeStaleSaveFiles(const std::filesystem::path& folder);
+
+// A name beside path that no file has, for keeping a file or part of one
+// aside: path + ".bad", else ".bad1", ".bad2", …
+std::filesystem::path unusedAsideName(const std::filesystem::path& path);

@@ -5,13 +5,20 @@
 
 namespace {
 
-// The forms of the messages that FileErrors.h, ProfileFile.h and TreeText.cpp
-// make, with the path or line number as %1.
+// The forms of the messages that FileErrors.h, ExclusiveFileChecks.h,
+// ProfileFile.h and TreeText.cpp make, with the path or line number as %1
+// and a number after it as %2.
 const char* const KnownForms[] = {
     QT_TRANSLATE_NOOP("ErrorTexts", "不能打开文件 %1"),
     QT_TRANSLATE_NOOP("ErrorTexts", "不能创建文件 %1"),
     QT_TRANSLATE_NOOP("ErrorTexts", "写 %1 失败"),
     QT_TRANSLATE_NOOP("ErrorTexts", "第 %1 行含有空字符，其后的电台列表未能读出"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "文件 %1 是命名管道，不是普通文件，程序不读取也不替换它"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "文件 %1 是文件夹，不是普通文件，程序不读取也不替换它"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "文件 %1 是设备，不是普通文件，程序不读取也不替换它"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "文件 %1 是套接字，不是普通文件，程序不读取也不替换它"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "文件 %1 是特殊文件，不是普通文件，程序不读取也不替换它"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "文件 %1 大于 %2 字节，程序不读取也不改写它"),
 };
 
 } // namespace
@@ -25,11 +32,13 @@ QString translatedErrorText(const QString& message)
             continue; // nothing to translate: the message stays byte for byte
         QString pattern = QRegularExpression::escape(written);
         pattern.replace(QStringLiteral("\\%1"), QStringLiteral("(.*)"));
+        pattern.replace(QStringLiteral("\\%2"), QStringLiteral("(\\d+)"));
         const QRegularExpressionMatch match =
             QRegularExpression(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption)
                 .match(message);
         if (match.hasMatch())
-            return translated.arg(match.captured(1));
+            return match.lastCapturedIndex() >= 2 ? translated.arg(match.captured(1), match.captured(2))
+                                                  : translated.arg(match.captured(1));
     }
     return message;
 }

@@ -1,5 +1,6 @@
 #include "ExclusiveFile.h"
 
+#include "ExclusiveFileChecks.h"
 #include "FileErrors.h"
 
 #include <fcntl.h>
@@ -41,13 +42,28 @@ bool stillNamedBy(int handle, const std::filesystem::path& path)
 
 } // namespace
 
+void ExclusiveFile::refuseOpenedSpecialFile(const std::filesystem::path& path)
+{
+    // A special file that took the name between the check and the open.
+    struct stat opened {};
+    if (::fstat(m_handle, &opened) == 0 && S_ISREG(opened.st_mode))
+        return;
+    ::close(m_handle);
+    m_handle = -1;
+    refuseSpecialFile(path);
+    throw FileOpenError(path);
+}
+
 ExclusiveFile::ExclusiveFile(const std::filesystem::path& path, Mode mode, Wait wait)
     : m_path(path)
 {
     for (;;) {
-        m_handle = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0644);
+        // Never a pipe or a device: opening one may wait for ever.
+        refuseSpecialFile(path);
+        m_handle = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0644);
         if (m_handle < 0)
             fail(path, mode);
+        refuseOpenedSpecialFile(path);
         const int lockFlags = LOCK_EX | (wait == Wait::Yes ? 0 : LOCK_NB);
         int locked;
         do {

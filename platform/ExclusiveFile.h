@@ -16,7 +16,9 @@ public:
     };
     enum class Wait { No, Yes };
 
-    // Throws FileOpenError (ReadOnly, ReadWrite) or FileCreateError (Create).
+    // Throws FileOpenError (ReadOnly, ReadWrite) or FileCreateError (Create,
+    // Keep); SpecialFileError (ExclusiveFileChecks.h) for anything but a
+    // regular file, which is never opened in a way that could block.
     // Wait::Yes blocks until the holder lets go instead of failing.
     ExclusiveFile(const std::filesystem::path& path, Mode mode, Wait wait = Wait::No);
     ~ExclusiveFile();
@@ -37,6 +39,8 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
 private:
+    void refuseOpenedSpecialFile(const std::filesystem::path& path);
+
     std::filesystem::path m_path;
     int m_handle = -1;
     std::int64_t m_position = 0;

@@ -174,7 +174,11 @@ private:
     void saveState();
     void releaseComponents();
     void loadStationTree();
-    void keepUnreadableTreeAside();
+    // Where the copy went; empty when there was nothing to copy or it failed.
+    std::filesystem::path keepUnreadableTreeAside();
+    void showTreeNulError(int line, const std::filesystem::path& kept);
+    // One box naming each data file that is a special file or too large.
+    void reportUnusableDataFiles();
     void selectSecondNode();
     void readVolume();
     void startBanner();

@@ -5,12 +5,16 @@
 #include "AtomicReplace.h"
 #include "Banner.h"
 #include "BuildSettings.h"
+#include "DataFiles.h"
 #include "Dialogs.h"
+#include "ErrorTexts.h"
+#include "ExclusiveFileChecks.h"
 #include "FileErrors.h"
 #include "Gb18030Codec.h"
 #include "NodeKind.h"
 #include "PlaybackMonitor.h"
 #include "ProfileBatch.h"
+#include "RegistryStore.h"
 #include "VolumeLevel.h"
 #include "WaveVolume.h"
 #include "SettingsKeys.h"
@@ -35,10 +39,15 @@ void MainWindow::restoreState()
     // A tree file that cannot be read is reported and kept; start-up goes on.
     try {
         loadStationTree();
+    } catch (const SpecialFileError& error) {
+        showError(error); // never copied: reading a pipe would wait for ever
+    } catch (const TreeNulError& error) {
+        showTreeNulError(error.Line(), keepUnreadableTreeAside());
     } catch (const std::exception& error) {
         keepUnreadableTreeAside();
         showError(error);
     }
+    reportUnusableDataFiles();
     // Any other failing step skips the rest, showing what was done so far.
     try {
         selectSecondNode();
@@ -68,29 +77,69 @@ void MainWindow::loadStationTree()
         m_catalogue->load(items); // the nodes before the bad line stay
         throw std::runtime_error(
             TreeLevelError::message(error.level(), Gb18030Codec::toUnicode(error.itemText()).toStdString()));
-    } catch (const TreeNulError& error) {
+    } catch (const TreeNulError&) {
         m_catalogue->load(items);
-        throw std::runtime_error("文件 " + path.string() + " " + error.what());
+        throw;
     }
     m_catalogue->load(items);
 }
 
-void MainWindow::keepUnreadableTreeAside()
+std::filesystem::path MainWindow::keepUnreadableTreeAside()
 {
     // The closing sequence writes the tree file; the user's own file must
     // survive it, so it is copied aside first, or, failing that, not replaced.
     const auto path = m_catalogue->treeFile();
     std::error_code error;
     if (!std::filesystem::exists(path, error))
-        return;
-    auto kept = path;
-    kept += ".bad";
-    for (int n = 1; std::filesystem::exists(kept, error); ++n) {
-        kept = path;
-        kept += ".bad" + std::to_string(n);
-    }
-    if (!std::filesystem::copy_file(path, kept, error))
+        return {};
+    const auto kept = unusedAsideName(path);
+    if (!std::filesystem::copy_file(path, kept, error)) {
         m_treeFileUnsafe = true;
+        return {};
+    }
+    return kept;
+}
+
+void MainWindow::showTreeNulError(int line, const std::filesystem::path& kept)
+{
+    const QString path = QString::fromStdString(m_catalogue->treeFile().string());
+    QString text = tr("文件 %1 第 %2 行含有空字符，其后的电台列表未能读出。").arg(path).arg(line);
+    text += kept.empty() ? tr("原文件保持不变，关闭时也不改写") : tr("原文件已另存为 %1").arg(QString::fromStdString(kept.string()));
+    showErrorBox(*m_services.dialogs, this, text);
+}
+
+void MainWindow::reportUnusableDataFiles()
+{
+    // The tree file reports itself as it is read; these are read later, each
+    // time they are needed, and would otherwise fail without a word.
+    struct DataFile {
+        std::filesystem::path path;
+        std::uintmax_t maxBytes; // 0: any size
+    };
+    std::vector<DataFile> files;
+    for (const std::string& name : userDataFiles())
+        if (name != m_catalogue->treeFile().filename())
+            files.push_back({m_dataDir / name, name == Settings::FileName ? ProfileFile::MaxFileBytes : 0});
+    if (m_services.registry)
+        files.push_back({m_services.registry->file(), RegistryStore::MaxFileBytes});
+    QStringList problems;
+    auto report = [&problems](const std::exception& error) {
+        problems << errorBoxText(translatedErrorText(QString::fromUtf8(error.what())));
+    };
+    for (const DataFile& file : files) {
+        try {
+            refuseSpecialFile(file.path);
+        } catch (const SpecialFileError& error) {
+            report(error);
+            continue;
+        }
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file.path, error);
+        if (!error && file.maxBytes > 0 && size > file.maxBytes)
+            report(FileTooLargeError(file.path, file.maxBytes));
+    }
+    if (!problems.isEmpty())
+        showErrorBox(*m_services.dialogs, this, problems.join(QLatin1Char('\n')));
 }
 
 void MainWindow::selectSecondNode()

@@ -20,9 +20,6 @@
 
 namespace {
 
-// Playlists are small; anything larger is no list of stations.
-constexpr qint64 MaxPlaylistBytes = 16 * 1024 * 1024;
-
 std::filesystem::path localPath(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();
@@ -32,6 +29,9 @@ QString playlistErrorText(PlaylistError::Reason reason)
 {
     if (reason == PlaylistError::Reason::NoEntries)
         return QCoreApplication::translate("MainWindow", "您选择的播放列表中没有电台，电台没有改变。");
+    if (reason == PlaylistError::Reason::TooLarge)
+        return QCoreApplication::translate("MainWindow", "您选择的播放列表大于 %1 MB，电台没有改变。")
+            .arg(MaxPlaylistBytes / (1024 * 1024));
     return QCoreApplication::translate("MainWindow", "您选择的文件不是 M3U 或 PLS 播放列表，电台没有改变。");
 }
 
@@ -44,6 +44,8 @@ QString importSummaryText(const CatalogueImport& result)
         text += QCoreApplication::translate("MainWindow", "\n%1 个电台的播放网址超过 %2 字节，没有导入。")
                     .arg(result.tooLong)
                     .arg(RecordLayout::PlayUrlCapacity);
+    if (!result.keptTail.empty())
+        text += QLatin1Char('\n') + partialRecordKeptText(result.keptTail);
     return text;
 }
 
@@ -64,6 +66,10 @@ void MainWindow::exportStations()
             text += tr("\n%1 个电台没有播放网址，没有导出。").arg(result.withoutRecord);
         m_services.dialogs->messageBox(this, text, tr("提示"), MessageButtons::Ok,
                                        MessageIcon::Information);
+    } catch (const ReadOnlyExportError& error) {
+        m_services.dialogs->messageBox(this, tr("文件 %1 是只读的，电台没有导出，文件没有改变。")
+                                                 .arg(QString::fromStdString(error.path().string())),
+                                       tr(ApplicationTitle), MessageButtons::Ok, MessageIcon::Error);
     } catch (const std::exception& error) {
         showError(error);
     }
@@ -81,7 +87,7 @@ void MainWindow::importStations()
         if (!file.open(QIODevice::ReadOnly))
             throw FileOpenError(localPath(fileName));
         if (file.size() > MaxPlaylistBytes)
-            throw PlaylistError(PlaylistError::Reason::NotAPlaylist);
+            throw PlaylistError(PlaylistError::Reason::TooLarge);
         const QByteArray bytes = file.readAll();
         const CatalogueImport result
             = importPlaylist(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), *m_catalogue);

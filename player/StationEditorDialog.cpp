@@ -1,5 +1,6 @@
 #include "StationEditorDialog.h"
 
+#include "CatalogueImport.h"
 #include "Dialogs.h"
 #include "EnterKey.h"
 #include "Gb18030Codec.h"
@@ -241,7 +242,11 @@ void StationEditorDialog::addStation()
         return;
     }
     m_record = recordFromFields();
+    const bool hadStrayBytes = !m_recordFile->keptTail().empty();
     m_recordFile->appendRecord(m_record);
+    if (!hadStrayBytes && !m_recordFile->keptTail().empty())
+        m_dialogs.messageBox(this, partialRecordKeptText(m_recordFile->keptTail()), QApplication::applicationDisplayName(),
+                             MessageButtons::Ok, MessageIcon::Warning);
     if (CatalogueNode* node = m_catalogue.addStation(name, m_selection.selectedNode()))
         m_selection.selectNode(node);
     clearFields();

@@ -37,6 +37,13 @@
     </message>
 </context>
 <context>
+    <name>CatalogueImport</name>
+    <message>
+        <source>电台资料文件的末尾有不完整的资料，已另存为 %1；新的电台资料写在最后一个完整的资料之后。</source>
+        <translation>The end of the station record file held an incomplete record; it was kept as %1, and the new station records were written after the last whole one.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>未知选项 %1</source>
@@ -96,6 +103,30 @@ when the player is already running, it plays there and shows its window.
     <message>
         <source>第 %1 行含有空字符，其后的电台列表未能读出</source>
         <translation>Line %1 holds a NUL character; the station list after it was not read</translation>
+    </message>
+    <message>
+        <source>文件 %1 是命名管道，不是普通文件，程序不读取也不替换它</source>
+        <translation>The file %1 is a named pipe, not a regular file: the program neither reads nor replaces it</translation>
+    </message>
+    <message>
+        <source>文件 %1 是文件夹，不是普通文件，程序不读取也不替换它</source>
+        <translation>The file %1 is a folder, not a regular file: the program neither reads nor replaces it</translation>
+    </message>
+    <message>
+        <source>文件 %1 是设备，不是普通文件，程序不读取也不替换它</source>
+        <translation>The file %1 is a device, not a regular file: the program neither reads nor replaces it</translation>
+    </message>
+    <message>
+        <source>文件 %1 是套接字，不是普通文件，程序不读取也不替换它</source>
+        <translation>The file %1 is a socket, not a regular file: the program neither reads nor replaces it</translation>
+    </message>
+    <message>
+        <source>文件 %1 是特殊文件，不是普通文件，程序不读取也不替换它</source>
+        <translation>The file %1 is a special file, not a regular file: the program neither reads nor replaces it</translation>
+    </message>
+    <message>
+        <source>文件 %1 大于 %2 字节，程序不读取也不改写它</source>
+        <translation>The file %1 is larger than %2 bytes: the program neither reads nor changes it</translation>
     </message>
 </context>
 <context>
@@ -407,6 +438,26 @@ Stations not exported, having no stream address: %1.</translation>
         <source>电台(&amp;R)</source>
         <translation>&amp;Radio Stations</translation>
     </message>
+    <message>
+        <source>文件 %1 第 %2 行含有空字符，其后的电台列表未能读出。</source>
+        <translation>Line %2 of the file %1 holds a NUL character; the stations after it could not be read. </translation>
+    </message>
+    <message>
+        <source>原文件保持不变，关闭时也不改写</source>
+        <translation>The original file stays as it is and is not rewritten at closing</translation>
+    </message>
+    <message>
+        <source>原文件已另存为 %1</source>
+        <translation>The original file was kept as %1</translation>
+    </message>
+    <message>
+        <source>您选择的播放列表大于 %1 MB，电台没有改变。</source>
+        <translation>The playlist you chose is larger than %1 MB; the stations were not changed.</translation>
+    </message>
+    <message>
+        <source>文件 %1 是只读的，电台没有导出，文件没有改变。</source>
+        <translation>The file %1 is read-only: the stations were not exported and the file was not changed.</translation>
+    </message>
 </context>
 <context>
     <name>MediaError</name>
@@ -523,6 +574,10 @@ Do you want to report another problem?</translation>
     <message>
         <source>设置代理服务器出错。</source>
         <translation>Could not set the proxy server.</translation>
+    </message>
+    <message>
+        <source>端口必须是 %1 到 %2 之间的数字，代理服务器设置没有改变。</source>
+        <translation>The port must be a number from %1 to %2; the proxy settings were not changed.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -137,7 +138,16 @@ std::optional<RegistryValue> readValue(std::string_view data)
     return RegistryValue{type, *bytes};
 }
 
-std::string quoted(std::string_view text)
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string quotedText(std::string_view text)
 {
     std::string out = "\"";
     for (const char c : text) {
@@ -166,7 +176,7 @@ std::string valueText(const RegistryValue& value)
     case RegistryValue::String: {
         // A line break cannot stand inside a quoted line: such text goes as bytes.
         const bool plain = value.data.find_first_of(std::string_view("\0\n", 2)) == std::string::npos;
-        return plain ? quoted(value.data) : "hex(1):" + hexList(utf8ToUtf16Le(value.data));
+        return plain ? quotedText(value.data) : "hex(1):" + hexList(utf8ToUtf16Le(value.data));
     }
     case RegistryValue::Binary:
         return "hex:" + hexList(value.data);
@@ -214,7 +224,11 @@ RegistryDocument RegistryDocument::parse(std::string_view text)
     if (startsWith(text, "\xEF\xBB\xBF"))
         text.remove_prefix(3);
     RegistryDocument document;
-    Key* key = nullptr;
+    // Keys and values found by name in maps as they are read, so that a file
+    // of many keys or of one key with many values reads in linear time.
+    std::unordered_map<std::string, std::size_t> keyAt;   // root, lower-case path
+    std::unordered_map<std::string, std::size_t> valueAt; // key number, lower-case name
+    std::optional<std::size_t> key;
     bool headerSeen = false;
     int lineNumber = 0;
     std::size_t pos = 0;
@@ -229,8 +243,9 @@ RegistryDocument RegistryDocument::parse(std::string_view text)
             ++lineNumber;
             if (part.find('\0') != std::string_view::npos)
                 throw RegistryParseError(lineNumber, "NUL character");
-            const std::string soFar = line + std::string(part);
-            const bool continued = !part.empty() && part.back() == '\\' && soFar.find("=hex") != std::string::npos;
+            // Only a line that got this far holds "=hex" already.
+            const bool continued = !part.empty() && part.back() == '\\'
+                && (!line.empty() || part.find("=hex") != std::string_view::npos);
             if (continued) {
                 part.remove_suffix(1);
                 line += part;
@@ -262,7 +277,12 @@ RegistryDocument RegistryDocument::parse(std::string_view text)
                     found = &entry;
             if (!found)
                 throw RegistryParseError(firstLine, "unknown root " + std::string(root));
-            key = &document.ensureKey(found->root, slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1));
+            const std::string path = normalizedKeyPath(slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1));
+            const auto [known, added] = keyAt.emplace(std::to_string(static_cast<int>(found->root)) + '\\' + lowerAscii(path),
+                                                      document.m_keys.size());
+            if (added)
+                document.m_keys.push_back({found->root, path, {}});
+            key = known->second;
             continue;
         }
         if (!key)
@@ -285,7 +305,12 @@ RegistryDocument RegistryDocument::parse(std::string_view text)
         auto value = readValue(rest.substr(1));
         if (!value)
             throw RegistryParseError(firstLine, "value not understood");
-        document.setValue(key->root, key->path, name, std::move(*value));
+        auto& values = document.m_keys[*key].values;
+        const auto [known, added] = valueAt.emplace(std::to_string(*key) + '\\' + lowerAscii(name), values.size());
+        if (added)
+            values.push_back({std::move(name), std::move(*value)});
+        else
+            values[known->second].value = std::move(*value);
     }
     return document;
 }
@@ -296,7 +321,7 @@ std::string RegistryDocument::toText() const
     for (const Key& key : m_keys) {
         out += "[" + std::string(rootName(key.root)) + (key.path.empty() ? "" : "\\") + key.path + "]\n";
         for (const Entry& entry : key.values)
-            out += (entry.name.empty() ? std::string("@") : quoted(entry.name)) + "=" + valueText(entry.value) + "\n";
+            out += (entry.name.empty() ? std::string("@") : quotedText(entry.name)) + "=" + valueText(entry.value) + "\n";
         out += "\n";
     }
     return out;

@@ -21,6 +21,14 @@ private:
     int m_line;
 };
 
+// A store file that is never read nor replaced, and kept as it is: larger
+// than the store reads, or a pipe, folder or device (ExclusiveFileChecks.h,
+// whose message it carries).
+class RegistryFileRefusedError : public RegistryReadError {
+public:
+    using RegistryReadError::RegistryReadError;
+};
+
 // The store file cannot be written (a read-only or full folder).
 class RegistryWriteError : public std::runtime_error {
 public:

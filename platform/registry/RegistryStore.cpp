@@ -1,17 +1,17 @@
 #include "RegistryStore.h"
 
 #include "AtomicReplace.h"
+#include "ExclusiveFileChecks.h"
 #include "RegistryErrors.h"
 #include "UserConfigFolder.h"
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -65,20 +65,48 @@ std::filesystem::path RegistryStore::defaultFile()
     return userConfigFolder() / "registry.reg";
 }
 
+namespace {
+
+// What tells one version of the file from another: every write replaces it
+// by a new file (a new inode), and a hand edit changes its time or size.
+RegistryStore::FileStamp stampOf(const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+} // namespace
+
 RegistryDocument RegistryStore::read() const
 {
-    std::error_code error;
-    if (!std::filesystem::exists(m_file, error) && !error)
+    const FileKindOf found = fileKindOf(m_file);
+    if (found.kind == FileKind::Missing)
         return {};
-    std::ifstream in(m_file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad())
-        throw RegistryReadError("cannot read " + m_file.string());
+    // The same file as last time gives what it gave then, without a second parse.
+    const FileStamp stamp = stampOf(m_file);
+    if (m_cached && stamp.exists && stamp == m_cachedStamp)
+        return *m_cached;
+    m_cached.reset();
+    std::string text;
     try {
-        return RegistryDocument::parse(text);
+        text = readRegularFile(m_file, MaxFileBytes);
+    } catch (const SpecialFileError& refused) {
+        throw RegistryFileRefusedError(refused.what());
+    } catch (const FileTooLargeError& refused) {
+        throw RegistryFileRefusedError(refused.what());
+    } catch (const std::exception&) {
+        throw RegistryReadError("cannot read " + m_file.string());
+    }
+    ++m_parses;
+    try {
+        m_cached = RegistryDocument::parse(text);
     } catch (const RegistryParseError& parseError) {
         throw RegistryParseError(parseError.line(), m_file.string() + ": " + parseError.what());
     }
+    m_cachedStamp = stamp;
+    return *m_cached;
 }
 
 std::filesystem::path RegistryStore::keepAside() const
@@ -86,12 +114,7 @@ std::filesystem::path RegistryStore::keepAside() const
     std::error_code error;
     if (!std::filesystem::exists(m_file, error))
         return {};
-    auto kept = m_file;
-    kept += ".bad";
-    for (int n = 1; std::filesystem::exists(kept, error); ++n) {
-        kept = m_file;
-        kept += ".bad" + std::to_string(n);
-    }
+    const auto kept = unusedAsideName(m_file);
     std::filesystem::rename(m_file, kept, error);
     return error ? std::filesystem::path() : kept;
 }
@@ -109,11 +132,14 @@ void RegistryStore::update(const std::function<void(RegistryDocument&)>& change)
     } catch (const RegistryParseError&) {
         if (keepAside().empty())
             throw RegistryWriteError("cannot keep aside the unreadable " + m_file.string());
+    } catch (const RegistryFileRefusedError&) {
+        throw;
     } catch (const RegistryReadError&) {
         // Unreadable but perhaps whole: never replaced by less than it held.
         throw RegistryWriteError("cannot read " + m_file.string());
     }
     change(document);
+    m_cached.reset();
     if (!replaceFileAtomically(m_file, document.toText()))
         throw RegistryWriteError("cannot write " + m_file.string());
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 std::string utf8(std::string_view bytes)
@@ -75,6 +77,15 @@ CatalogueExport exportCatalogue(const StationCatalogue& catalogue)
 
 CatalogueExport exportCatalogueFile(const StationCatalogue& catalogue, const std::filesystem::path& path)
 {
+    // No write permission for anyone, or none for us: the file is read-only
+    // even to an administrator, whom access() would let through.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    constexpr auto anyWrite = std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+        | std::filesystem::perms::others_write;
+    if (!error && std::filesystem::exists(status)
+        && ((status.permissions() & anyWrite) == std::filesystem::perms::none || ::access(path.c_str(), W_OK) != 0))
+        throw ReadOnlyExportError(path);
     CatalogueExport result = exportCatalogue(catalogue);
     if (!replaceFileAtomically(path, result.playlist))
         throw FileCreateError(path);

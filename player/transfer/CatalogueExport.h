@@ -7,6 +7,7 @@
 #include "StationCatalogue.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 struct CatalogueExport {
@@ -18,6 +19,19 @@ struct CatalogueExport {
 // Throws FileOpenError when the record file is held by another program.
 CatalogueExport exportCatalogue(const StationCatalogue& catalogue);
 
+// A file the user made read-only where the export would go.
+class ReadOnlyExportError : public std::runtime_error {
+public:
+    explicit ReadOnlyExportError(const std::filesystem::path& path)
+        : std::runtime_error("read-only: " + path.string()), m_path(path) {}
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 // Writes the export to path in one atomic step and returns it. Throws
-// FileCreateError, leaving whatever file was there as it was.
+// FileCreateError, leaving whatever file was there as it was, and
+// ReadOnlyExportError, before writing anything, for a read-only file: a
+// replacement would go round its protection.
 CatalogueExport exportCatalogueFile(const StationCatalogue& catalogue, const std::filesystem::path& path);

@@ -11,6 +11,7 @@
 #include "TreeMerge.h"
 #include "TreePaths.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <fstream>
@@ -142,8 +143,24 @@ CatalogueImport importPlaylist(std::string_view bytes, const StationCatalogue& c
         roots.appendPath(std::move(groups), rec.name, incoming);
     }
 
-    if (!newRecords.empty() && !replaceFileAtomically(recordPath, readWholeFile(recordPath) + newRecords))
-        throw FileCreateError(recordPath);
+    if (!newRecords.empty()) {
+        std::string content = readWholeFile(recordPath);
+        // New records start at a record boundary; stray bytes after the last
+        // whole record are kept aside, not left in front of them.
+        if (const std::size_t stray = content.size() % RecordLayout::Size; stray > 0) {
+            result.keptTail = keepPartialRecordAside(recordPath, std::string_view(content).substr(content.size() - stray));
+            content.resize(content.size() - stray);
+        }
+        if (!replaceFileAtomically(recordPath, content + newRecords))
+            throw FileCreateError(recordPath);
+    }
     result.tree = mergeTrees(catalogue.treeItems(), incoming);
     return result;
+}
+
+QString partialRecordKeptText(const std::filesystem::path& kept)
+{
+    return QCoreApplication::translate("CatalogueImport",
+                                       "电台资料文件的末尾有不完整的资料，已另存为 %1；新的电台资料写在最后一个完整的资料之后。")
+        .arg(QString::fromStdString(kept.string()));
 }

@@ -19,6 +19,9 @@
 #include "StationCatalogue.h"
 #include "TreeText.h"
 
+#include <QString>
+
+#include <filesystem>
 #include <string_view>
 
 struct CatalogueImport {
@@ -26,7 +29,14 @@ struct CatalogueImport {
     int added = 0;     // stations with a new record
     int existing = 0;  // entries whose name was on record already
     int tooLong = 0;   // entries left out for their address
+    // Where bytes after the record file's last whole record were kept
+    // before the new records took their place; empty when there were none.
+    std::filesystem::path keptTail;
 };
+
+// Playlists of stations are small; a larger file is not read
+// (PlaylistError::Reason::TooLarge).
+inline constexpr long long MaxPlaylistBytes = 16 * 1024 * 1024;
 
 // The group of entries without groups, "导入的电台" in the data code page.
 extern const std::string ImportedStationsGroup;
@@ -34,7 +44,13 @@ extern const std::string ImportedStationsGroup;
 // Reads the playlist, appends the records of its new stations to the
 // catalogue's record file in one atomic step (created when missing), and
 // returns the tree to load and save; the catalogue itself is left as it is.
+// A record file cut short inside a record has the stray bytes kept aside
+// (keepPartialRecordAside) and the new records written after its last whole one.
 // Throws PlaylistError before anything is written, FileOpenError when the
 // record file is held, FileCreateError when it cannot be replaced (it is
 // then as it was).
 CatalogueImport importPlaylist(std::string_view bytes, const StationCatalogue& catalogue);
+
+// The sentence that tells the user where the stray bytes after the record
+// file's last whole record went (keptTail, StationRecordFile::keptTail()).
+QString partialRecordKeptText(const std::filesystem::path& kept);

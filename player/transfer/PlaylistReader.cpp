@@ -118,7 +118,10 @@ std::vector<PlaylistEntry> readPls(const std::vector<std::string_view>& lines, s
 } // namespace
 
 PlaylistError::PlaylistError(Reason reason)
-    : std::runtime_error(reason == Reason::NotAPlaylist ? "not a playlist" : "no entries"), m_reason(reason)
+    : std::runtime_error(reason == Reason::NotAPlaylist ? "not a playlist"
+                         : reason == Reason::NoEntries ? "no entries"
+                                                       : "too large"),
+      m_reason(reason)
 {
 }
 

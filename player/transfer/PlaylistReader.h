@@ -25,6 +25,7 @@ public:
     enum class Reason {
         NotAPlaylist, // neither M3U nor PLS, or binary (a NUL byte)
         NoEntries,    // a playlist without a single address
+        TooLarge,     // larger than a list of stations is (not read)
     };
     explicit PlaylistError(Reason reason);
     Reason reason() const { return m_reason; }

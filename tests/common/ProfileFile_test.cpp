@@ -1,3 +1,4 @@
+#include "ExclusiveFileChecks.h"
 #include "ProfileBatch.h"
 #include "ProfileFile.h"
 #include "TempDir.h"
@@ -42,14 +43,67 @@ TEST_F(Settings, MissingFileGivesDefaults)
     EXPECT_EQ(251, ini.readInteger("mainForm", "Left", 251));
 }
 
-TEST_F(Settings, IntegersAreDecimalOrHexadecimal)
+TEST_F(Settings, IntegersAreReadAsWindowsReadsThem)
 {
-    writeBytes(iniPath(), "[s]\na=42\nb=-7\nc=0x1F\nd=$10\ne=12px\nf=\ng=99999999999\nh=$FFFFFFFF\n");
+    // Blanks, a sign and digits, the rest ignored; hexadecimal after "0x" or
+    // "$"; no digit or more than 32 bits gives the default (5).
+    const std::pair<const char*, int> cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"+8", 8},
+        {"100px", 100},
+        {"12 34", 12},
+        {"-3.9", -3},
+        {"0x1F", 31},
+        {"0x1Fz", 31},
+        {"$10", 16},
+        {"$FFFFFFFF", -1},
+        {"0x", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 5},
+        {"-2147483649", 5},
+        {"99999999999", 5},
+        {"99999999999999999999999", 5},
+        {"$100000000", 5},
+        {"", 5},
+        {"px", 5},
+        {"-", 5},
+        {"- 1", 5},
+        {"--1", 5},
+        {"$", 5},
+        {"$G", 5},
+    };
+    std::string file = "[s]\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        file += "k" + std::to_string(i) + "=" + cases[i].first + "\n";
+    writeBytes(iniPath(), file);
     const ProfileFile ini(iniPath());
-    const std::pair<const char*, int> cases[] = {{"a", 42}, {"b", -7}, {"c", 31}, {"d", 16}, {"e", 5},
-                                                 {"f", 5}, {"g", 5}, {"h", -1}, {"absent", 5}};
-    for (const auto& [key, expected] : cases)
-        EXPECT_EQ(expected, ini.readInteger("s", key, 5)) << key;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].second, ini.readInteger("s", "k" + std::to_string(i), 5)) << "\"" << cases[i].first << "\"";
+    EXPECT_EQ(5, ini.readInteger("s", "absent", 5));
+}
+
+TEST_F(Settings, AFileLargerThanTheCapIsNeitherReadNorWritten)
+{
+    // A settings file of many megabytes: read whole at every access, it made
+    // start-up and closing take seconds.
+    const std::string large = "[mainForm]\r\nLeft=10\r\n[junk]\r\n" + std::string(ProfileFile::MaxFileBytes, 'x') + "\r\n";
+    writeBytes(iniPath(), large);
+    ProfileFile ini(iniPath());
+    EXPECT_EQ(251, ini.readInteger("mainForm", "Left", 251)) << "every key gives its default";
+    try {
+        ini.writeInteger("mainForm", "Left", 20);
+        ADD_FAILURE() << "written";
+    } catch (const FileTooLargeError& error) {
+        EXPECT_EQ(error.limit(), ProfileFile::MaxFileBytes);
+        EXPECT_NE(std::string(error.what()).find(iniPath().string()), std::string::npos);
+    }
+    EXPECT_EQ(readBytes(iniPath()), large) << "kept byte for byte";
+
+    writeBytes(iniPath(), large.substr(0, ProfileFile::MaxFileBytes));
+    EXPECT_EQ(10, ini.readInteger("mainForm", "Left", 251)) << "up to the cap it is read";
 }
 
 TEST_F(Settings, ValuesAreCutAt2047Bytes)

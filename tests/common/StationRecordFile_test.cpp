@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <iterator>
+
+#include <sys/resource.h>
+
 namespace {
 
 using Mode = StationRecordFile::Mode;
@@ -165,6 +170,41 @@ TEST_F(StationRecordFileTest, PartialTrailingRecordIsNeitherCountedNorReached)
     EXPECT_EQ(0, stream.findByName(std::string(40, 'x'), rec));
 }
 
+TEST_F(StationRecordFileTest, AppendAfterAPartialRecordKeepsTheStrayBytesAsideAndStartsAtTheBoundary)
+{
+    fill({"A", "B"});
+    const std::string whole = readBytes(filePath());
+    const std::string stray = "\x05stray bytes of a cut record";
+    writeBytes(filePath(), whole + stray);
+    {
+        StationRecordFile stream(filePath(), Mode::ReadWrite);
+        stream.appendRecord(station("C"));
+        stream.appendRecord(station("D"));
+        auto kept = filePath();
+        kept += ".bad";
+        EXPECT_EQ(stream.keptTail(), kept);
+    }
+    EXPECT_EQ(readBytes(filePath()).size(), 4u * RecordLayout::Size) << "whole records only";
+    auto kept = filePath();
+    kept += ".bad";
+    EXPECT_EQ(readBytes(kept), stray);
+    StationRecordFile stream(filePath(), Mode::ReadOnly);
+    for (const char* name : {"A", "B", "C", "D"}) {
+        StationRecord found;
+        EXPECT_EQ(RecordLayout::Size, stream.findByName(name, found)) << name;
+        EXPECT_EQ(found, station(name));
+    }
+}
+
+TEST_F(StationRecordFileTest, AppendToAWholeFileKeepsNothingAside)
+{
+    fill({"A"});
+    StationRecordFile stream(filePath(), Mode::ReadWrite);
+    stream.appendRecord(station("B"));
+    EXPECT_TRUE(stream.keptTail().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempDir.path()), {}), 1);
+}
+
 TEST_F(StationRecordFileTest, WriteAndReadKeepThePosition)
 {
     fill({"one", "two", "three"});
@@ -235,15 +275,26 @@ TEST_F(StationRecordFileTest, ReleasedFileOpensAgain)
 
 TEST(StationRecordFileWrites, AFullDiskIsAWriteErrorNotAShortRecord)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    StationRecordFile full("/dev/full", StationRecordFile::Mode::ReadWrite);
+    // A full disk, as root sees one too: no write goes past the file's size.
+    // (A device such as /dev/full is no record file: it is refused on opening.)
+    TempDir dir;
+    const auto path = dir / "dtlb.dat";
+    StationRecordFile full(path, StationRecordFile::Mode::Create);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 100; // less than a record
+    ::setrlimit(RLIMIT_FSIZE, &limit);
     const StationRecord rec{"name", "http://x/", 0, ""};
     EXPECT_THROW(full.appendRecord(rec), FileWriteError);
+    full.seek(0);
     try {
         full.writeRecord(rec);
         ADD_FAILURE() << "a refused write passed";
     } catch (const FileWriteError& error) {
-        EXPECT_STREQ("写 /dev/full 失败", error.what());
+        EXPECT_EQ("写 " + path.string() + " 失败", error.what());
     }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
 }

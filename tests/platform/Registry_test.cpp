@@ -5,6 +5,7 @@
 #include "RegistryDocument.h"
 #include "RegistryErrors.h"
 #include "RegistryStore.h"
+#include "SpecialFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,87 @@ TEST_F(RegistryStoreTest, AFullDiskFailsTheUpdateAndLeavesTheFile)
     }
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 2) << "the file and its lock, no leftovers";
+}
+
+// A store of one key with many values, as a runaway program might leave:
+// every value a line of its own, all of them read.
+std::string manyValues(int count)
+{
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Many]\n";
+    for (int i = 0; i < count; ++i)
+        text += "\"v" + std::to_string(i) + "\"=dword:00000001\n";
+    return text;
+}
+
+TEST(RegistryDocumentTest, OneKeyOfManyValuesIsReadInLinearTime)
+{
+    // Looking each value up among the ones before it would compare names
+    // some 10^10 times here, minutes of work; a lookup by name takes a blink.
+    const int count = 150000;
+    const auto document = RegistryDocument::parse(manyValues(count) + "\"V7\"=dword:00000002\n");
+    ASSERT_EQ(document.keys().size(), 1u);
+    EXPECT_EQ(document.keys()[0].values.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(document.value(User, "Software\\Many", "v7"), RegistryValue::dword(2)) << "a later line replaces, in any letter case";
+    EXPECT_EQ(document.keys()[0].values[7].name, "v7");
+}
+
+TEST(RegistryDocumentTest, ALongHexListOverManyLinesIsReadInLinearTime)
+{
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Long]\n\"Bytes\"=hex:00";
+    const int lines = 100000;
+    for (int i = 0; i < lines; ++i)
+        text += ",\\\n  01";
+    text += "\n";
+    const auto document = RegistryDocument::parse(text);
+    EXPECT_EQ(document.value(User, "Software\\Long", "Bytes")->data.size(), static_cast<std::size_t>(lines + 1));
+}
+
+TEST_F(RegistryStoreTest, AFileLargerThanTheStoreReadsIsRefusedAndKept)
+{
+    std::filesystem::create_directories(file.parent_path());
+    const std::string large = manyValues(60000); // about 1.9 MB
+    ASSERT_GT(large.size(), RegistryStore::MaxFileBytes);
+    writeBytes(file, large);
+    try {
+        store.read();
+        ADD_FAILURE() << "read";
+    } catch (const RegistryFileRefusedError& error) {
+        EXPECT_EQ(std::string(error.what()), "文件 " + file.string() + " 大于 1048576 字节，程序不读取也不改写它");
+    }
+    EXPECT_EQ(store.parseCount(), 0);
+    EXPECT_THROW(store.update([](RegistryDocument&) {}), RegistryFileRefusedError);
+    EXPECT_EQ(readBytes(file), large) << "neither moved aside nor cut";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 2) << "the file and its lock";
+}
+
+TEST_F(RegistryStoreTest, SpecialFilesAreRefusedAndKept)
+{
+    std::filesystem::create_directories(file.parent_path());
+    for (const SpecialFileCase& c : specialFileCases()) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        c.make(file);
+        const std::string before = describeFile(file);
+        EXPECT_THROW(store.read(), RegistryFileRefusedError);
+        EXPECT_THROW(store.update([](RegistryDocument&) {}), RegistryFileRefusedError);
+        EXPECT_EQ(describeFile(file), before);
+    }
+}
+
+TEST_F(RegistryStoreTest, TheFileIsParsedAgainOnlyWhenItChanged)
+{
+    store.update([](RegistryDocument& d) { d.setValue(User, Http, "ProxyName", RegistryValue::string("a")); });
+    const int before = store.parseCount();
+    for (int play = 0; play < 5; ++play)
+        EXPECT_EQ(store.read().value(User, Http, "ProxyName"), RegistryValue::string("a"));
+    EXPECT_EQ(store.parseCount(), before + 1) << "five reads of one version, one parse";
+
+    RegistryStore other(file); // another program of ours writes
+    other.update([](RegistryDocument& d) { d.setValue(User, Http, "ProxyName", RegistryValue::string("b")); });
+    EXPECT_EQ(store.read().value(User, Http, "ProxyName"), RegistryValue::string("b"));
+    writeBytes(file, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"ProxyName\"=\"by hand\"\n");
+    EXPECT_EQ(store.read().value(User, "K", "ProxyName"), RegistryValue::string("by hand"));
+    EXPECT_EQ(store.parseCount(), before + 3);
 }
 
 } // namespace

@@ -190,8 +190,8 @@ TEST_F(MainWindowTest, FailedTreeSaveShowsTheErrorAndNoKeepsTheWindowOpen)
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(2u, dialogs.asked().size());
     const AskedMessage& error = dialogs.asked().front();
-    EXPECT_EQ(QStringLiteral("不能创建文件 ") + QString::fromStdString(appPath("dttree.dat").string())
-                  + QStringLiteral("."),
+    EXPECT_EQ(QStringLiteral("文件 ") + QString::fromStdString(appPath("dttree.dat").string())
+                  + QStringLiteral(" 是文件夹，不是普通文件，程序不读取也不替换它."),
               error.text);
     EXPECT_EQ(QStringLiteral("云雀星网络收音机"), error.caption);
     EXPECT_EQ(MessageIcon::Error, error.icon);
@@ -296,7 +296,8 @@ TEST_F(MainWindowTest, TreeCutShortByANulIsKeptAsideNotWrittenBackShorter)
 
     ASSERT_EQ(1u, dialogs.asked().size());
     EXPECT_EQ(QStringLiteral("文件 ") + QString::fromStdString(appPath("dttree.dat").string())
-                  + QStringLiteral(" 第 3 行含有空字符，其后的电台列表未能读出."),
+                  + QStringLiteral(" 第 3 行含有空字符，其后的电台列表未能读出。原文件已另存为 ")
+                  + QString::fromStdString(appPath("dttree.dat.bad").string()) + QStringLiteral("."),
               dialogs.asked().front().text);
     EXPECT_EQ(tree, readBytes(appPath("dttree.dat.bad")));
     ASSERT_TRUE(form.close());

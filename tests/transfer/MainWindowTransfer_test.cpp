@@ -2,6 +2,7 @@
 // they write and read, what the tree view then shows, and the boxes that
 // tell the user how it went.
 
+#include "CatalogueImport.h"
 #include "PlayerFixture.h"
 #include "StationTreeView.h"
 #include "TreeShape.h"
@@ -84,25 +85,63 @@ TEST_F(MainWindowTransferTest, ImportKeepsTheSelectedNode)
 
 TEST_F(MainWindowTransferTest, AFileThatIsNoPlaylistChangesNothing)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    // A valid list, made larger than any list of stations by a comment.
+    const std::string tooLarge = "#EXTM3U\n#" + std::string(MaxPlaylistBytes, ' ') + "\nhttp://a/\n";
+    const std::pair<std::string, const char*> cases[] = {
         {"hello\nworld\n", "您选择的文件不是 M3U 或 PLS 播放列表，电台没有改变。"},
         {"#EXTM3U\n", "您选择的播放列表中没有电台，电台没有改变。"},
+        {tooLarge, "您选择的播放列表大于 16 MB，电台没有改变。"},
     };
     const std::string tree = readBytes(appFolder / "dttree.dat");
     const std::string records = readBytes(appFolder / "dtlb.dat");
     const QString before = shape();
     for (const auto& [content, message] : cases) {
+        SCOPED_TRACE(message);
         dialogs.clearAsked();
         writeBytes(appFolder / "bad.m3u", content);
         dialogs.answerFile(playlistPath("bad.m3u"));
         trigger("importStationsAction");
-        ASSERT_EQ(dialogs.asked().size(), 1u) << content;
+        ASSERT_EQ(dialogs.asked().size(), 1u);
         EXPECT_EQ(dialogs.asked()[0].text, QString::fromUtf8(message));
         EXPECT_EQ(dialogs.asked()[0].icon, MessageIcon::Error);
         EXPECT_EQ(shape(), before);
         EXPECT_EQ(readBytes(appFolder / "dttree.dat"), tree);
         EXPECT_EQ(readBytes(appFolder / "dtlb.dat"), records);
     }
+}
+
+TEST_F(MainWindowTransferTest, ExportOverAReadOnlyFileIsRefusedAndTheFileStays)
+{
+    const std::string mine = "#EXTM3U\n#EXTINF:-1,Mine\nhttp://mine/\n";
+    writeBytes(appFolder / "kept.m3u", mine);
+    std::filesystem::permissions(appFolder / "kept.m3u", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    dialogs.answerFile(playlistPath("kept.m3u"));
+    trigger("exportStationsAction");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(dialogs.asked()[0].text,
+              QStringLiteral("文件 %1 是只读的，电台没有导出，文件没有改变。").arg(playlistPath("kept.m3u")));
+    EXPECT_EQ(readBytes(appFolder / "kept.m3u"), mine);
+    EXPECT_EQ(std::filesystem::status(appFolder / "kept.m3u").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+}
+
+TEST_F(MainWindowTransferTest, ImportIntoARecordFileCutShortKeepsTheStrayBytesAsideAndSaysWhere)
+{
+    const std::string records = readBytes(appFolder / "dtlb.dat");
+    const std::string stray(100, '\x07');
+    writeBytes(appFolder / "dtlb.dat", records + stray);
+    writeBytes(appFolder / "in.m3u", "#EXTM3U\n#EXTINF:-1,新闻 / 新台\nhttp://new/\n");
+    dialogs.answerFile(playlistPath("in.m3u"));
+    trigger("importStationsAction");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].text,
+              QStringLiteral("导入完毕：新增 1 个电台。\n电台资料文件的末尾有不完整的资料，已另存为 %1；新的电台资料写在最后一个完整的资料之后。")
+                  .arg(playlistPath("dtlb.dat.bad")));
+    EXPECT_EQ(readBytes(appFolder / "dtlb.dat.bad"), stray);
+    EXPECT_EQ(readBytes(appFolder / "dtlb.dat").size(), 2u * RecordLayout::Size);
+    EXPECT_EQ(mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("新台"))), "http://new/");
+    EXPECT_EQ(mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
 }
 
 TEST_F(MainWindowTransferTest, CancelledDialogsDoNothing)

@@ -59,7 +59,7 @@ ProxyChoiceReading readProxyChoice(const RegistryDocument& registry)
 void writeProxyChoice(RegistryStore& store, std::uint32_t style, const std::string& address, const std::string& portText)
 {
     using namespace ProxyRegistryKeys;
-    // A decimal 32-bit integer, blanks before it and a plus sign allowed.
+    // A decimal port number, blanks before it and a plus sign allowed.
     std::string_view digits = portText;
     while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
         digits.remove_prefix(1);
@@ -69,7 +69,10 @@ void writeProxyChoice(RegistryStore& store, std::uint32_t style, const std::stri
     const char* end = digits.data() + digits.size();
     const auto parsed = std::from_chars(digits.data(), end, port);
     if (digits.empty() || parsed.ec != std::errc() || parsed.ptr != end)
-        throw ProxyPortError();
+        throw ProxyPortError(false);
+    // Stored as four bytes, -1 would read back as 4294967295.
+    if (port < MinProxyPort || port > MaxProxyPort)
+        throw ProxyPortError(true);
 
     store.update([&](RegistryDocument& registry) {
         for (const char* key : {MediaPlayerHttp, MediaPlayerMms}) {

@@ -35,10 +35,21 @@ struct ProxyChoiceReading {
 // bytes is a read error, as is an address that is not text.
 ProxyChoiceReading readProxyChoice(const RegistryDocument& registry);
 
-// A port text that is not a 32-bit integer: nothing was written.
+// The ports a proxy can listen on.
+inline constexpr int MinProxyPort = 1;
+inline constexpr int MaxProxyPort = 65535;
+
+// A port text that is not a number from MinProxyPort to MaxProxyPort:
+// nothing was written.
 class ProxyPortError : public std::runtime_error {
 public:
-    ProxyPortError() : std::runtime_error("port is not a number") {}
+    explicit ProxyPortError(bool isNumber)
+        : std::runtime_error(isNumber ? "port out of range" : "port is not a number"), m_isNumber(isNumber) {}
+    // A number, outside the range.
+    bool isNumber() const { return m_isNumber; }
+
+private:
+    bool m_isNumber;
 };
 
 // Writes the choice for both components in one replacement of the store: the

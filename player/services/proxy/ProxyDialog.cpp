@@ -106,6 +106,10 @@ void ProxyDialog::showStoredChoice()
     ProxyChoiceReading reading;
     try {
         reading = readProxyChoice(m_registry.read());
+    } catch (const RegistryFileRefusedError& error) {
+        // Kept as it is, neither moved aside nor replaced: the box says where it is.
+        showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
+        return;
     } catch (const RegistryReadError&) {
         // Kept for the user; the next write starts a fresh store.
         m_registry.keepAside();
@@ -147,6 +151,13 @@ void ProxyDialog::writeChoice()
     try {
         writeProxyChoice(m_registry, static_cast<std::uint32_t>(style), addressBox->currentText().toStdString(),
                          portEdit->text().toStdString());
+    } catch (const ProxyPortError& error) {
+        const QString text = error.isNumber()
+            ? tr("端口必须是 %1 到 %2 之间的数字，代理服务器设置没有改变。").arg(MinProxyPort).arg(MaxProxyPort)
+            : tr("设置代理服务器出错。");
+        m_dialogs.messageBox(this, text, QApplication::applicationDisplayName(), MessageButtons::Ok, MessageIcon::None);
+    } catch (const RegistryFileRefusedError& error) {
+        showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
     } catch (const std::exception&) {
         m_dialogs.messageBox(this, tr("设置代理服务器出错。"), QApplication::applicationDisplayName(),
                              MessageButtons::Ok, MessageIcon::None);

@@ -62,8 +62,7 @@ TEST(ProxyChoiceTest, WritesBothComponentsInOrderWhateverTheStyle)
         {2, "8080", "02,00,00,00", "90,1f,00,00", "1", "0"},
         {0, "8080", "00,00,00,00", "90,1f,00,00", "0", "0"}, // address and port still go in
         {1, "80", "01,00,00,00", "50,00,00,00", "0", "1"},
-        {2, "99999", "02,00,00,00", "9f,86,01,00", "1", "0"}, // no range check
-        {2, "-1", "02,00,00,00", "ff,ff,ff,ff", "1", "0"},
+        {2, "65535", "02,00,00,00", "ff,ff,00,00", "1", "0"},
         {2, " +81", "02,00,00,00", "51,00,00,00", "1", "0"}, // the text goes in as typed
     };
     for (const auto& c : cases) {
@@ -89,7 +88,7 @@ TEST(ProxyChoiceTest, WritesBothComponentsInOrderWhateverTheStyle)
 
 TEST(ProxyChoiceTest, APortThatIsNotANumberWritesNothing)
 {
-    for (const char* port : {"", " ", "abc", "80a", "8 0", "+-8", "3000000000"}) {
+    for (const char* port : {"", " ", "abc", "80a", "8 0", "+-8", "3000000000", "-1", "0", "65536", "99999"}) {
         SCOPED_TRACE(port);
         TempDir dir;
         RegistryStore store(dir / "registry.reg");

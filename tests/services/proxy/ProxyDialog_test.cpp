@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iterator>
 
 #include <sys/resource.h>
 
@@ -41,6 +42,16 @@ protected:
         auto dialog = std::make_unique<ProxyDialog>(registry, dialogs);
         dialog->show();
         return dialog;
+    }
+    // A given proxy with this port, and OK.
+    void submitGivenProxy(const char* port)
+    {
+        const auto dialog = open();
+        QTest::mouseClick(dialog->givenButton, Qt::LeftButton);
+        dialog->addressBox->setEditText(QStringLiteral("proxy.lan"));
+        dialog->portEdit->setText(QString::fromUtf8(port));
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
     }
     std::string realValue(const char* key)
     {
@@ -140,15 +151,43 @@ TEST_F(ProxyDialogTest, APortThatIsNotANumberWritesNothingAndStillCloses)
         SCOPED_TRACE(port);
         dialogs.clearAsked();
         dialogs.answer({MessageResult::Ok});
-        const auto dialog = open();
-        QTest::mouseClick(dialog->givenButton, Qt::LeftButton);
-        dialog->addressBox->setEditText(QStringLiteral("proxy.lan"));
-        dialog->portEdit->setText(QString::fromUtf8(port));
-        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        submitGivenProxy(port);
         EXPECT_EQ(dialogs.askedTexts(), QStringList{QString::fromUtf8(WriteError)});
-        EXPECT_FALSE(dialog->isVisible());
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+}
+
+TEST_F(ProxyDialogTest, APortOutsideOneTo65535IsRefusedWithItsRange)
+{
+    for (const char* port : {"-1", "0", "65536", "99999"}) {
+        SCOPED_TRACE(port);
+        dialogs.clearAsked();
+        dialogs.answer({MessageResult::Ok});
+        submitGivenProxy(port);
+        EXPECT_EQ(dialogs.askedTexts(), QStringList{QStringLiteral("端口必须是 1 到 65535 之间的数字，代理服务器设置没有改变。")});
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    for (const char* port : {"1", "65535"}) {
+        SCOPED_TRACE(port);
+        dialogs.clearAsked();
+        submitGivenProxy(port);
+        EXPECT_TRUE(dialogs.asked().empty());
+        EXPECT_EQ(realValue("HTTPProxyPort"), port);
+    }
+}
+
+TEST_F(ProxyDialogTest, AStoreTooLargeOrSpecialIsReportedNeverMovedOrReplaced)
+{
+    std::filesystem::create_directories(file.parent_path());
+    const std::string large = Header + std::string(RegistryStore::MaxFileBytes, ';') + "\n";
+    writeBytes(file, large);
+    dialogs.answer({MessageResult::Ok, MessageResult::Ok});
+    const auto dialog = open();
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    const QString refused = QStringLiteral("文件 %1 大于 1048576 字节，程序不读取也不改写它.").arg(QString::fromStdString(file.string()));
+    EXPECT_EQ(dialogs.askedTexts(), (QStringList{refused, refused}));
+    EXPECT_EQ(readBytes(file), large);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 2) << "the file and its lock";
 }
 
 TEST_F(ProxyDialogTest, CancelLeavesTheStoreAsItWas)

@@ -1,0 +1,106 @@
+// Data files that are not what they seem: a pipe, a folder or a device (or a
+// link to one) in a data file's place, or a preferences file too large to
+// read. The player starts, says which file it is and what, and closes without
+// replacing it; and the tree file's NUL box says where the original went.
+
+#include "InterfaceLanguage.h"
+#include "PlayerFixture.h"
+#include "ProfileFile.h"
+#include "../platform/SpecialFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const Tree = "2/全球电台\r\n\t0/新闻\r\n";
+
+// The files the player reads or writes, and whether its closing writes them.
+struct DataFile {
+    const char* name;
+    bool savedOnClose;
+};
+const DataFile DataFiles[] = {
+    {"dttree.dat", true}, {"dtlb.dat", false}, {"Ondalo.ini", true}, {"registry.reg", false}, {"slist.dat", false},
+};
+
+} // namespace
+
+TEST(MainWindowDataFiles, SpecialFilesAreReportedAndNeverReplaced)
+{
+    for (const DataFile& file : DataFiles) {
+        for (const SpecialFileCase& c : specialFileCases()) {
+            SCOPED_TRACE(std::string(file.name) + " as " + c.what);
+            PlayerFixture player;
+            if (std::string_view(file.name) != "dttree.dat")
+                player.writeFile("dttree.dat", QString::fromUtf8(Tree));
+            const auto path = player.appPath(file.name);
+            c.make(path);
+            const std::string before = describeFile(path);
+
+            MainWindow& form = player.start();
+            ASSERT_EQ(player.dialogs.asked().size(), 1u) << player.dialogs.askedTexts().join(QLatin1Char('|')).toStdString();
+            const QString text = player.dialogs.asked().front().text;
+            EXPECT_TRUE(text.contains(QString::fromStdString(path.string()))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("不是普通文件"))) << text.toStdString();
+            EXPECT_EQ(player.dialogs.asked().front().icon, MessageIcon::Error);
+
+            // A close that would write it reports the refusal and asks.
+            player.dialogs.clearAsked();
+            if (file.savedOnClose)
+                player.dialogs.answer({MessageResult::Ok, MessageResult::Yes});
+            EXPECT_TRUE(form.close());
+            EXPECT_EQ(player.dialogs.asked().size(), file.savedOnClose ? 2u : 0u);
+            EXPECT_EQ(describeFile(path), before);
+        }
+    }
+}
+
+TEST(MainWindowDataFiles, PreferenceFilesTooLargeToReadAreReportedAndKept)
+{
+    const struct {
+        const char* name;
+        std::uintmax_t limit;
+        bool savedOnClose;
+    } cases[] = {
+        {"Ondalo.ini", ProfileFile::MaxFileBytes, true},
+        {"registry.reg", RegistryStore::MaxFileBytes, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerFixture player;
+        player.writeFile("dttree.dat", QString::fromUtf8(Tree));
+        const std::string large = "[mainForm]\r\nLeft=10\r\n" + std::string(c.limit, ';') + "\r\n";
+        writeBytes(player.appPath(c.name), large);
+
+        MainWindow& form = player.start();
+        ASSERT_EQ(player.dialogs.asked().size(), 1u);
+        EXPECT_EQ(player.dialogs.asked().front().text,
+                  QStringLiteral("文件 %1 大于 %2 字节，程序不读取也不改写它.")
+                      .arg(QString::fromStdString(player.appPath(c.name).string()))
+                      .arg(c.limit));
+        player.dialogs.clearAsked();
+        if (c.savedOnClose)
+            player.dialogs.answer({MessageResult::Ok, MessageResult::Yes});
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(readBytes(player.appPath(c.name)), large) << "kept byte for byte";
+    }
+}
+
+TEST(MainWindowDataFiles, TheNulBoxIsInTheInterfaceLanguageAndSaysWhereTheOriginalWent)
+{
+    const std::string tree = std::string("2/All\r\n\t0/News\r\n\t\t1/A\0\0", 23) + "\r\n\t0/More\r\n";
+    for (const auto choice : {InterfaceLanguage::Choice::Chinese, InterfaceLanguage::Choice::English}) {
+        const InterfaceLanguage language(choice);
+        PlayerFixture player;
+        writeBytes(player.appPath("dttree.dat"), tree);
+        player.start();
+        const QString path = QString::fromStdString(player.appPath("dttree.dat").string());
+        const QString expected = choice == InterfaceLanguage::Choice::Chinese
+            ? QStringLiteral("文件 %1 第 3 行含有空字符，其后的电台列表未能读出。原文件已另存为 %1.bad.").arg(path)
+            : QStringLiteral("Line 3 of the file %1 holds a NUL character; the stations after it could not be read. "
+                             "The original file was kept as %1.bad.")
+                  .arg(path);
+        EXPECT_EQ(player.dialogs.askedTexts(), QStringList{expected});
+        EXPECT_EQ(readBytes(player.appPath("dttree.dat.bad")), tree);
+    }
+}
