@@ -931,5 +931,23 @@ from the player to upgrade the rest!</translation>
         <source>本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。</source>
         <translation>This program was installed for every user of this computer; the system&apos;s package manager upgrades it.</translation>
     </message>
+    <message>
+        <source>下载文件夹 %1 是指向别处的链接或不是文件夹，升级程序没有在其中写入或删除任何文件。</source>
+        <translation>The download folder %1 is a link to elsewhere or not a folder; the updater wrote and deleted nothing in it.</translation>
+    </message>
+    <message>
+        <source>%1 是指向别处的链接，电台数据没有更新，文件都保持原样。</source>
+        <translation>%1 is a link to elsewhere: the stations were not updated and every file is as it was.</translation>
+    </message>
+    <message>
+        <source>只更新了部分电台数据。</source>
+        <translation>Only part of the station data was updated.</translation>
+    </message>
+    <message>
+        <source>电台数据 %1 已更新，播放器已用它们重新启动。
+%2 获取出错，没有更新，下次更新时会再次获取。</source>
+        <translation>The station data %1 was installed and the player restarted with it.
+%2 could not be fetched and was not installed; the next update fetches it again.</translation>
+    </message>
 </context>
 </TS>

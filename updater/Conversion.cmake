@@ -9,7 +9,8 @@ add_library(ondalo_conversion STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TreePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextLines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpgradeList.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RecordMerge.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RecordMerge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordFileDraft.cpp)
 target_include_directories(ondalo_conversion PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(ondalo_conversion PUBLIC ondalo_common)
 set_target_properties(ondalo_conversion PROPERTIES AUTOMOC OFF)

@@ -1,6 +1,7 @@
 #include "StationConversion.h"
 
 #include "NodeKind.h"
+#include "RecordFileDraft.h"
 #include "RecordNameIndex.h"
 #include "StationText.h"
 #include "TreeText.h"
@@ -36,6 +37,22 @@ TreeItems readLines(const std::vector<std::string>& lines)
     TreeItems items;
     readTreeText(text, items);
     return items;
+}
+
+// The tree file merged with lines, or lines alone when there is no tree file
+// yet; nothing written.
+TreeItems mergedTree(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+                     const ProgressFn& progress)
+{
+    const TreeItems incoming = readLines(lines);
+    const std::filesystem::path treePath = appDir / TreeFileName;
+    TreeItems existing;
+    std::error_code ignored;
+    if (std::filesystem::exists(treePath, ignored))
+        loadTreeFile(treePath, existing);
+    else
+        existing = incoming;
+    return mergeTrees(std::move(existing), incoming, progress);
 }
 
 } // namespace
@@ -75,13 +92,13 @@ std::string groupEntry(std::string_view line)
 void convertStationText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                         const ProgressFn& progress)
 {
+    // The records go into a copy, which replaces the record file only once
+    // the tree merge is done: a job that fails or is aborted meanwhile leaves
+    // no record that no node names.
+    RecordFileDraft draft(appDir / RecordFileName);
     std::vector<std::string> entries;
     {
-        const std::filesystem::path recordPath = appDir / RecordFileName;
-        std::error_code ignored;
-        StationRecordFile records(recordPath, std::filesystem::exists(recordPath, ignored)
-                                                 ? StationRecordFile::Mode::ReadWrite
-                                                 : StationRecordFile::Mode::Keep);
+        StationRecordFile records(draft.path(), StationRecordFile::Mode::ReadWrite);
         RecordNameIndex names(records);
         report(progress, 0, lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -99,21 +116,20 @@ void convertStationText(const std::filesystem::path& appDir, const std::vector<s
             report(progress, i, lines.size());
         }
     }
-    mergeTreeText(appDir, entries, progress);
+    const TreeItems tree = mergedTree(appDir, entries, progress);
+    draft.commit();
+    try {
+        saveTreeFile(appDir / TreeFileName, tree);
+    } catch (...) {
+        draft.revert();
+        throw;
+    }
 }
 
 void mergeTreeText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                    const ProgressFn& progress)
 {
-    const TreeItems incoming = readLines(lines);
-    const std::filesystem::path treePath = appDir / TreeFileName;
-    TreeItems existing;
-    std::error_code ignored;
-    if (std::filesystem::exists(treePath, ignored))
-        loadTreeFile(treePath, existing);
-    else
-        existing = incoming;
-    saveTreeFile(treePath, mergeTrees(std::move(existing), incoming, progress));
+    saveTreeFile(appDir / TreeFileName, mergedTree(appDir, lines, progress));
 }
 
 bool mergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,

@@ -22,10 +22,11 @@ extern const std::string TopNodeName;
 // and merges the tree entries into appDir/dttree.dat. progress gets (0, line
 // count), then (i, line count) after each line i that is not blank, then the
 // merge's own numbers. Throws FileOpenError, FileCreateError or FileWriteError
-// for the record file, and the merge's errors; records stored before an
-// error stay stored, and dttree.dat is then as it was. An error that progress
-// throws ends the conversion in the same way: so a window stops it. Each
-// station is looked up in an index of the record file's names, read once.
+// for the record file, and the merge's errors; both files are then as they
+// were (the records are stored in a copy that replaces dtlb.dat once the
+// merge is done). An error that progress throws ends the conversion in the
+// same way: so a window stops it. Each station is looked up in an index of
+// the record file's names, read once.
 void convertStationText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                         const ProgressFn& progress = {});
 

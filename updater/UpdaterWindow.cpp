@@ -72,7 +72,7 @@ void UpdaterWindow::createWindow()
     loadServerList();
     // Downloads go here; when it cannot be made, saving them reports it.
     std::error_code ignored;
-    std::filesystem::create_directory(m_dataDir / "temp", ignored);
+    std::filesystem::create_directory(m_dataDir / DownloadFolderName, ignored);
 }
 
 void UpdaterWindow::loadServerList()
@@ -201,14 +201,15 @@ void UpdaterWindow::terminate()
     close();
 }
 
-std::string UpdaterWindow::fetchText(const std::string& url)
+std::string UpdaterWindow::fetchText(const std::string& url, const HttpTransferLimits& limits)
 {
-    return ::fetchText(m_http, fromData(url));
+    return ::fetchText(m_http, fromData(url), limits);
 }
 
-void UpdaterWindow::fetchToFile(const std::string& url, const std::filesystem::path& path)
+void UpdaterWindow::fetchToFile(const std::string& url, const std::filesystem::path& path,
+                                const HttpTransferLimits& limits)
 {
-    ::fetchToFile(m_http, fromData(url), path);
+    ::fetchToFile(m_http, fromData(url), path, limits);
 }
 
 void UpdaterWindow::onTransferBegin(qint64 total)

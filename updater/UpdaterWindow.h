@@ -9,6 +9,7 @@
 #include "HttpClient.h"
 #include "PlayerLink.h"
 #include "UpdateMode.h"
+#include "UpdaterTransferLimits.h"
 #include "UpgradeList.h"
 
 #include <QStringList>
@@ -64,10 +65,14 @@ public:
     bool runJob(const std::function<void()>& job);
     bool jobRunning() const { return m_jobRunning; }
 
+    // What the jobs' transfers may bring and take; tests set small ones.
+    const UpdaterTransferLimits& transferLimits() const { return m_limits; }
+    void setTransferLimits(const UpdaterTransferLimits& limits) { m_limits = limits; }
+
     // Downloads through the window's client: the progress display follows,
     // the abort button ends them. url is in the data code page.
-    std::string fetchText(const std::string& url);
-    void fetchToFile(const std::string& url, const std::filesystem::path& path);
+    std::string fetchText(const std::string& url, const HttpTransferLimits& limits);
+    void fetchToFile(const std::string& url, const std::filesystem::path& path, const HttpTransferLimits& limits);
 
     // True when no player runs any more; false after an abort, or when a
     // player refused to close.
@@ -110,6 +115,8 @@ private:
     // Steps of the program upgrade.
     bool fetchUpgradeList(std::vector<UpgradeEntry>& plan);
     bool downloadFiles(const std::vector<UpgradeEntry>& plan);
+    // False, with a message, when temp/ is a link or not a folder.
+    bool checkDownloadFolder();
     bool installFiles(const std::vector<UpgradeEntry>& plan);
     bool installFile(const UpgradeEntry& entry);
     // Closes the player before its own files are rewritten; asked once per
@@ -118,9 +125,12 @@ private:
 
     // Helpers of the station data jobs.
     std::optional<std::vector<std::string>> fetchDataFile(const std::string& version);
+    // False, with a message, when a station file is a link the job must not write through.
+    bool checkStationFiles();
     void convertStationText(const std::vector<std::string>& lines);
     void endJobWith(const char* status);
     void showMessage(const char* text);
+    void showText(const QString& text);
 
     void onTransferBegin(qint64 total);
     void onTransferProgress(qint64 count);
@@ -130,6 +140,7 @@ private:
     bool m_systemInstall = false; // the programs belong to the system's package manager
     Dialogs& m_dialogs;
     HttpClient m_http;
+    UpdaterTransferLimits m_limits;
     PlayerLink m_player;
     UpdateMode m_mode;
     void (UpdaterWindow::*m_startHandler)() = &UpdaterWindow::upgradeProgram;

@@ -36,6 +36,24 @@ namespace {
 
 const char* const PackagedProgramText =
     QT_TRANSLATE_NOOP("UpdaterWindow", "本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。");
+const char* const DownloadFailedText = QT_TRANSLATE_NOOP("UpdaterWindow", "下载文件出错，升级失败。");
+const char* const DownloadFolderRefusedText =
+    QT_TRANSLATE_NOOP("UpdaterWindow", "下载文件夹 %1 是指向别处的链接或不是文件夹，升级程序没有在其中写入或删除任何文件。");
+const char* const StationFileRefusedText =
+    QT_TRANSLATE_NOOP("UpdaterWindow", "%1 是指向别处的链接，电台数据没有更新，文件都保持原样。");
+
+QString displayPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+QString joinedVersions(const std::vector<std::string>& versions)
+{
+    QStringList texts;
+    for (const std::string& version : versions)
+        texts << Gb18030Codec::toUnicode(version).trimmed();
+    return texts.join(QStringLiteral(", "));
+}
 
 // Ends a job from inside a long step once the user has aborted it.
 class JobAbortedError : public std::runtime_error {
@@ -72,6 +90,11 @@ void UpdaterWindow::upgradeProgram()
     sizeLabel->clear();
     statusLabel->setText(tr("正在获取升级信息..."));
 
+    // Before the list, whose names are checked inside it.
+    if (!checkDownloadFolder()) {
+        endJobWith(DownloadFailedText);
+        return;
+    }
     std::vector<UpgradeEntry> plan;
     if (!fetchUpgradeList(plan)) {
         endJobWith(QT_TR_NOOP("获取升级信息失败，未能升级。"));
@@ -82,7 +105,7 @@ void UpdaterWindow::upgradeProgram()
         return;
     }
     if (!downloadFiles(plan)) {
-        endJobWith(QT_TR_NOOP("下载文件出错，升级失败。"));
+        endJobWith(DownloadFailedText);
         return;
     }
     statusLabel->setText(tr("正在更新文件..."));
@@ -106,13 +129,14 @@ void UpdaterWindow::upgradeProgram()
 
 bool UpdaterWindow::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
 {
-    // An unreachable server or a missing list reads as an empty list: there
-    // is nothing to upgrade from it. An abort is a failure, not "up to date".
+    // A list that did not come whole, from a server that failed, stayed
+    // silent or has none, is a failure as the data index's is: only a list
+    // that came can say there is nothing newer. So is an abort.
     std::string text;
     try {
-        text = fetchText(m_baseUrl + "update.inf");
+        text = fetchText(m_baseUrl + "update.inf", m_limits.upgradeList);
     } catch (const std::exception&) {
-        text.clear();
+        return false;
     }
     if (m_aborted || !isPlainData(text))
         return false;
@@ -121,7 +145,7 @@ bool UpdaterWindow::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
         // One name that could land outside the application folder, or in
         // place of a link, and nothing of the list is trusted.
         for (const UpgradeEntry& entry : entries)
-            if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeInstallTarget(m_dataDir / "temp", entry.name))
+            if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeInstallTarget(m_dataDir / DownloadFolderName, entry.name))
                 return false;
         const ProfileFile settings(m_dataDir / Settings::FileName);
         plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
@@ -142,10 +166,13 @@ bool UpdaterWindow::downloadFiles(const std::vector<UpgradeEntry>& plan)
         // certificate was checked.
         if (!secureServer && installsProgram(m_dataDir, entry.name))
             return false;
-        const std::filesystem::path path = m_dataDir / "temp" / std::filesystem::path(entry.name);
+        const std::filesystem::path path = m_dataDir / DownloadFolderName / std::filesystem::path(entry.name);
         try {
+            // Checked after each folder it makes: a link may have appeared.
             std::filesystem::create_directories(path.parent_path());
-            fetchToFile(m_baseUrl + entry.name, path);
+            if (!isSafeDownloadTarget(m_dataDir, entry.name))
+                return false;
+            fetchToFile(m_baseUrl + entry.name, path, m_limits.upgradeFile);
         } catch (const std::exception&) {
             return false;
         }
@@ -154,6 +181,17 @@ bool UpdaterWindow::downloadFiles(const std::vector<UpgradeEntry>& plan)
     }
     statusLabel->clear();
     return true;
+}
+
+bool UpdaterWindow::checkDownloadFolder()
+{
+    // Made when the window opened; made here when it went since.
+    std::error_code ignored;
+    std::filesystem::create_directory(m_dataDir / DownloadFolderName, ignored);
+    if (isOwnSubfolder(m_dataDir, DownloadFolderName))
+        return true;
+    showText(tr(DownloadFolderRefusedText).arg(displayPath(m_dataDir / DownloadFolderName)));
+    return false;
 }
 
 bool UpdaterWindow::installFiles(const std::vector<UpgradeEntry>& plan)
@@ -174,7 +212,8 @@ bool UpdaterWindow::installFiles(const std::vector<UpgradeEntry>& plan)
         result = installFile(entry);
         if (result) {
             std::error_code ignored;
-            std::filesystem::remove(m_dataDir / "temp" / std::filesystem::path(entry.name), ignored);
+            if (isSafeDownloadTarget(m_dataDir, entry.name))
+                std::filesystem::remove(m_dataDir / DownloadFolderName / std::filesystem::path(entry.name), ignored);
             ProfileFile(m_dataDir / Settings::FileName).writeString(Settings::Ver, entry.name, entry.version);
             continue;
         }
@@ -190,8 +229,11 @@ bool UpdaterWindow::installFiles(const std::vector<UpgradeEntry>& plan)
 
 bool UpdaterWindow::installFile(const UpgradeEntry& entry)
 {
-    const std::filesystem::path downloaded = m_dataDir / "temp" / std::filesystem::path(entry.name);
+    const std::filesystem::path downloaded = m_dataDir / DownloadFolderName / std::filesystem::path(entry.name);
     const std::filesystem::path target = m_dataDir / std::filesystem::path(entry.name);
+    // The links and folders may have changed since the list was checked.
+    if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeDownloadTarget(m_dataDir, entry.name))
+        return false;
     if (entry.name == UpgradeFile::Tree) {
         if (!closePlayerForInstall())
             return false;
@@ -205,9 +247,6 @@ bool UpdaterWindow::installFile(const UpgradeEntry& entry)
     }
     const bool player = entry.name == UpgradeFile::Player;
     if (player && !closePlayerForInstall())
-        return false;
-    // The links and folders may have changed since the list was checked.
-    if (!isSafeInstallTarget(m_dataDir, entry.name))
         return false;
     try {
         const std::string bytes = readTextFile(downloaded);
@@ -242,7 +281,7 @@ void UpdaterWindow::updateStationDataOnline()
     std::vector<std::string> index;
     bool indexRead = false;
     try {
-        const std::string text = fetchText(m_baseUrl + "newdata.inf");
+        const std::string text = fetchText(m_baseUrl + "newdata.inf", m_limits.dataIndex);
         indexRead = isPlainData(text) && !m_aborted;
         index = splitLines(text);
     } catch (const std::exception&) {
@@ -291,7 +330,7 @@ void UpdaterWindow::updateStationDataOnline()
     statusLabel->repaint();
     // After an abort, or when a player refused to close, a player may still
     // run, and it writes its tree when it closes.
-    if (!closePlayer() || m_aborted) {
+    if (!checkStationFiles() || !closePlayer() || m_aborted) {
         endJobWith(QT_TR_NOOP("更新数据出错！"));
         return;
     }
@@ -305,9 +344,17 @@ void UpdaterWindow::updateStationDataOnline()
         return;
     }
     if (!failed.empty()) {
-        // What was fetched is installed; the player was closed for it.
+        // What was fetched is installed and the player restarts with it;
+        // what failed is fetched again by the next update.
         startPlayer();
-        endJobWith(dataFailed);
+        endJobWith(QT_TR_NOOP("只更新了部分电台数据。"));
+        std::vector<std::string> installedVersions;
+        std::copy_if(plan.versions.begin(), plan.versions.end(), std::back_inserter(installedVersions),
+                     [&failed](const std::string& version) {
+                         return std::find(failed.begin(), failed.end(), version) == failed.end();
+                     });
+        showText(tr("电台数据 %1 已更新，播放器已用它们重新启动。\n%2 获取出错，没有更新，下次更新时会再次获取。")
+                     .arg(joinedVersions(installedVersions), joinedVersions(failed)));
         return;
     }
     statusLabel->setText(tr("更新完成！"));
@@ -323,7 +370,7 @@ std::optional<std::vector<std::string>> UpdaterWindow::fetchDataFile(const std::
 {
     std::string text;
     try {
-        text = fetchText(m_baseUrl + version + ".txt");
+        text = fetchText(m_baseUrl + version + ".txt", m_limits.stationText);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -354,7 +401,7 @@ void UpdaterWindow::importStationData()
         }
         // Closing the window aborts the wait; the player may still run then,
         // as it does when it refused to close.
-        if (!closePlayer() || m_aborted) {
+        if (!checkStationFiles() || !closePlayer() || m_aborted) {
             endJobWith(QT_TR_NOOP("更新出错"));
             return;
         }
@@ -369,6 +416,19 @@ void UpdaterWindow::importStationData()
     }
     startButton->setEnabled(true);
     close();
+}
+
+bool UpdaterWindow::checkStationFiles()
+{
+    // The records and the tree are replaced whole: through a link that
+    // would put a file in place of the link, or write where it leads.
+    for (const char* name : {UpgradeFile::Records, UpgradeFile::Tree}) {
+        if (!isSafeInstallTarget(m_dataDir, name)) {
+            showText(tr(StationFileRefusedText).arg(displayPath(m_dataDir / name)));
+            return false;
+        }
+    }
+    return true;
 }
 
 void UpdaterWindow::convertStationText(const std::vector<std::string>& lines)
@@ -399,5 +459,10 @@ void UpdaterWindow::endJobWith(const char* status)
 
 void UpdaterWindow::showMessage(const char* text)
 {
-    m_dialogs.messageBox(this, tr(text), tr(UpdaterTitle), MessageButtons::Ok, MessageIcon::None);
+    showText(tr(text));
+}
+
+void UpdaterWindow::showText(const QString& text)
+{
+    m_dialogs.messageBox(this, text, tr(UpdaterTitle), MessageButtons::Ok, MessageIcon::None);
 }

@@ -130,6 +130,19 @@ bool isSafeInstallTarget(const fs::path& folder, std::string_view name)
     return resolvesInside(folder, target);
 }
 
+bool isOwnSubfolder(const fs::path& folder, std::string_view name)
+{
+    const fs::path path = folder / pathOf(name);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    return !error && fs::is_directory(status) && resolvesInside(folder, path);
+}
+
+bool isSafeDownloadTarget(const fs::path& folder, std::string_view name)
+{
+    return isOwnSubfolder(folder, DownloadFolderName) && isSafeInstallTarget(folder / DownloadFolderName, name);
+}
+
 bool installsProgram(const fs::path& folder, std::string_view name)
 {
     if (name == UpgradeFile::Player || name == UpgradeFile::Updater)

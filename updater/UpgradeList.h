@@ -60,6 +60,17 @@ bool isPlainRelativeName(std::string_view name);
 // symbolic link. Never throws.
 bool isSafeInstallTarget(const std::filesystem::path& folder, std::string_view name);
 
+// The folder of folder that downloads go into before they are installed.
+inline constexpr char DownloadFolderName[] = "temp";
+
+// Whether folder/name is a folder of its own: a directory, not a symbolic
+// link, that lies inside folder once resolved. Never throws.
+bool isOwnSubfolder(const std::filesystem::path& folder, std::string_view name);
+
+// isSafeInstallTarget for the download of name into folder's download
+// folder, which must be a folder of its own. Never throws.
+bool isSafeDownloadTarget(const std::filesystem::path& folder, std::string_view name);
+
 // Whether name is to be installed as a program: the two programs always,
 // any other file when the file it replaces in folder is executable.
 bool installsProgram(const std::filesystem::path& folder, std::string_view name);

@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QScopedPointer>
 #include <QSslCertificate>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -82,10 +83,34 @@ qint64 announcedLength(const QNetworkReply* reply)
     return ok && length > 0 ? length : 0;
 }
 
+// Why a transfer was ended before it finished by itself.
+enum class Cut { None, TooLarge, Deadline, Quit };
+
+constexpr qint64 ReadBufferSize = 64 * 1024;
+
+std::string secondsText(std::chrono::milliseconds duration)
+{
+    return QString::number(static_cast<double>(duration.count()) / 1000.0).toStdString();
+}
+
 std::string timeoutText(std::chrono::milliseconds timeout)
 {
-    return "no data received for " + QString::number(static_cast<double>(timeout.count()) / 1000.0).toStdString()
-        + " s: the transfer timed out";
+    return "no data received for " + secondsText(timeout) + " s: the transfer timed out";
+}
+
+// Whether the body that came is all the server meant to send. Qt fails a
+// body shorter than its announced length, but takes the end of the
+// connection as the end of a body announced neither way, and (Qt 6.4) of a
+// chunked body whose last chunk never came: neither is known to be whole.
+bool isWholeBody(const QNetworkReply* reply, int status, qint64 received, bool announcedLengthOnly)
+{
+    if (status == 204 || status == 304)
+        return true; // never a body
+    bool announced = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+    if (announced)
+        return received == length;
+    return !announcedLengthOnly;
 }
 
 std::string failureText(const QNetworkReply* reply)
@@ -108,49 +133,83 @@ HttpClient::HttpClient(QObject* parent)
     m_manager.setProxy(QNetworkProxy::NoProxy);
 }
 
-QByteArray HttpClient::get(const QUrl& url)
+QByteArray HttpClient::get(const QUrl& url, const HttpTransferLimits& limits)
 {
     if (!isHttpUrl(url))
         throw HttpError("not an http or https address: " + url.toString().toStdString());
 
     const std::chrono::milliseconds transferTimeout = m_transferTimeout;
     QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(m_manager.get(makeRequest(url, transferTimeout, m_sslConfiguration)));
+    // The body is taken piece by piece, so Qt buffers no more than this
+    // however much the server sends, and the limit is checked as it comes.
+    reply->setReadBufferSize(ReadBufferSize);
     m_active.append(reply.data());
 
+    Cut cut = Cut::None;
+    auto cutShort = [&](Cut why) {
+        if (cut == Cut::None && !reply->isFinished()) {
+            cut = why;
+            reply->abort();
+        }
+    };
+    QByteArray body;
+    auto takeBody = [&] {
+        // One byte past the limit is enough to tell; read() sizes its buffer
+        // to what it is asked for.
+        body += reply->read(std::min(reply->bytesAvailable(), limits.maxBytes - body.size() + 1));
+        if (body.size() > limits.maxBytes)
+            cutShort(Cut::TooLarge);
+    };
     bool begun = false;
     auto begin = [&] {
         if (!begun) {
             begun = true;
             Q_EMIT workBegin(announcedLength(reply.data()));
         }
+        if (announcedLength(reply.data()) > limits.maxBytes)
+            cutShort(Cut::TooLarge);
     };
     QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, [&] { cutShort(Cut::Deadline); });
     connect(reply.data(), &QNetworkReply::metaDataChanged, &loop, begin);
+    connect(reply.data(), &QNetworkReply::readyRead, &loop, takeBody);
     connect(reply.data(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
         begin();
         Q_EMIT work(received);
     });
     connect(reply.data(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        deadline.start(std::clamp<std::chrono::milliseconds>(limits.deadline, std::chrono::milliseconds(1),
+                                                              std::chrono::milliseconds(INT_MAX)));
         loop.exec();
+    }
 
     m_active.removeOne(reply.data());
     const bool disconnected = m_disconnected.removeAll(reply.data()) > 0;
     // The loop also ends when the application quits; the transfer ends with it.
-    const bool cutShort = !reply->isFinished();
-    if (cutShort)
-        reply->abort();
+    if (!reply->isFinished())
+        cutShort(Cut::Quit);
+    if (cut == Cut::None && reply->error() == QNetworkReply::NoError)
+        takeBody();
     reply->disconnect(&loop);
     if (begun)
         Q_EMIT workEnd();
 
+    if (cut == Cut::TooLarge)
+        throw HttpError("the reply is larger than " + std::to_string(limits.maxBytes) + " bytes");
+    if (cut == Cut::Deadline)
+        throw HttpError("the transfer took longer than " + secondsText(limits.deadline) + " s");
     // Qt ends a transfer whose timeout passed as if it had been aborted.
-    if (reply->error() == QNetworkReply::OperationCanceledError && !disconnected && !cutShort)
+    if (reply->error() == QNetworkReply::OperationCanceledError && !disconnected && cut == Cut::None)
         throw HttpError(timeoutText(transferTimeout));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         throw HttpError(failureText(reply.data()));
-    return reply->readAll();
+    if (!isWholeBody(reply.data(), status, body.size(), limits.announcedLengthOnly))
+        throw HttpError("the server did not announce the body's length: it may have been cut short");
+    return body;
 }
 
 void HttpClient::disconnect()

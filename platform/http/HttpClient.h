@@ -4,11 +4,17 @@
 // click handler may call disconnect() to end it. Only http and https; https
 // checks certificates. Redirects are not followed: only a 2xx reply succeeds.
 // A transfer that receives nothing for the transfer timeout fails, so a
-// server that accepts and then stays silent cannot hold it for ever.
+// server that accepts and then stays silent cannot hold it for ever; one
+// whose body grows past its byte limit, or that outlasts its deadline, fails
+// too. A body shorter than its announced length fails; one announced
+// neither by length nor in chunks, or chunked, fails too when the limits
+// ask for an announced length (see HttpTransferLimits).
 //
 // When the environment variable ONDALO_CA_CERTIFICATES names a PEM file, the
 // certificates in it are trusted for https in addition to the system's; a
 // file that cannot be read or holds no certificate is ignored with a warning.
+
+#include "HttpTransferLimits.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,8 +39,8 @@ public:
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
     std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
 
-    // The whole body of a 2xx reply; throws HttpError otherwise.
-    QByteArray get(const QUrl& url);
+    // The whole body of a 2xx reply, within limits; throws HttpError otherwise.
+    QByteArray get(const QUrl& url, const HttpTransferLimits& limits = {});
 
     // Ends every transfer in progress; each Get() then throws. Later
     // transfers open new connections and work normally.

@@ -20,6 +20,13 @@ QByteArray get(HttpClient& http, const QString& url)
     return http.get(QUrl(url));
 }
 
+HttpReply deliveredAs(HttpReply::Delivery how, QByteArray body = QByteArray(30000, 'b'))
+{
+    HttpReply reply = HttpReply::ok(std::move(body));
+    reply.how = how;
+    return reply;
+}
+
 struct StatusCase {
     const char* name;
     HttpReply reply;
@@ -111,6 +118,93 @@ TEST(HttpClient, FailsWithoutAUsableReply)
     }
 }
 
+TEST(HttpClient, WhenALengthIsRequiredOnlyABodyOfTheAnnouncedLengthCounts)
+{
+    const StatusCase cases[] = {
+        {"announced length met", deliveredAs(HttpReply::Delivery::Whole), true},
+        {"no content", HttpReply::withStatus(204, "No Content"), true},
+        {"shorter than announced", deliveredAs(HttpReply::Delivery::Truncated), false},
+        // The server may have meant more: nothing tells a whole body from a cut one.
+        {"no length, ended by closing", deliveredAs(HttpReply::Delivery::Unannounced), false},
+        {"empty, no length, ended by closing", deliveredAs(HttpReply::Delivery::Unannounced, {}), false},
+        {"chunked, closed before the last chunk", deliveredAs(HttpReply::Delivery::ChunkedCut), false},
+        // Qt reads a close before the last chunk as the end: it cannot be told apart.
+        {"chunked, ended by the last chunk", deliveredAs(HttpReply::Delivery::Chunked), false},
+    };
+    HttpTransferLimits limits;
+    limits.announcedLengthOnly = true;
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        server.route("/Ondalo", c.reply);
+        HttpClient http;
+        const QUrl url(server.url(QStringLiteral("/Ondalo")));
+        if (c.succeeds) {
+            EXPECT_EQ(c.reply.body, http.get(url, limits));
+        } else {
+            EXPECT_THROW(http.get(url, limits), HttpError);
+        }
+    }
+}
+
+TEST(HttpClient, ABodyOfUnannouncedLengthCountsUnlessALengthIsRequired)
+{
+    for (const HttpReply::Delivery how : {HttpReply::Delivery::Unannounced, HttpReply::Delivery::Chunked}) {
+        LoopbackHttpServer server;
+        server.route("/list", deliveredAs(how));
+        HttpClient http;
+        EXPECT_EQ(QByteArray(30000, 'b'), get(http, server.url(QStringLiteral("/list"))));
+    }
+}
+
+TEST(HttpClient, AReplyLargerThanTheLimitFailsWithoutBeingHeld)
+{
+    constexpr qint64 limit = 256 * 1024;
+    HttpReply flood = HttpReply::ok("update.inf=1.0\r\n");
+    flood.how = HttpReply::Delivery::Endless;
+    flood.slowPiece = 16 * 1024;
+    flood.slowInterval = 0;
+    HttpReply chunked = HttpReply::ok(QByteArray(limit + 1, 'c'));
+    chunked.how = HttpReply::Delivery::Chunked;
+    const StatusCase cases[] = {
+        {"announced longer than the limit", HttpReply::ok(QByteArray(limit + 1, 'a')), false},
+        {"chunked, longer than the limit", chunked, false},
+        {"without end", flood, false},
+        {"exactly the limit", HttpReply::ok(QByteArray(limit, 'e')), true},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        server.route("/update.inf", c.reply);
+        server.route("/small", HttpReply::ok("small"));
+        HttpClient http;
+        qint64 largest = 0;
+        QObject::connect(&http, &HttpClient::work, [&](qint64 count) { largest = std::max(largest, count); });
+        HttpTransferLimits limits;
+        limits.maxBytes = limit;
+        if (c.succeeds) {
+            EXPECT_EQ(c.reply.body, http.get(QUrl(server.url(QStringLiteral("/update.inf"))), limits));
+        } else {
+            try {
+                http.get(QUrl(server.url(QStringLiteral("/update.inf"))), limits);
+                ADD_FAILURE() << "no error";
+            } catch (const HttpError& error) {
+                EXPECT_STREQ("the reply is larger than 262144 bytes", error.what());
+            }
+        }
+        // What came in before the transfer ended: the limit and one buffer, not the stream.
+        EXPECT_LE(largest, 2 * limit);
+        EXPECT_EQ("small", get(http, server.url(QStringLiteral("/small"))));
+    }
+}
+
+TEST(HttpClient, TransfersAreLimitedUnlessTold)
+{
+    const HttpTransferLimits limits;
+    EXPECT_EQ(256 * 1024 * 1024, limits.maxBytes);
+    EXPECT_EQ(std::chrono::minutes(30), limits.deadline);
+}
+
 TEST(HttpClient, ReportsProgressFromAnnouncedLengthToTheLastByte)
 {
     LoopbackHttpServer server;
@@ -161,21 +255,33 @@ TEST(HttpClient, DisconnectEndsTheTransferAndTheNextOneWorks)
     EXPECT_EQ("small", get(http, server.url(QStringLiteral("/small"))));
 }
 
-TEST(HttpClient, ATransferThatReceivesNothingForTheTimeoutFails)
+TEST(HttpClient, ATransferThatReceivesNothingForTheTimeoutOrOutlastsItsDeadlineFails)
 {
-    struct Case {
-        const char* what;
-        HttpReply::Delivery how;
-    } cases[] = {
-        {"accepts and never answers", HttpReply::Delivery::Silent},
-        {"sends part of the body, then nothing", HttpReply::Delivery::Stalled},
+    const auto delivered = [](HttpReply::Delivery how) {
+        HttpReply reply = HttpReply::ok(QByteArray(4000, 'p'));
+        reply.how = how;
+        return reply;
     };
-    for (const Case& c : cases) {
+    // A byte every 20 ms: never silent for the time-out, never done.
+    HttpReply trickle = delivered(HttpReply::Delivery::Endless);
+    trickle.slowPiece = 1;
+    const struct {
+        const char* what;
+        HttpReply reply;
+        const char* error;
+    } cases[] = {
+        {"accepts and never answers", delivered(HttpReply::Delivery::Silent),
+         "no data received for 0.3 s: the transfer timed out"},
+        {"sends part of the body, then nothing", delivered(HttpReply::Delivery::Stalled),
+         "no data received for 0.3 s: the transfer timed out"},
+        {"sends a byte now and then, without end", trickle, "the transfer took longer than 0.7 s"},
+    };
+    HttpTransferLimits limits;
+    limits.deadline = std::chrono::milliseconds(700);
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        HttpReply stalled = HttpReply::ok(QByteArray(4000, 'p'));
-        stalled.how = c.how;
         LoopbackHttpServer server;
-        server.route("/stalled", stalled);
+        server.route("/stalled", c.reply);
         server.route("/small", HttpReply::ok("small"));
         HttpClient http;
         http.setTransferTimeout(std::chrono::milliseconds(300));
@@ -183,10 +289,10 @@ TEST(HttpClient, ATransferThatReceivesNothingForTheTimeoutFails)
         QObject::connect(&http, &HttpClient::workBegin, [&] { ++begins; });
         QObject::connect(&http, &HttpClient::workEnd, [&] { ++ends; });
         try {
-            get(http, server.url(QStringLiteral("/stalled")));
+            http.get(QUrl(server.url(QStringLiteral("/stalled"))), limits);
             ADD_FAILURE() << "no error";
         } catch (const HttpError& error) {
-            EXPECT_STREQ("no data received for 0.3 s: the transfer timed out", error.what());
+            EXPECT_STREQ(c.error, error.what());
         }
         EXPECT_EQ(begins, ends) << "the progress display is cleared";
         EXPECT_EQ("small", get(http, server.url(QStringLiteral("/small"))));

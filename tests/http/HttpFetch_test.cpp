@@ -30,7 +30,7 @@ TEST(HttpFetch, FetchTextGivesTheBodyAsBytes)
     LoopbackHttpServer server;
     server.route("/newdata.inf", HttpReply::ok("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8"));
     HttpClient http;
-    EXPECT_EQ("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8", fetchText(http, server.url(QStringLiteral("/newdata.inf"))));
+    EXPECT_EQ("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8", fetchText(http, server.url(QStringLiteral("/newdata.inf")), {}));
 }
 
 TEST(HttpFetch, FetchToFileReplacesTheFileWithTheWholeBody)
@@ -44,7 +44,7 @@ TEST(HttpFetch, FetchToFileReplacesTheFileWithTheWholeBody)
         if (old)
             writeBytes(dir / "readme.txt", *old);
         HttpClient http;
-        fetchToFile(http, server.url(QStringLiteral("/readme.txt")), dir / "readme.txt");
+        fetchToFile(http, server.url(QStringLiteral("/readme.txt")), dir / "readme.txt", {});
         EXPECT_EQ("new text", readBytes(dir / "readme.txt"));
         EXPECT_EQ(std::vector<std::string>{"readme.txt"}, fileNames(dir.path()));
     }
@@ -52,13 +52,23 @@ TEST(HttpFetch, FetchToFileReplacesTheFileWithTheWholeBody)
 
 TEST(HttpFetch, AFailedTransferLeavesTheFileAsItWas)
 {
-    HttpReply dropped = HttpReply::ok(QByteArray(10000, 'd'));
-    dropped.how = HttpReply::Delivery::Dropped;
+    const auto delivered = [](HttpReply::Delivery how) {
+        HttpReply reply = HttpReply::ok(QByteArray(10000, 'd'));
+        reply.how = how;
+        return reply;
+    };
     const std::pair<const char*, HttpReply> replies[] = {
         {"404", HttpReply::withStatus(404, "Not Found", "<html>not found</html>")},
         {"302", HttpReply::status302("/elsewhere")},
-        {"dropped", dropped},
+        {"dropped", delivered(HttpReply::Delivery::Dropped)},
+        {"shorter than announced", delivered(HttpReply::Delivery::Truncated)},
+        {"no length, closed", delivered(HttpReply::Delivery::Unannounced)},
+        {"chunked, closed before the last chunk", delivered(HttpReply::Delivery::ChunkedCut)},
+        {"larger than the limit", HttpReply::ok(QByteArray(20000, 'l'))},
     };
+    HttpTransferLimits limits;
+    limits.maxBytes = 15000;
+    limits.announcedLengthOnly = true;
     const std::optional<std::string> before[] = {std::nullopt, std::string("the user's own copy")};
     for (const auto& [name, reply] : replies) {
         for (const auto& old : before) {
@@ -70,7 +80,7 @@ TEST(HttpFetch, AFailedTransferLeavesTheFileAsItWas)
             if (old)
                 writeBytes(dir / "Ondalo", *old);
             HttpClient http;
-            EXPECT_THROW(fetchToFile(http, server.url(QStringLiteral("/Ondalo")), dir / "Ondalo"), HttpError);
+            EXPECT_THROW(fetchToFile(http, server.url(QStringLiteral("/Ondalo")), dir / "Ondalo", limits), HttpError);
             if (old) {
                 EXPECT_EQ(*old, readBytes(dir / "Ondalo"));
                 EXPECT_EQ(std::vector<std::string>{"Ondalo"}, fileNames(dir.path()));
@@ -88,7 +98,7 @@ TEST(HttpFetch, FetchToFileIntoAMissingFolderFailsWithTheCreateError)
     TempDir dir;
     HttpClient http;
     try {
-        fetchToFile(http, server.url(QStringLiteral("/dtlb.dat")), dir / "temp" / "dtlb.dat");
+        fetchToFile(http, server.url(QStringLiteral("/dtlb.dat")), dir / "temp" / "dtlb.dat", {});
         FAIL() << "no error";
     } catch (const FileCreateError& error) {
         EXPECT_EQ("不能创建文件 " + (dir / "temp" / "dtlb.dat").string(), error.what());

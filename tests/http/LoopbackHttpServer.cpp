@@ -10,6 +10,15 @@
 
 #include <stdexcept>
 
+namespace {
+
+QByteArray chunk(const QByteArray& data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+}
+
+} // namespace
+
 HttpReply HttpReply::ok(QByteArray body)
 {
     HttpReply reply;
@@ -136,8 +145,13 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const QByteArray& path)
     if (reply.how == HttpReply::Delivery::Silent)
         return;
 
+    using Delivery = HttpReply::Delivery;
+    const bool chunked = reply.how == Delivery::Chunked || reply.how == Delivery::ChunkedCut || reply.how == Delivery::Endless;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (reply.how != Delivery::Unannounced)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Connection: close\r\n";
     for (const auto& [name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
@@ -167,7 +181,44 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const QByteArray& path)
     case HttpReply::Delivery::Slow:
         sendSlowly(socket, reply.body, reply.slowPiece, reply.slowInterval);
         break;
+    case HttpReply::Delivery::Unannounced:
+        socket->write(reply.body);
+        socket->disconnectFromHost();
+        break;
+    case HttpReply::Delivery::Chunked:
+    case HttpReply::Delivery::ChunkedCut: {
+        const bool cut = reply.how == HttpReply::Delivery::ChunkedCut;
+        const QByteArray sent = cut ? reply.body.left(reply.body.size() / 2) : reply.body;
+        for (qsizetype at = 0; at < sent.size(); at += reply.slowPiece)
+            socket->write(chunk(sent.mid(at, reply.slowPiece)));
+        if (!cut)
+            socket->write(chunk({}));
+        socket->disconnectFromHost();
+        break;
     }
+    case HttpReply::Delivery::Endless:
+        sendEndlessly(socket, reply.body, reply.slowPiece, reply.slowInterval);
+        break;
+    }
+}
+
+void LoopbackHttpServer::sendEndlessly(QTcpSocket* socket, const QByteArray& body, int piece, int interval)
+{
+    QByteArray pattern = body.isEmpty() ? QByteArray("x") : body;
+    while (pattern.size() < piece)
+        pattern += pattern;
+    const QByteArray data = chunk(pattern.left(piece));
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, data] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        // No faster than the client takes it: the server's own buffer stays small.
+        if (socket->bytesToWrite() < 4 * data.size())
+            socket->write(data);
+    });
+    timer->start(interval);
 }
 
 void LoopbackHttpServer::sendSlowly(QTcpSocket* socket, const QByteArray& body, int piece, int interval)

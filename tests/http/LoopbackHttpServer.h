@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests: each path answers with a
 // fixed reply, delivered whole, slowly in small pieces, cut off or closed
-// half way, or stalled half way or before it starts.
+// half way, or stalled half way or before it starts; without a length or in
+// chunks, whole or cut; or without end.
 // Unknown paths get 404. Every request is recorded. With a certificate and
 // key it speaks https.
 //
@@ -30,6 +31,10 @@ struct HttpReply {
         Truncated, // the announced length, half the body, then the connection is closed
         Stalled,   // the announced length, half the body, then silence on an open connection
         Silent,    // no answer at all, on an open connection
+        Unannounced, // no length, the body, then the connection is closed
+        Chunked,     // chunked in slowPiece-byte chunks, ended by the last chunk
+        ChunkedCut,  // chunked, half the body, then the connection is closed
+        Endless,     // chunked, slowPiece bytes of the body repeated every slowInterval ms, without end
     };
 
     int status = 200;
@@ -79,6 +84,7 @@ private:
     void readRequest(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const QByteArray& path);
     void sendSlowly(QTcpSocket* socket, const QByteArray& body, int piece, int interval);
+    void sendEndlessly(QTcpSocket* socket, const QByteArray& body, int piece, int interval);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;

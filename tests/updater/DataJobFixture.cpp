@@ -39,6 +39,26 @@ HttpReply slowBody(int bytes)
     return reply;
 }
 
+HttpReply endlessBody(int piece, int interval)
+{
+    HttpReply reply = HttpReply::ok("2002-06-01\r\n");
+    reply.how = HttpReply::Delivery::Endless;
+    reply.slowPiece = piece;
+    reply.slowInterval = interval;
+    return reply;
+}
+
+void useSmallLimits(UpdaterWindow& form)
+{
+    UpdaterTransferLimits limits;
+    for (HttpTransferLimits* each : {&limits.upgradeList, &limits.upgradeFile, &limits.dataIndex, &limits.stationText}) {
+        each->maxBytes = 64 * 1024;
+        each->deadline = std::chrono::milliseconds(700);
+    }
+    form.setTransferLimits(limits);
+    form.http().setTransferTimeout(std::chrono::milliseconds(300));
+}
+
 void onceTransferPasses(UpdaterWindow& form, qint64 bytes, std::function<void()> action)
 {
     auto connection = std::make_shared<QMetaObject::Connection>();

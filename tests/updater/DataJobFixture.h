@@ -23,6 +23,11 @@ QByteArray stationText(std::initializer_list<const char*> utf8Lines);
 QByteArray manyStations(int count);
 
 HttpReply slowBody(int bytes);
+// A body without end: piece bytes every interval ms.
+HttpReply endlessBody(int piece, int interval);
+// Limits that endless, trickling and silent transfers reach soon: 64 KiB,
+// 0.7 s in all, 0.3 s of silence.
+void useSmallLimits(UpdaterWindow& form);
 
 // Once a transfer has passed bytes, do what a user would do then: from the
 // event loop, as a click is handled.

@@ -6,6 +6,7 @@
 #include "CloseRequestServer.h"
 #include "PlayerLink.h"
 #include "ProfileFile.h"
+#include "StationRecordFile.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -65,11 +66,13 @@ TEST_F(DataJobTest, AFailedFileIsFetchedAgainByTheNextUpdate)
     // The settings file keeps no trailing blank.
     EXPECT_EQ("2001-03-02", installedVersion());
     EXPECT_EQ((std::vector<std::string>{gb("2/全球电台"), "\t0/G", "\t\t1/S"}), treeLines());
-    EXPECT_EQ(text("获取数据出错，更新数据失败！"), form.statusLabel->text());
+    EXPECT_EQ(text("只更新了部分电台数据。"), form.statusLabel->text());
     EXPECT_TRUE(form.startButton->isEnabled());
     EXPECT_FALSE(form.cancelButton->isEnabled());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(QStringList{text("电台数据 2001-03-02 已更新，播放器已用它们重新启动。\n2002-01-01 获取出错，没有更新，下次更新时会再次获取。")},
+              dialogs.askedTexts());
+    dialogs.clearAsked();
 
     serve("2002-01-01.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tT,g,s"})));
     QTest::mouseClick(form.startButton, Qt::LeftButton);
@@ -86,6 +89,8 @@ TEST_F(DataJobTest, FilesAfterAFailedOneAreInstalledAndTheVersionStopsBeforeIt)
 {
     HttpReply cut = HttpReply::ok(stationText({"全球电台", "\tG", "\t\tCut,g,s"}));
     cut.how = HttpReply::Delivery::Truncated;
+    HttpReply unannounced = cut;
+    unannounced.how = HttpReply::Delivery::Unannounced;
     const auto file = [](const char* station) {
         return HttpReply::ok(stationText({"全球电台", "\tG", (std::string("\t\t") + station + ",g,s").c_str()}));
     };
@@ -103,7 +108,14 @@ TEST_F(DataJobTest, FilesAfterAFailedOneAreInstalledAndTheVersionStopsBeforeIt)
         {"the last file is a page", HttpReply::ok("<html><body>Not Found</body></html>"), "2002-08-01.txt",
          "2002-07-01", {"A", "B"}},
         {"a middle file is shorter than announced", cut, "2002-07-01.txt", "2002-06-01", {"A", "C"}},
+        {"a middle file has no announced length", unannounced, "2002-07-01.txt", "2002-06-01", {"A", "C"}},
         {"a middle file is empty", HttpReply::ok("\r\n"), "2002-07-01.txt", "2002-06-01", {"A", "C"}},
+    };
+    // Which files the message names as installed and as failed.
+    const std::map<std::string, QString> installedText{
+        {"2002-06-01.txt", text("2002-08-01, 2002-07-01")},
+        {"2002-07-01.txt", text("2002-06-01, 2002-08-01")},
+        {"2002-08-01.txt", text("2002-06-01, 2002-07-01")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,11 +141,15 @@ TEST_F(DataJobTest, FilesAfterAFailedOneAreInstalledAndTheVersionStopsBeforeIt)
         for (const std::string& name : c.records)
             tree.push_back("\t\t1/" + name);
         EXPECT_EQ(tree, treeLines());
-        EXPECT_EQ(text("获取数据出错，更新数据失败！"), form.statusLabel->text());
+        // Not "the stations were not updated": some were, and the player restarted with them.
+        EXPECT_EQ(text("只更新了部分电台数据。"), form.statusLabel->text());
         EXPECT_TRUE(form.startButton->isEnabled());
         EXPECT_FALSE(form.cancelButton->isEnabled());
         EXPECT_TRUE(form.isVisible());
-        EXPECT_TRUE(dialogs.asked().empty());
+        const QString failedVersion = QString::fromLatin1(c.failingName).chopped(4);
+        EXPECT_EQ(QStringList{text("电台数据 %1 已更新，播放器已用它们重新启动。\n%2 获取出错，没有更新，下次更新时会再次获取。")
+                                  .arg(installedText.at(c.failingName), failedVersion)},
+                  dialogs.askedTexts());
     }
 }
 
@@ -159,6 +175,10 @@ TEST_F(DataJobTest, OnlineUpdateThatEndsWithoutConverting)
     reset.how = HttpReply::Delivery::Dropped;
     HttpReply cut = data;
     cut.how = HttpReply::Delivery::Truncated;
+    HttpReply silent = data;
+    silent.how = HttpReply::Delivery::Silent;
+    HttpReply unannounced = HttpReply::ok("2002-06-01\r\n");
+    unannounced.how = HttpReply::Delivery::Unannounced;
     struct Case {
         const char* what;
         HttpReply index;
@@ -184,6 +204,15 @@ TEST_F(DataJobTest, OnlineUpdateThatEndsWithoutConverting)
         {"empty index", HttpReply::ok(""), {}, "您现在用的已经是最新的啦，不用升级了！", {"newdata.inf"}},
         {"newer file without lines", HttpReply::ok("2002-06-01"), {{"2002-06-01.txt", HttpReply::ok("")}},
          "获取数据出错，更新数据失败！", {"newdata.inf", "2002-06-01.txt"}},
+        {"index without end", endlessBody(16 * 1024, 0), {}, "获取信息出错，更新数据失败！", {"newdata.inf"}},
+        {"index trickling", endlessBody(1, 20), {}, "获取信息出错，更新数据失败！", {"newdata.inf"}},
+        {"index never answered", silent, {}, "获取信息出错，更新数据失败！", {"newdata.inf"}},
+        {"index answers 500", HttpReply::withStatus(500, "Internal Server Error"), {}, "获取信息出错，更新数据失败！",
+         {"newdata.inf"}},
+        {"index without announced length", unannounced, {}, "获取信息出错，更新数据失败！", {"newdata.inf"}},
+        {"newer files without end or trickling", HttpReply::ok("2002-06-01\r\n2002-07-01"),
+         {{"2002-06-01.txt", endlessBody(16 * 1024, 0)}, {"2002-07-01.txt", endlessBody(1, 20)}},
+         "获取数据出错，更新数据失败！", {"newdata.inf", "2002-06-01.txt", "2002-07-01.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,6 +223,7 @@ TEST_F(DataJobTest, OnlineUpdateThatEndsWithoutConverting)
             serve(name, reply);
         setInstalledVersion("2002-05-01");
         UpdaterWindow& form = showOnline();
+        useSmallLimits(form);
 
         QTest::mouseClick(form.startButton, Qt::LeftButton);
 
@@ -241,7 +271,7 @@ TEST_F(DataJobTest, AbortEndsTheOnlineUpdateAsAFailedDownload)
             serve(name, data);
         HttpReply slow = slowBody(256 * 1024);
         if (QByteArray(c.slowFile) == "newdata.inf")
-            slow.body = "2002-06-01\r\n" + QByteArray(256 * 1024, '\n');
+            slow.body = "2002-06-01\r\n" + QByteArray(128 * 1024, '\n'); // within the index's limit
         serve(c.slowFile, slow);
         UpdaterWindow& form = showOnline();
         dialogs.answer({MessageResult::Yes});
@@ -274,7 +304,7 @@ TEST_F(DataJobTest, FailedConversionLeavesTheTreeAndTheVersion)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ("2002-05-01", installedVersion());
     EXPECT_EQ(gb("2/全球电台\r\n\t\t0/深\r\n"), readBytes(appFolder / "dttree.dat"));
-    EXPECT_EQ(std::vector<std::string>{"S"}, recordNames()) << "records stored before the merge stay";
+    EXPECT_FALSE(fs::exists(appFolder / "dtlb.dat")) << "no record that no node names";
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
@@ -451,11 +481,16 @@ TEST_F(UpdaterWindowTest, PlayerLinkCloseTellsAClosedPlayerFromARefusingOne)
     EXPECT_TRUE(PlayerLink(appFolder.path()).close([] { return false; })) << "none running";
 }
 
-TEST_F(DataJobTest, AbortDuringTheConversionLeavesTheTreeAndTheVersion)
+TEST_F(DataJobTest, AbortDuringTheConversionLeavesTheStationFilesByteForByte)
 {
     setInstalledVersion("2002-05-01");
     const std::string tree = gb("2/全球电台\r\n\t0/G\r\n\t\t1/Mine\r\n");
     writeBytes(appFolder / "dttree.dat", tree);
+    {
+        StationRecordFile records(appFolder / "dtlb.dat", StationRecordFile::Mode::Create);
+        records.appendRecord({"Mine", "mms://mine", 1, "g"});
+    }
+    const std::string recordsBefore = readBytes(appFolder / "dtlb.dat");
     serve("newdata.inf", HttpReply::ok("2002-06-01"));
     serve("2002-06-01.txt", HttpReply::ok(manyStations(3000)));
     UpdaterWindow& form = showOnline();
@@ -471,7 +506,47 @@ TEST_F(DataJobTest, AbortDuringTheConversionLeavesTheTreeAndTheVersion)
     EXPECT_FALSE(form.cancelButton->isEnabled());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(tree, readBytes(appFolder / "dttree.dat"));
+    EXPECT_EQ(recordsBefore, readBytes(appFolder / "dtlb.dat"));
     EXPECT_EQ("2002-05-01", installedVersion());
-    // Stored records may stay: the next update merges them again.
-    EXPECT_LT(recordNames().size(), 3000u) << "stopped before the end";
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(appFolder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"Ondalo.ini", "dtlb.dat", "dttree.dat", "slist.dat", "temp"}), names)
+        << "no work file left";
+}
+
+TEST_F(PlayerClosingJobTest, AStationFileThatIsALinkIsNotWrittenThrough)
+{
+    struct Case {
+        const char* what;
+        bool online;
+        const char* name;
+        const char* status;
+    } cases[] = {
+        {"online, the record file", true, "dtlb.dat", "更新数据出错！"},
+        {"online, the tree file", true, "dttree.dat", "更新数据出错！"},
+        {"import, the record file", false, "dtlb.dat", "更新出错"},
+        {"import, the tree file", false, "dttree.dat", "更新出错"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"dtlb.dat", "dttree.dat"})
+            fs::remove(appFolder / name);
+        TempDir outside;
+        writeBytes(outside / "victim", "the user's own file");
+        fs::create_symlink(outside / "victim", appFolder / c.name);
+        UpdaterWindow& form = showJobThatClosesThePlayer(c.online);
+
+        QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        EXPECT_EQ(QStringList{text("%1 是指向别处的链接，电台数据没有更新，文件都保持原样。")
+                                  .arg(QString::fromStdString((appFolder / c.name).string()))},
+                  dialogs.askedTexts());
+        EXPECT_EQ("the user's own file", readBytes(outside / "victim"));
+        EXPECT_TRUE(fs::is_symlink(appFolder / c.name));
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()));
+        EXPECT_EQ("<absent>", installedVersion());
+    }
 }

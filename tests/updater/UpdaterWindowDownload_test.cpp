@@ -82,7 +82,7 @@ TEST_F(UpdaterWindowTest, ProgressFollowsTheTransferAndIsClearedAfterIt)
         position = form.progressBar->value();
     });
 
-    EXPECT_EQ(49152u, form.fetchText(url(server, "/big.dat")).size());
+    EXPECT_EQ(49152u, form.fetchText(url(server, "/big.dat"), form.transferLimits().upgradeList).size());
     ASSERT_FALSE(sizeTexts.isEmpty());
     EXPECT_EQ(text("48.0Kb(共48.0Kb)"), sizeTexts.back());
     EXPECT_EQ(49152, maximum);
@@ -111,9 +111,9 @@ TEST_F(UpdaterWindowTest, TextFetchesAndErrorPages)
         server.route("/data.inf", c.reply);
         server.route("/newdata.inf", HttpReply::ok("2002-06-01"));
         if (c.fetched) {
-            EXPECT_EQ(c.plain, isPlainData(form.fetchText(url(server, "/data.inf"))));
+            EXPECT_EQ(c.plain, isPlainData(form.fetchText(url(server, "/data.inf"), form.transferLimits().upgradeList)));
         } else {
-            EXPECT_THROW(form.fetchText(url(server, "/data.inf")), HttpError);
+            EXPECT_THROW(form.fetchText(url(server, "/data.inf"), form.transferLimits().upgradeList), HttpError);
         }
     }
 }
@@ -133,7 +133,7 @@ TEST_F(UpdaterWindowTest, AbortDuringADownloadLeavesTheFileAndIdlesTheWindow)
     form.runJob([&] {
         beginJob(form);
         try {
-            form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo");
+            form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile);
         } catch (const HttpError&) {
             failed = true;
         }
@@ -161,7 +161,7 @@ TEST_F(UpdaterWindowTest, AbortDuringADownloadLeavesTheFileAndIdlesTheWindow)
     EXPECT_FALSE(secondJobRan);
     EXPECT_FALSE(form.jobRunning());
     // A later transfer opens a new connection and works.
-    EXPECT_EQ("small", form.fetchText(url(server, "/small")));
+    EXPECT_EQ("small", form.fetchText(url(server, "/small"), form.transferLimits().upgradeList));
 }
 
 TEST_F(UpdaterWindowTest, AnsweringNoToTheAbortQuestionChangesNothing)
@@ -177,7 +177,7 @@ TEST_F(UpdaterWindowTest, AnsweringNoToTheAbortQuestionChangesNothing)
 
     form.runJob([&] {
         beginJob(form);
-        form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo");
+        form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile);
         EXPECT_FALSE(form.startButton->isEnabled());
         EXPECT_TRUE(form.cancelButton->isEnabled());
         EXPECT_EQ(text("正在下载文件(Ondalo)..."), form.statusLabel->text());
@@ -202,7 +202,7 @@ TEST_F(UpdaterWindowTest, ClosingDuringAJobAsksFirstAndEndsTheProgramAfterTheJob
 
     form.runJob([&] {
         beginJob(form);
-        EXPECT_THROW(form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo"), HttpError);
+        EXPECT_THROW(form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile), HttpError);
         order << QStringLiteral("job ends");
     });
 

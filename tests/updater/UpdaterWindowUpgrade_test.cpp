@@ -153,7 +153,7 @@ TEST_F(UpgradeJobTest, UpgradeCases)
          0},
         {"nothing newer", "readme.txt=1.020301\r\n", {}, {}, {}, {"update.inf"}, "您现在用的是最新的了，不用升级。", {},
          {{"readme.txt", "<absent>"}}, "<absent>", false, 0},
-        {"no list on the server", nullptr, {}, {}, {}, {"update.inf"}, "您现在用的是最新的了，不用升级。", {}, {},
+        {"no list on the server", nullptr, {}, {}, {}, {"update.inf"}, "获取升级信息失败，未能升级。", {}, {},
          "<absent>", false, 0},
         {"an HTML page instead of the list", "<html><body>Not here</body></html>", {}, {}, {}, {"update.inf"},
          "获取升级信息失败，未能升级。", {}, {}, "<absent>", false, 0},
@@ -235,6 +235,164 @@ TEST_F(UpgradeJobTest, UpgradeCases)
             if (installed == "<absent>" && name != "dttree.dat" && name != "dtlb.dat") {
                 EXPECT_FALSE(fs::exists(appFolder / name.toStdString())) << name.constData();
             }
+        }
+    }
+}
+
+TEST_F(UpgradeJobTest, AListThatDoesNotComeWholeIsAFailureNotUpToDate)
+{
+    const auto delivered = [](HttpReply::Delivery how) {
+        HttpReply reply = HttpReply::ok("Ondalo=9.0\r\n");
+        reply.how = how;
+        return reply;
+    };
+    const std::pair<const char*, HttpReply> cases[] = {
+        {"500", HttpReply::withStatus(500, "Internal Server Error", "Ondalo=9.0\r\n")},
+        {"404", HttpReply::withStatus(404, "Not Found")},
+        {"never answered", delivered(HttpReply::Delivery::Silent)},
+        {"stalled half way", delivered(HttpReply::Delivery::Stalled)},
+        {"without end", endlessBody(16 * 1024, 0)},
+        {"trickling", endlessBody(1, 20)},
+        {"no announced length", delivered(HttpReply::Delivery::Unannounced)},
+        {"chunked, cut", delivered(HttpReply::Delivery::ChunkedCut)},
+    };
+    for (const auto& [what, reply] : cases) {
+        SCOPED_TRACE(what);
+        clearFolder();
+        useServer(true);
+        serve("update.inf", reply);
+        serveBody("Ondalo", "player v2");
+        UpdaterWindow& form = showUpgrade();
+        useSmallLimits(form);
+
+        QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+        EXPECT_EQ(QList<QByteArray>{"update.inf"}, requested());
+        EXPECT_EQ(text("获取升级信息失败，未能升级。"), form.statusLabel->text());
+        EXPECT_FALSE(fs::exists(appFolder / "Ondalo"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.startButton->isEnabled());
+        EXPECT_TRUE(dialogs.asked().empty());
+    }
+}
+
+TEST_F(UpgradeJobTest, ADownloadThatDoesNotComeWholeInstallsNothing)
+{
+    const QByteArray player(200000, 'p');
+    const QByteArray recordFile = records({{"A", "a", 1, ""}, {"B", "b", 1, ""}});
+    const auto delivered = [](const QByteArray& body, HttpReply::Delivery how) {
+        HttpReply reply = HttpReply::ok(body);
+        reply.how = how;
+        return reply;
+    };
+    struct Case {
+        const char* what;
+        HttpReply::Delivery how; // of a file within the limits
+        bool endless;            // instead: a body without end, or trickling
+        int piece;
+    } cases[] = {
+        {"no announced length, closed early", HttpReply::Delivery::Unannounced, false, 0},
+        {"chunked, closed before the last chunk", HttpReply::Delivery::ChunkedCut, false, 0},
+        {"shorter than announced", HttpReply::Delivery::Truncated, false, 0},
+        {"cut off", HttpReply::Delivery::Dropped, false, 0},
+        {"without end", HttpReply::Delivery::Whole, true, 16 * 1024},
+        {"trickling", HttpReply::Delivery::Whole, true, 1},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"Ondalo", "dtlb.dat"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + name);
+            clearFolder();
+            useServer(true);
+            writeBytes(appFolder / "Ondalo", "player v1");
+            writeBytes(appFolder / "dtlb.dat", records({{"Mine", "m", 1, ""}}).toStdString());
+            const QByteArray body = QByteArray(name) == "Ondalo" ? player.left(60000) : recordFile;
+            serve("update.inf", HttpReply::ok(QByteArray(name) + "=9.0\r\n"));
+            serve(name, c.endless ? endlessBody(c.piece, c.piece == 1 ? 20 : 0) : delivered(body, c.how));
+            int requests = 0;
+            CloseRequestServer running(QString::fromUtf8(PlayerTitle), [&] { ++requests; });
+            ASSERT_TRUE(running.listen());
+            UpdaterWindow& form = showUpgrade();
+            useSmallLimits(form);
+
+            QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+            EXPECT_EQ(text("下载文件出错，升级失败。"), form.statusLabel->text());
+            EXPECT_EQ("player v1", readBytes(appFolder / "Ondalo"));
+            EXPECT_EQ(records({{"Mine", "m", 1, ""}}).toStdString(), readBytes(appFolder / "dtlb.dat"));
+            EXPECT_EQ("<absent>", version(name)) << "fetched again by the next upgrade";
+            EXPECT_FALSE(fs::exists(appFolder / "temp" / name));
+            EXPECT_EQ(0, requests) << "the player is left running";
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_TRUE(dialogs.asked().empty());
+        }
+    }
+}
+
+TEST_F(UpgradeJobTest, NothingIsWrittenOrDeletedThroughALinkedDownloadFolder)
+{
+    // The user's file elsewhere, and a list naming it (a data file, plain http).
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<void(const fs::path& outside)> place;
+        const char* status;
+        bool refusedWithMessage;
+    } cases[] = {
+        {"temp is a link to the outside folder", "victim.txt",
+         [this](const fs::path& outside) {
+             fs::remove(appFolder / "temp");
+             fs::create_directory_symlink(outside, appFolder / "temp");
+         },
+         "下载文件出错，升级失败。", true},
+        {"temp is a link to nowhere", "victim.txt",
+         [this](const fs::path& outside) {
+             fs::remove(appFolder / "temp");
+             fs::create_directory_symlink(outside / "missing", appFolder / "temp");
+         },
+         "下载文件出错，升级失败。", true},
+        {"temp is a file", "victim.txt",
+         [this](const fs::path&) {
+             fs::remove(appFolder / "temp");
+             writeBytes(appFolder / "temp", "not a folder");
+         },
+         "下载文件出错，升级失败。", true},
+        {"a folder in temp is a link", "docs/victim.txt",
+         [this](const fs::path& outside) { fs::create_directory_symlink(outside, appFolder / "temp" / "docs"); },
+         "获取升级信息失败，未能升级。", false},
+        {"the download's place in temp is a link", "victim.txt",
+         [this](const fs::path& outside) { fs::create_symlink(outside / "victim.txt", appFolder / "temp" / "victim.txt"); },
+         "获取升级信息失败，未能升级。", false},
+        {"the target is a link", "victim.txt",
+         [this](const fs::path& outside) { fs::create_symlink(outside / "victim.txt", appFolder / "victim.txt"); },
+         "获取升级信息失败，未能升级。", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        useServer(false);
+        TempDir outside;
+        writeBytes(outside / "victim.txt", "the user's own file");
+        serve("update.inf", HttpReply::ok(QByteArray(c.name) + "=9.0\r\n"));
+        serveBody(c.name, "overwritten");
+        UpdaterWindow& form = showUpgrade();
+        c.place(outside.path());
+
+        QTest::mouseClick(form.startButton, Qt::LeftButton);
+
+        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        EXPECT_EQ("the user's own file", readBytes(outside / "victim.txt"));
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()))
+            << "nothing else written there";
+        EXPECT_EQ("<absent>", version(c.name));
+        if (c.refusedWithMessage) {
+            EXPECT_TRUE(requested().isEmpty()) << "refused before the list";
+            ASSERT_EQ(1u, dialogs.asked().size());
+            EXPECT_EQ(text("下载文件夹 %1 是指向别处的链接或不是文件夹，升级程序没有在其中写入或删除任何文件。")
+                          .arg(QString::fromStdString((appFolder / "temp").string())),
+                      dialogs.asked()[0].text);
+        } else {
+            EXPECT_EQ(QList<QByteArray>{"update.inf"}, requested()) << "nothing downloaded";
+            EXPECT_TRUE(dialogs.asked().empty());
         }
     }
 }
@@ -321,7 +479,7 @@ TEST_F(UpgradeJobTest, CodeComesOnlyOverCheckedHttps)
         {"a file that replaces an executable, over http", false, true, "tool", false, "下载文件出错，升级失败。"},
         // Not even the list comes from such a server.
         {"player over https with an unchecked certificate", true, false, "Ondalo", false,
-         "您现在用的是最新的了，不用升级。"},
+         "获取升级信息失败，未能升级。"},
         {"a data file over http", false, true, "dtlb.dat", true, "升级完成！"},
         {"a plain file over http", false, true, "readme.txt", true, "升级完成！"},
     };
