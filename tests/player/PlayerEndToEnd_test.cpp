@@ -199,8 +199,9 @@ TEST_F(PlayerEndToEnd, HelpVersionAndUnknownOptionsAnswerWithoutAWindow)
         EXPECT_EQ(c.out.isEmpty(), out.isEmpty());
         EXPECT_TRUE(out.contains(c.out)) << out.toStdString();
         EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_TRUE(err.contains(QStringLiteral("--help"))) << "the usage follows the error";
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(appFolder / "Ondalo.ini"));
 }
