@@ -7,6 +7,9 @@
 #include "StationRecordFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,23 +138,34 @@ std::vector<std::string> namesToSearch(std::string_view file)
     return names;
 }
 
-// Writing in place and appending change only what they should.
+// Writing in place and appending change only what they should. An append
+// starts after the last whole record: the bytes of a record cut short are
+// kept aside first, whole, in a file of their own.
 void checkWrites(std::string_view file)
 {
     StationRecordFile stream(scratchFilePath(), StationRecordFile::Mode::ReadWrite);
     const StationRecord rec = unpackRecord(file.substr(0, RecordSize));
     const auto oldSize = static_cast<std::int64_t>(file.size());
+    const std::int64_t whole = oldSize - oldSize % static_cast<std::int64_t>(RecordSize);
 
     FUZZ_REQUIRE(stream.appendRecord(rec) == RecordLayout::Size);
-    FUZZ_REQUIRE(stream.size() == oldSize + RecordLayout::Size);
-    FUZZ_REQUIRE(stream.position() == oldSize + RecordLayout::Size);
-    stream.seek(oldSize);
+    FUZZ_REQUIRE(stream.size() == whole + RecordLayout::Size);
+    FUZZ_REQUIRE(stream.position() == whole + RecordLayout::Size);
+    FUZZ_REQUIRE(stream.keptTail().empty() == (whole == oldSize));
+    if (!stream.keptTail().empty()) {
+        std::ifstream kept(stream.keptTail(), std::ios::binary);
+        const std::string tail((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        FUZZ_REQUIRE(tail == file.substr(static_cast<std::size_t>(whole)));
+        std::error_code ignored;
+        std::filesystem::remove(stream.keptTail(), ignored); // the next input starts clean
+    }
+    stream.seek(whole);
     StationRecord back;
     FUZZ_REQUIRE(stream.readRecord(back) == RecordLayout::Size);
     FUZZ_REQUIRE(back == rec);
 
     // Over the middle record, wherever its bytes were.
-    const std::int64_t middle = oldSize / 2;
+    const std::int64_t middle = whole / 2;
     StationRecord other = rec;
     other.name += "x";
     other.playType ^= 1;
@@ -160,7 +174,7 @@ void checkWrites(std::string_view file)
     FUZZ_REQUIRE(stream.position() == middle);
     FUZZ_REQUIRE(stream.readRecord(back) == RecordLayout::Size);
     FUZZ_REQUIRE(back == unpackRecord(packRecord(other)));
-    FUZZ_REQUIRE(stream.size() == oldSize + RecordLayout::Size);
+    FUZZ_REQUIRE(stream.size() == whole + RecordLayout::Size);
 }
 
 } // namespace
