@@ -165,7 +165,7 @@ TEST_F(ConvertStationTextTest, ProgressCountsLinesThenAddedNodes)
     EXPECT_EQ(expected, steps);
 }
 
-TEST_F(ConvertStationTextTest, FailedMergeLeavesTheTreeFileAndKeepsTheRecords)
+TEST_F(ConvertStationTextTest, FailedMergeLeavesTheTreeAndTheRecordFilesAsTheyWere)
 {
     const Lines userTree{"2/全球电台", "\t0/Mine"};
     struct Case {
@@ -178,12 +178,18 @@ TEST_F(ConvertStationTextTest, FailedMergeLeavesTheTreeFileAndKeepsTheRecords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(appFolder / "dtlb.dat");
-        writeTree(c.existing);
-        const std::string before = readBytes(appFolder / "dttree.dat");
-        EXPECT_THROW(convert(c.text), TreeLevelError);
-        EXPECT_EQ(before, readBytes(appFolder / "dttree.dat"));
-        EXPECT_EQ(std::vector<std::string>{"S"}, recordNames());
+        for (const bool hadRecords : {false, true}) {
+            std::filesystem::remove(appFolder / "dtlb.dat");
+            if (hadRecords)
+                StationRecordFile(appFolder / "dtlb.dat", StationRecordFile::Mode::Create).appendRecord({"Old", "u", 0, ""});
+            const std::string recordsBefore = hadRecords ? readBytes(appFolder / "dtlb.dat") : std::string();
+            writeTree(c.existing);
+            const std::string before = readBytes(appFolder / "dttree.dat");
+            EXPECT_THROW(convert(c.text), TreeLevelError);
+            EXPECT_EQ(before, readBytes(appFolder / "dttree.dat"));
+            EXPECT_EQ(hadRecords, std::filesystem::exists(appFolder / "dtlb.dat")) << "no record file made";
+            EXPECT_EQ(recordsBefore, readBytes(appFolder / "dtlb.dat")) << "no station stored by a failed job";
+        }
     }
 
     // A tree file that another program holds cannot be read or replaced.

@@ -21,6 +21,9 @@ TEST(MainWindowDragTest, DroppedStationMovesAndStaysInTheTree)
         GTEST_SKIP() << "needs an X display and xdotool";
     PlayerFixture player;
     player.writeFile("dttree.dat", QStringLiteral("2/全球电台\r\n\t0/中国大陆\r\n\t\t1/中国之声\r\n\t\t1/经济之声\r\n\t0/北美\r\n\t\t1/KEXP\r\n"));
+    // A press the window system takes for a double click plays the station:
+    // it finds no record then, as a catalogue without records would.
+    player.writeFile("dtlb.dat", QString());
     MainWindow& form = player.start();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

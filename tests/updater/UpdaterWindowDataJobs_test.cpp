@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -134,7 +135,11 @@ TEST_F(DataJobTest, FilesAfterAFailedOneAreInstalledAndTheVersionStopsBeforeIt)
 
         QTest::mouseClick(form.startButton, Qt::LeftButton);
 
-        EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2002-06-01.txt", "2002-08-01.txt", "2002-07-01.txt"}), requested());
+        // Qt asks once more, by itself, for a body whose connection closed
+        // early; a request repeated at once is the same request.
+        QList<QByteArray> asked = requested();
+        asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+        EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2002-06-01.txt", "2002-08-01.txt", "2002-07-01.txt"}), asked);
         EXPECT_EQ(c.version, installedVersion());
         EXPECT_EQ(c.records, recordNames());
         std::vector<std::string> tree{gb("2/全球电台"), "\t0/G"};
