@@ -40,15 +40,9 @@ bool CloseRequestServer::isListening() const
 
 void CloseRequestServer::acceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // Only the user who runs the player may close it.
-        if (!peerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            continue;
-        }
+    // Only the user who runs the player may close it.
+    while (QLocalSocket* socket = nextSameUserConnection(*m_server))
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-    }
 }
 
 void CloseRequestServer::readRequest(QLocalSocket* socket)

@@ -76,14 +76,8 @@ void InstanceServer::release()
 
 void InstanceServer::acceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            continue;
-        }
+    while (QLocalSocket* socket = nextSameUserConnection(*m_server))
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-    }
 }
 
 void InstanceServer::readRequest(QLocalSocket* socket)
