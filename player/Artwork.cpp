@@ -43,15 +43,28 @@ void drawWaves(QPainter& p, const QColor& colour, qreal cx, qreal cy, int first,
     }
 }
 
-QPixmap trayPicture(int lit)
+// The tray picture at any size: drawn on the 16-unit grid, scaled, so a
+// large tray gets sharp lines instead of a magnified 16-pixel picture.
+QPixmap trayPicture(int lit, int size = Size)
 {
-    QPixmap pixmap = blank();
+    QPixmap pixmap = blank(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(qreal(size) / Size, qreal(size) / Size);
     drawSpeaker(p, QColor(30, 110, 210), 1, 4, 8);
     if (lit > 0)
         drawWaves(p, QColor(240, 120, 0), 6.5, 8, 0, lit, 2.6);
     return pixmap;
+}
+
+// Every size a tray or a panel asks for, from a 16-pixel XEmbed slot to a
+// 256-pixel dock.
+QIcon trayIcon(int lit)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(trayPicture(lit, size));
+    return icon;
 }
 
 } // namespace
@@ -116,26 +129,18 @@ QList<QIcon> Artwork::trayFrames()
 {
     QList<QIcon> frames;
     for (int lit = 0; lit < 4; ++lit)
-        frames << QIcon(trayPicture(lit));
+        frames << trayIcon(lit);
     return frames;
 }
 
 QIcon Artwork::trayStill()
 {
-    return QIcon(trayPicture(3));
+    return trayIcon(3);
 }
 
 QIcon Artwork::windowIcon()
 {
     // The program's own icon where the desktop has it installed (the user
     // install puts it in the icon theme); the tray's speaker elsewhere.
-    QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QPixmap pixmap = blank(size);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(pixmap.rect(), trayPicture(3));
-        icon.addPixmap(pixmap);
-    }
-    return QIcon::fromTheme(QStringLiteral("ondalo"), icon);
+    return QIcon::fromTheme(QStringLiteral("ondalo"), trayIcon(3));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The player's pictures, drawn in code: the three 16 x 16 node images of the
-// station tree (indexed by node kind), the tray animation and its still icon.
+// station tree (indexed by node kind), the tray animation and its still icon
+// (those at every size from 16 to 256 pixels).
 
 #include <QIcon>
 #include <QList>

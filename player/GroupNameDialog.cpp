@@ -20,9 +20,10 @@ GroupNameDialog::GroupNameDialog(StationCatalogue& catalogue, NodeSelection& sel
     if (parent)
         setFont(parent->font());
     setFixedSize(249, 103);
-    auto* label = new QLabel(tr("输入组名"), this);
+    auto* label = new QLabel(tr("输入组名(&G)"), this);
     label->move(12, 12);
     nameEdit = new QLineEdit(this);
+    label->setBuddy(nameEdit);
     nameEdit->setGeometry(12, 30, 224, 21);
     nameEdit->installEventFilter(this);
     okButton = new QPushButton(tr("确定"), this);

@@ -38,9 +38,11 @@ QLineEdit* fieldEdit(QWidget* parent, std::size_t maxBytes, int top)
     return edit;
 }
 
-void label(QWidget* parent, const QString& caption, int top)
+// A caption whose access key moves the focus to its field.
+void label(QWidget* parent, const QString& caption, QWidget* field, int top)
 {
     auto* label = new QLabel(caption, parent);
+    label->setBuddy(field);
     label->move(17, top);
 }
 
@@ -67,18 +69,18 @@ void StationEditorDialog::createControls()
         setFont(parentWidget()->font());
     setFixedSize(360, 241);
 
-    label(this, tr("电台名"), 10);
     nameEdit = fieldEdit(this, RecordLayout::NameCapacity, 26);
-    label(this, tr("播放网址"), 54);
+    label(this, tr("电台名(&N)"), nameEdit, 10);
     playUrlEdit = fieldEdit(this, RecordLayout::PlayUrlCapacity, 70);
-    label(this, tr("节目表网址"), 98);
+    label(this, tr("播放网址(&U)"), playUrlEdit, 54);
     programmeGuideEdit = fieldEdit(this, RecordLayout::PlayBillUrlCapacity, 114);
+    label(this, tr("节目表网址(&P)"), programmeGuideEdit, 98);
 
     auto* group = new QGroupBox(tr("播放格式"), this);
     group->setGeometry(17, 144, 150, 86);
     auto* choices = new QVBoxLayout(group);
     playTypeGroup = new QButtonGroup(this);
-    const QString captions[] = {tr("自动"), QStringLiteral("Real"), QStringLiteral("Windows Media")};
+    const QString captions[] = {tr("自动(&T)"), tr("Real(&R)"), tr("Windows Media(&W)")};
     for (int index = 0; index < 3; ++index) {
         auto* choice = new QRadioButton(captions[index], group);
         playTypeGroup->addButton(choice, index);
@@ -88,13 +90,13 @@ void StationEditorDialog::createControls()
 
     const auto button = [this](const QString& caption, int left) {
         auto* pushButton = new QPushButton(caption, this);
-        pushButton->setGeometry(left, 205, 46, 25);
+        pushButton->setGeometry(left, 205, 54, 25);
         pushButton->setAutoDefault(false); // Enter moves between fields instead
         return pushButton;
     };
-    addButton = button(tr("添加"), 199);
-    modifyButton = button(tr("修改"), 248);
-    clearButton = button(tr("清空"), 297);
+    addButton = button(tr("添加(&A)"), 175);
+    modifyButton = button(tr("修改(&M)"), 232);
+    clearButton = button(tr("清空(&C)"), 289);
     connect(addButton, &QPushButton::clicked, this, &StationEditorDialog::addStation);
     connect(modifyButton, &QPushButton::clicked, this, &StationEditorDialog::modifyStation);
     connect(clearButton, &QPushButton::clicked, this, &StationEditorDialog::clearFields);

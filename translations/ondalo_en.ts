@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>云雀星网络收音机</source>
-        <translation>Ondalo Radio</translation>
+        <translation>Ondalo Internet Radio</translation>
     </message>
     <message>
         <source>实用版 V1.0</source>
@@ -82,7 +82,7 @@ when the player is already running, it plays there and shows its window.
     <message>
         <source>云雀星网络收音机 %1
 </source>
-        <translation>Ondalo Radio %1
+        <translation>Ondalo Internet Radio %1
 </translation>
     </message>
 </context>
@@ -132,14 +132,6 @@ when the player is already running, it plays there and shows its window.
 <context>
     <name>FeedbackDialog</name>
     <message>
-        <source>您的联系方式（Email、QQ号等）</source>
-        <translation>Your contact (e-mail, QQ, etc.)</translation>
-    </message>
-    <message>
-        <source>发送</source>
-        <translation>Send</translation>
-    </message>
-    <message>
         <source>呵呵，好像您没填写到内容哦</source>
         <translation>Oops, it seems you have not filled anything in.</translation>
     </message>
@@ -151,16 +143,20 @@ when the player is already running, it plays there and shows its window.
         <source>提示</source>
         <translation>Notice</translation>
     </message>
+    <message>
+        <source>您的联系方式（Email、QQ号等）(&amp;C)</source>
+        <translation>Your &amp;contact (e-mail, QQ, etc.)</translation>
+    </message>
+    <message>
+        <source>发送(&amp;S)</source>
+        <translation>&amp;Send</translation>
+    </message>
 </context>
 <context>
     <name>GroupNameDialog</name>
     <message>
         <source>添加组名</source>
         <translation>Add Group</translation>
-    </message>
-    <message>
-        <source>输入组名</source>
-        <translation>Group name</translation>
     </message>
     <message>
         <source>确定</source>
@@ -173,6 +169,10 @@ when the player is already running, it plays there and shows its window.
     <message>
         <source>组名不能为空</source>
         <translation>The group name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>输入组名(&amp;G)</source>
+        <translation>&amp;Group name</translation>
     </message>
 </context>
 <context>
@@ -202,7 +202,7 @@ when the player is already running, it plays there and shows its window.
     <name>MainWindow</name>
     <message>
         <source>云雀星网络收音机</source>
-        <translation>Ondalo Radio</translation>
+        <translation>Ondalo Internet Radio</translation>
     </message>
     <message>
         <source>保存失败，仍要退出吗？</source>
@@ -322,7 +322,7 @@ when the player is already running, it plays there and shows its window.
     </message>
     <message>
         <source>关于云雀星网络收音机(&amp;A)</source>
-        <translation>&amp;About Ondalo Radio</translation>
+        <translation>&amp;About Ondalo Internet Radio</translation>
     </message>
     <message>
         <source>您选择的播放列表中没有电台，电台没有改变。</source>
@@ -380,7 +380,7 @@ Stations not exported, having no stream address: %1.</translation>
     </message>
     <message>
         <source>云雀星网络收音机已在运行，但没有响应。</source>
-        <translation>Ondalo Radio is already running but does not respond.</translation>
+        <translation>Ondalo Internet Radio is already running but does not respond.</translation>
     </message>
     <message>
         <source>导出电台(&amp;E)…</source>
@@ -404,7 +404,7 @@ Stations not exported, having no stream address: %1.</translation>
     </message>
     <message>
         <source>云雀星网络收音机的网页和消息</source>
-        <translation>Pages and news of Ondalo Radio</translation>
+        <translation>Pages and news of Ondalo Internet Radio</translation>
     </message>
     <message>
         <source>电台列表</source>
@@ -643,40 +643,48 @@ Do you want to report another problem?</translation>
         <translation>Station Editor</translation>
     </message>
     <message>
-        <source>电台名</source>
-        <translation>Station name</translation>
-    </message>
-    <message>
-        <source>播放网址</source>
-        <translation>Stream address</translation>
-    </message>
-    <message>
-        <source>节目表网址</source>
-        <translation>Schedule address</translation>
-    </message>
-    <message>
         <source>播放格式</source>
         <translation>Format</translation>
     </message>
     <message>
-        <source>自动</source>
-        <translation>Auto</translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>修改</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>清空</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
         <source>电台名不能为空</source>
         <translation>The station name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>电台名(&amp;N)</source>
+        <translation>Station &amp;name</translation>
+    </message>
+    <message>
+        <source>播放网址(&amp;U)</source>
+        <translation>&amp;Stream address</translation>
+    </message>
+    <message>
+        <source>节目表网址(&amp;P)</source>
+        <translation>Sc&amp;hedule address</translation>
+    </message>
+    <message>
+        <source>自动(&amp;T)</source>
+        <translation>Au&amp;to</translation>
+    </message>
+    <message>
+        <source>Real(&amp;R)</source>
+        <translation>&amp;Real</translation>
+    </message>
+    <message>
+        <source>Windows Media(&amp;W)</source>
+        <translation>&amp;Windows Media</translation>
+    </message>
+    <message>
+        <source>添加(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>修改(&amp;M)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>清空(&amp;C)</source>
+        <translation>&amp;Clear</translation>
     </message>
 </context>
 <context>
@@ -690,22 +698,22 @@ Do you want to report another problem?</translation>
         <translation>    If you know a station that is missing, fill it in and send it to us. Thank you for your support!</translation>
     </message>
     <message>
-        <source>电台名称</source>
-        <translation>Station name</translation>
-    </message>
-    <message>
-        <source>播放网址</source>
-        <translation>Stream address</translation>
-    </message>
-    <message>
-        <source>节目表网址</source>
-        <translation>Schedule address</translation>
-    </message>
-    <message>
         <source>发送成功，谢谢您！<byte value="xd"/>
 还要发送其他新电台吗？</source>
         <translation>Sent. Thank you!<byte value="xd"/>
 Do you want to recommend another station?</translation>
+    </message>
+    <message>
+        <source>电台名称(&amp;N)</source>
+        <translation>Station &amp;name</translation>
+    </message>
+    <message>
+        <source>播放网址(&amp;U)</source>
+        <translation>Stream &amp;address</translation>
+    </message>
+    <message>
+        <source>节目表网址(&amp;P)</source>
+        <translation>Sc&amp;hedule address</translation>
     </message>
 </context>
 <context>
@@ -778,16 +786,8 @@ Do you want to recommend another station?</translation>
         <translation>Please choose an update server.</translation>
     </message>
     <message>
-        <source>更新</source>
-        <translation>Update</translation>
-    </message>
-    <message>
         <source> - 在线更新电台数据</source>
         <translation> - Update Stations Online</translation>
-    </message>
-    <message>
-        <source>选择文件</source>
-        <translation>Choose File</translation>
     </message>
     <message>
         <source> - 用本地文件更新数据</source>
@@ -908,24 +908,12 @@ from the player to upgrade the rest!</translation>
         <translation>Update succeeded!</translation>
     </message>
     <message>
-        <source>选择升级服务器</source>
-        <translation>Choose an update server</translation>
-    </message>
-    <message>
         <source>服务器</source>
         <translation>Server</translation>
     </message>
     <message>
         <source>服务器网址</source>
         <translation>Address</translation>
-    </message>
-    <message>
-        <source>中止</source>
-        <translation>Abort</translation>
-    </message>
-    <message>
-        <source>升级</source>
-        <translation>Upgrade</translation>
     </message>
     <message>
         <source>本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。</source>
@@ -948,6 +936,26 @@ from the player to upgrade the rest!</translation>
 %2 获取出错，没有更新，下次更新时会再次获取。</source>
         <translation>The station data %1 was installed and the player restarted with it.
 %2 could not be fetched and was not installed; the next update fetches it again.</translation>
+    </message>
+    <message>
+        <source>更新(&amp;U)</source>
+        <translation>&amp;Update</translation>
+    </message>
+    <message>
+        <source>选择文件(&amp;F)</source>
+        <translation>Choose &amp;File</translation>
+    </message>
+    <message>
+        <source>选择升级服务器(&amp;S)</source>
+        <translation>Choose an update &amp;server</translation>
+    </message>
+    <message>
+        <source>中止(&amp;A)</source>
+        <translation>&amp;Abort</translation>
+    </message>
+    <message>
+        <source>升级(&amp;U)</source>
+        <translation>&amp;Upgrade</translation>
     </message>
 </context>
 </TS>

@@ -60,11 +60,11 @@ void UpdaterWindow::createWindow()
     sizeLabel->clear();
     statusLabel->clear();
     if (m_mode == UpdateMode::Online) {
-        startButton->setText(tr("更新"));
+        startButton->setText(tr("更新(&U)"));
         setWindowTitle(windowTitle() + tr(" - 在线更新电台数据"));
         m_startHandler = &UpdaterWindow::updateStationDataOnline;
     } else if (m_mode == UpdateMode::Import) {
-        startButton->setText(tr("选择文件"));
+        startButton->setText(tr("选择文件(&F)"));
         setWindowTitle(windowTitle() + tr(" - 用本地文件更新数据"));
         m_startHandler = &UpdaterWindow::importStationData;
         applyImportLayout();

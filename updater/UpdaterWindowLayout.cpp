@@ -42,11 +42,12 @@ void UpdaterWindow::createControls()
     serverPanel = new QWidget(this);
     serverPanel->setObjectName(QStringLiteral("serverPanel"));
     serverPanel->setGeometry(0, 0, ClientWidth, Panel2Height);
-    serverListLabel = makeLabel(tr("选择升级服务器"), serverPanel, 17, 11);
+    serverListLabel = makeLabel(tr("选择升级服务器(&S)"), serverPanel, 17, 11);
     serverListLabel->setObjectName(QStringLiteral("serverListLabel"));
     serverList = new ServerListView(serverPanel);
     serverList->setObjectName(QStringLiteral("serverList"));
     serverList->setGeometry(17, 28, 336, 99);
+    serverListLabel->setBuddy(serverList);
     serverList->setHeaderLabels({tr("服务器"), tr("服务器网址")});
     serverList->header()->resizeSection(0, 90);
     serverList->header()->resizeSection(1, 242);
@@ -54,11 +55,11 @@ void UpdaterWindow::createControls()
     buttonPanel = new QWidget(this);
     buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     buttonPanel->setGeometry(0, Panel2Height, ClientWidth, ClientHeight - Panel2Height);
-    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), tr("中止"), buttonPanel);
+    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), tr("中止(&A)"), buttonPanel);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(280, 77, 69, 22);
     cancelButton->setEnabled(false);
-    startButton = new QPushButton(tr("升级"), buttonPanel);
+    startButton = new QPushButton(tr("升级(&U)"), buttonPanel);
     startButton->setObjectName(QStringLiteral("startButton"));
     startButton->setGeometry(184, 77, 65, 22);
 

@@ -1,15 +1,25 @@
 // The interface language: which one the environment chooses, and what each
 // choice installs: our texts in English, or as written with Qt's own in Chinese.
 
+#include "AboutDialog.h"
+#include "AccessKeys.h"
+#include "ApplicationFolders.h"
 #include "ErrorTexts.h"
 #include "FileErrors.h"
 #include "InterfaceLanguage.h"
 #include "MainWindow.h"
 #include "OpenUrlDialog.h"
 #include "PlayerFixture.h"
+#include "ProblemReportDialog.h"
+#include "ProfileFile.h"
+#include "ProxyDialog.h"
+#include "RecordingShell.h"
+#include "RegistryStore.h"
 #include "SizeText.h"
+#include "StationRecommendationDialog.h"
 #include "StatusTexts.h"
 #include "TempDir.h"
+#include "UpdaterWindow.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -121,7 +131,7 @@ TEST(InterfaceLanguage, MainWindowOpensInEnglish)
     InterfaceLanguage english(Choice::English);
     PlayerFixture player;
     MainWindow& window = player.start();
-    EXPECT_EQ(QStringLiteral("Ondalo Radio"), window.windowTitle());
+    EXPECT_EQ(QStringLiteral("Ondalo Internet Radio"), window.windowTitle());
     QStringList menus;
     for (const QAction* menu : window.menuBar()->actions())
         menus << menu->text();
@@ -133,43 +143,6 @@ TEST(InterfaceLanguage, MainWindowOpensInEnglish)
     EXPECT_TRUE(fileMenu.contains(QStringLiteral("E&xit"))) << fileMenu.join(QLatin1Char('|')).toStdString();
 }
 
-namespace {
-
-// The access keys of a menu's items, and what is wrong with them: an item
-// without exactly one, a key twice, a key on a bracket, a bracket alone.
-QStringList accessKeyFaults(const QString& menuName, const QList<QAction*>& items)
-{
-    QStringList faults;
-    QSet<QChar> taken;
-    for (const QAction* item : items) {
-        const QString text = item->text();
-        if (item->isSeparator() || text.isEmpty())
-            continue;
-        QList<QChar> keys;
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] != QLatin1Char('&'))
-                continue;
-            if (text[i + 1] != QLatin1Char('&'))
-                keys << text[i + 1].toUpper();
-            ++i;
-        }
-        const QString where = menuName + QStringLiteral(": ") + text;
-        if (keys.size() != 1) {
-            faults << where + QStringLiteral(" has %1 access keys").arg(keys.size());
-            continue;
-        }
-        if (keys.front() == QLatin1Char('(') || keys.front() == QLatin1Char(')'))
-            faults << where + QStringLiteral(" has its key on a bracket");
-        if (text.count(QLatin1Char('(')) != text.count(QLatin1Char(')')))
-            faults << where + QStringLiteral(" has a bracket alone");
-        if (taken.contains(keys.front()))
-            faults << where + QStringLiteral(" repeats the key ") + keys.front();
-        taken.insert(keys.front());
-    }
-    return faults;
-}
-
-} // namespace
 
 TEST(InterfaceLanguage, EveryMenuItemHasAnAccessKeyOfItsOwnInBothLanguages)
 {
@@ -179,13 +152,44 @@ TEST(InterfaceLanguage, EveryMenuItemHasAnAccessKeyOfItsOwnInBothLanguages)
         PlayerFixture player;
         player.writeFile("Ondalo.ini", QStringLiteral("[lastopen]\r\n1=甲台\r\n2=乙台\r\n"));
         MainWindow& window = player.start();
-        QStringList faults = accessKeyFaults(QStringLiteral("menu bar"), window.menuBar()->actions());
+        QStringList faults = menuAccessKeyFaults(QStringLiteral("menu bar"), window.menuBar()->actions());
         for (const QAction* menu : window.menuBar()->actions())
-            faults += accessKeyFaults(menu->text(), menu->menu()->actions());
+            faults += menuAccessKeyFaults(menu->text(), menu->menu()->actions());
         for (const char* name : {"treeMenu", "trayMenu"}) {
             const QMenu* menu = window.findChild<QMenu*>(QLatin1String(name));
             ASSERT_NE(nullptr, menu) << name;
-            faults += accessKeyFaults(QLatin1String(name), menu->actions());
+            faults += menuAccessKeyFaults(QLatin1String(name), menu->actions());
+        }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every dialog of both programs, and the updater in each of its modes: a key
+// on each button and each field's label, none twice, in both languages.
+TEST(InterfaceLanguage, EveryDialogControlHasAnAccessKeyOfItsOwnInBothLanguages)
+{
+    for (const Choice choice : {Choice::Chinese, Choice::English}) {
+        SCOPED_TRACE(choice == Choice::English ? "English" : "Chinese");
+        InterfaceLanguage language(choice);
+        PlayerFixture player;
+        MainWindow& window = player.start();
+        RegistryStore registry(player.appPath("registry.reg"));
+        RecordingShell shell;
+        ProxyDialog proxy(registry, player.dialogs, &window);
+        AboutDialog about(MakerDetails::ofThisBuild(), shell, &window);
+        OpenUrlDialog openUrl(&window, ProfileFile(player.appPath("Ondalo.ini")), [](const QString&) {});
+        ProblemReportDialog report(player.dialogs, QStringLiteral("http://radio.example.cn"), &window);
+        StationRecommendationDialog recommendation(player.dialogs, QStringLiteral("http://radio.example.cn"), &window);
+        const QStringList keyless{QCoreApplication::translate("GroupNameDialog", "确定"),
+                                  QCoreApplication::translate("GroupNameDialog", "取消")};
+        QStringList faults;
+        for (const QWidget* dialog : std::initializer_list<const QWidget*>{
+                 player.stationEditor.get(), player.groupDialog.get(), &proxy, &about, &openUrl, &report, &recommendation})
+            faults += windowAccessKeyFaults(*dialog, keyless);
+        const ApplicationFolders folders{player.appFolder.path(), player.appFolder.path()};
+        for (const QStringList& mode : {QStringList(), QStringList{QStringLiteral("online")}, QStringList{QStringLiteral("import")}}) {
+            UpdaterWindow updater(folders, mode, player.dialogs);
+            faults += windowAccessKeyFaults(updater, keyless);
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }

@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 #include "StationTreeView.h"
 #include "TreeShape.h"
+#include "WaitFor.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -257,6 +258,29 @@ TEST_F(MainWindowCatalogueTest, AddOfAnExistingNameOverwritesItsRecordAndAddsNoN
     const auto records = storedRecords();
     ASSERT_EQ(3u, records.size());
     EXPECT_EQ((StationRecord{"Jazz", "http://jazz/new.mp3", 0, ""}), records[2]);
+}
+
+// From the keyboard alone: the access key adds, Escape closes from a field
+// and lets go of the record file.
+TEST_F(MainWindowCatalogueTest, EditorWorksFromTheKeyboard)
+{
+    start();
+    selectNode(QStringLiteral("新闻"));
+    StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
+    editor.show();
+    editor.activateWindow(); // access keys go to the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    type(editor, QStringLiteral("键盘台"), QStringLiteral("http://keys/live"), QString(), 0);
+    editor.playUrlEdit->setFocus();
+    QTest::keyClick(editor.playUrlEdit, Qt::Key_A, Qt::AltModifier);
+    // An access key clicks its button the way a mouse does, a moment later.
+    EXPECT_TRUE(waitFor([&] { return editor.nameEdit->text().isEmpty(); })) << "Alt+A added the station and cleared the fields";
+    QTest::keyClick(editor.nameEdit, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(nullptr, editor.m_recordFile);
+    const auto records = storedRecords();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ("http://keys/live", records.back().playUrl);
 }
 
 TEST_F(MainWindowCatalogueTest, ModifyOverwritesInPlaceAndRenamesTheNode)

@@ -1,5 +1,6 @@
 // The main window with a real notification area (see TrayTestMain.cpp).
 
+#include "Artwork.h"
 #include "PlayerFixture.h"
 #include "TrayIcon.h"
 #include "WaitFor.h"
@@ -46,4 +47,24 @@ TEST_F(MainWindowTrayTest, TrayMenuItemsHideAndShowTheWindow)
     EXPECT_FALSE(form.isVisible());
     actions.at(0)->trigger();
     EXPECT_TRUE(form.isVisible());
+}
+
+// A tray may ask for any size: each frame and the still icon are drawn at
+// every size from 16 to 256 pixels, not magnified from one small picture
+// (the loudspeaker's body is solid at its centre at every size).
+TEST(TrayArtwork, EveryFrameIsDrawnAtEverySize)
+{
+    QList<QIcon> icons = Artwork::trayFrames();
+    icons << Artwork::trayStill();
+    for (const QIcon& icon : icons) {
+        const QList<QSize> sizes = icon.availableSizes();
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            SCOPED_TRACE(size);
+            ASSERT_TRUE(sizes.contains(QSize(size, size)));
+            const QImage picture = icon.pixmap(size).toImage();
+            ASSERT_EQ(QSize(size, size), picture.size());
+            EXPECT_EQ(255, qAlpha(picture.pixel(size * 4 / 16, size / 2))) << "the speaker's body";
+            EXPECT_EQ(0, qAlpha(picture.pixel(0, 0))) << "a transparent corner";
+        }
+    }
 }

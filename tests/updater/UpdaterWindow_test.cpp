@@ -41,10 +41,10 @@ TEST_F(UpdaterWindowTest, LayoutOfEachMode)
         bool serverListShown;
         QPoint panel1Place;
     } cases[] = {
-        {{}, "云雀星智能升级程序", "升级", QRect(184, 77, 65, 22), 242, true, QPoint(0, 130)},
-        {{QStringLiteral("online")}, "云雀星智能升级程序 - 在线更新电台数据", "更新", QRect(184, 77, 65, 22), 242, true, QPoint(0, 130)},
-        {{QStringLiteral("Online")}, "云雀星智能升级程序", "升级", QRect(184, 77, 65, 22), 242, true, QPoint(0, 130)},
-        {{QStringLiteral("import")}, "云雀星智能升级程序 - 用本地文件更新数据", "选择文件", QRect(280, 77, 65, 22), 112, false, QPoint(0, 0)},
+        {{}, "云雀星智能升级程序", "升级(&U)", QRect(184, 77, 65, 22), 242, true, QPoint(0, 130)},
+        {{QStringLiteral("online")}, "云雀星智能升级程序 - 在线更新电台数据", "更新(&U)", QRect(184, 77, 65, 22), 242, true, QPoint(0, 130)},
+        {{QStringLiteral("Online")}, "云雀星智能升级程序", "升级(&U)", QRect(184, 77, 65, 22), 242, true, QPoint(0, 130)},
+        {{QStringLiteral("import")}, "云雀星智能升级程序 - 用本地文件更新数据", "选择文件(&F)", QRect(280, 77, 65, 22), 112, false, QPoint(0, 0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -60,14 +60,14 @@ TEST_F(UpdaterWindowTest, LayoutOfEachMode)
 
         // What every mode shares.
         EXPECT_EQ(QRect(0, 0, 369, 130), form.serverPanel->geometry());
-        EXPECT_EQ(text("选择升级服务器"), form.serverListLabel->text());
+        EXPECT_EQ(text("选择升级服务器(&S)"), form.serverListLabel->text());
         EXPECT_EQ(QPoint(17, 11), form.serverListLabel->pos());
         EXPECT_EQ(QRect(17, 28, 336, 99), form.serverList->geometry());
         EXPECT_EQ(text("服务器"), form.serverList->headerItem()->text(0));
         EXPECT_EQ(text("服务器网址"), form.serverList->headerItem()->text(1));
         EXPECT_EQ(90, form.serverList->header()->sectionSize(0));
         EXPECT_EQ(242, form.serverList->header()->sectionSize(1));
-        EXPECT_EQ(text("中止"), form.cancelButton->text());
+        EXPECT_EQ(text("中止(&A)"), form.cancelButton->text());
         EXPECT_EQ(QRect(280, 77, 69, 22), form.cancelButton->geometry());
         EXPECT_FALSE(form.cancelButton->isEnabled());
         EXPECT_TRUE(form.startButton->isEnabled());

@@ -42,14 +42,15 @@ FeedbackDialog::~FeedbackDialog() = default;
 
 void FeedbackDialog::createContactRow(int left, int sendLeft)
 {
-    auto* contactLabel = new QLabel(tr("您的联系方式（Email、QQ号等）"), this);
+    auto* contactLabel = new QLabel(tr("您的联系方式（Email、QQ号等）(&C)"), this);
     contactLabel->move(left, 182);
     contactLabel->setObjectName(QStringLiteral("contactLabel"));
     m_contactEdit = new QLineEdit(this);
     m_contactEdit->setGeometry(left, 197, 233, 20);
     m_contactEdit->setObjectName(QStringLiteral("contactEdit"));
     m_contactEdit->installEventFilter(this);
-    m_sendButton = new QPushButton(envelopeGlyph(), tr("发送"), this);
+    contactLabel->setBuddy(m_contactEdit);
+    m_sendButton = new QPushButton(envelopeGlyph(), tr("发送(&S)"), this);
     m_sendButton->setGeometry(sendLeft, 196, 68, 23);
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
     connect(m_sendButton, &QPushButton::clicked, this, &FeedbackDialog::send);

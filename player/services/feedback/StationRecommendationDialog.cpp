@@ -13,9 +13,11 @@
 
 namespace {
 
-void label(QWidget* parent, const QString& caption, const char* name, int left, int top)
+// A caption whose access key moves the focus to its field.
+void label(QWidget* parent, const QString& caption, QWidget* field, const char* name, int left, int top)
 {
     auto* label = new QLabel(caption, parent);
+    label->setBuddy(field);
     label->setObjectName(QLatin1String(name));
     label->move(left, top);
 }
@@ -55,12 +57,12 @@ StationRecommendationDialog::StationRecommendationDialog(Dialogs& dialogs, QStri
     introLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     introLabel->setGeometry(36, 15, 313, 27);
 
-    label(this, tr("电台名称"), "nameLabel", 28, 47);
     m_nameEdit = fieldEdit(this, "nameEdit", RecordLayout::NameCapacity, 61);
-    label(this, tr("播放网址"), "playUrlLabel", 28, 90);
+    label(this, tr("电台名称(&N)"), m_nameEdit, "nameLabel", 28, 47);
     m_playUrlEdit = fieldEdit(this, "playUrlEdit", RecordLayout::PlayUrlCapacity, 104);
-    label(this, tr("节目表网址"), "programmeGuideLabel", 27, 134);
+    label(this, tr("播放网址(&U)"), m_playUrlEdit, "playUrlLabel", 28, 90);
     m_programmeGuideEdit = fieldEdit(this, "programmeGuideEdit", RecordLayout::PlayBillUrlCapacity, 147);
+    label(this, tr("节目表网址(&P)"), m_programmeGuideEdit, "programmeGuideLabel", 27, 134);
     for (QLineEdit* edit : {m_nameEdit, m_playUrlEdit, m_programmeGuideEdit})
         edit->installEventFilter(this);
 

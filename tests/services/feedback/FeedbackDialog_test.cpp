@@ -125,7 +125,7 @@ TEST_F(FeedbackDialogTest, ControlsSitWhereDesignedInTabOrderWithTheFirstFieldFo
         std::vector<Place> places;
         std::vector<const char*> tabOrder; // from the initially focused control round to it
     };
-    const QString contactCaption = QStringLiteral("您的联系方式（Email、QQ号等）");
+    const QString contactCaption = QStringLiteral("您的联系方式（Email、QQ号等）(&C)");
     const Layout layouts[] = {
         {Kind::ProblemReport,
          QStringLiteral("用户发现问题"),
@@ -135,22 +135,22 @@ TEST_F(FeedbackDialogTest, ControlsSitWhereDesignedInTabOrderWithTheFirstFieldFo
           {"reportEdit", {24, 48, 333, 121}, {}},
           {"contactLabel", {24, 182, 0, 0}, contactCaption},
           {"contactEdit", {24, 197, 233, 20}, {}},
-          {"sendButton", {288, 196, 68, 23}, QStringLiteral("发送")}},
+          {"sendButton", {288, 196, 68, 23}, QStringLiteral("发送(&S)")}},
          {"reportEdit", "contactEdit", "sendButton"}},
         {Kind::StationRecommendation,
          QStringLiteral("用户推荐电台"),
          {384, 243},
          {{"introLabel", {36, 15, 313, 27},
            QStringLiteral("    如果您发现有新的电台，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！")},
-          {"nameLabel", {28, 47, 0, 0}, QStringLiteral("电台名称")},
+          {"nameLabel", {28, 47, 0, 0}, QStringLiteral("电台名称(&N)")},
           {"nameEdit", {28, 61, 326, 20}, {}},
-          {"playUrlLabel", {28, 90, 0, 0}, QStringLiteral("播放网址")},
+          {"playUrlLabel", {28, 90, 0, 0}, QStringLiteral("播放网址(&U)")},
           {"playUrlEdit", {28, 104, 326, 20}, {}},
-          {"programmeGuideLabel", {27, 134, 0, 0}, QStringLiteral("节目表网址")},
+          {"programmeGuideLabel", {27, 134, 0, 0}, QStringLiteral("节目表网址(&P)")},
           {"programmeGuideEdit", {28, 147, 326, 20}, {}},
           {"contactLabel", {28, 182, 0, 0}, contactCaption},
           {"contactEdit", {28, 197, 233, 20}, {}},
-          {"sendButton", {284, 196, 68, 23}, QStringLiteral("发送")}},
+          {"sendButton", {284, 196, 68, 23}, QStringLiteral("发送(&S)")}},
          {"nameEdit", "playUrlEdit", "programmeGuideEdit", "contactEdit", "sendButton"}},
     };
     QWidget mainWindow;
