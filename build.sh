@@ -39,11 +39,20 @@ install_missing() {
   fi
 }
 
+# One build folder for every command: each builds the targets it needs, so a
+# later command reuses what an earlier one compiled.
+#   build_main              everything the tests need (programs and tests)
+#   build_main programs     the programs, the banner module and the data only
+#   build_main programs benchmarks
 build_main() {
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDALO_WERROR=$werror
-  cmake --build build
+  if [ $# -gt 0 ]; then
+    cmake --build build --target "$@"
+  else
+    cmake --build build
+  fi
 }
 
 # libFuzzer needs clang; the fuzz targets get a build of their own.
@@ -84,7 +93,7 @@ fi
 install_missing
 case "$action" in
   run)
-    build_main
+    build_main programs
     exec build/app/Ondalo
     ;;
   test)
@@ -98,11 +107,11 @@ case "$action" in
     ctest --test-dir build --output-on-failure -j 2
     ;;
   bench)
-    build_main
+    build_main programs benchmarks
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
   install)
-    build_main
+    build_main programs
     scripts/install-user.sh build/app build/desktop
     ;;
   deb)
