@@ -8,7 +8,9 @@
 #
 # runs defaults to 10000000 per target; targets default to all of them.
 # FUZZ_MAX_SECONDS=N stops each target after N seconds if the runs are not
-# done by then (the figures say how far it got). Not part of the tests: at a
+# done by then (the figures say how far it got). FUZZ_TIMEOUT=N (default 5)
+# is how long one input may take before it counts as a hang: raise it on a
+# machine that is busy with other work, where a starved input looks hung. Not part of the tests: at a
 # few thousand executions a second this takes hours.
 set -uo pipefail
 
@@ -16,6 +18,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-10000000}
 shift || true
 max_seconds=${FUZZ_MAX_SECONDS:-0}
+timeout=${FUZZ_TIMEOUT:-5}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDALO_FUZZ=ON >/dev/null || exit 1
 cmake --build build-fuzz || exit 1
@@ -38,7 +41,7 @@ for name in "${targets[@]}"; do
     mkdir -p "$corpus" "$findings"
     echo "Fuzzing $name for $runs executions"
     begin=$(date +%s)
-    build-fuzz/fuzz/"$name" -runs="$runs" -max_total_time="$max_seconds" -timeout=5 -rss_limit_mb=2048 \
+    build-fuzz/fuzz/"$name" -runs="$runs" -max_total_time="$max_seconds" -timeout="$timeout" -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" fuzz/corpus/"$name" >"$log" 2>&1
     status=$?
     seconds=$(( $(date +%s) - begin ))

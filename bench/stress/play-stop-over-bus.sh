@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Play and Stop in quick succession through the built player's media-control
+# bus, as media keys and double clicks do: PAIRS pairs (1 000 by default)
+# against the loopback radio, half of them with a pause of up to 0.1 s
+# between Play and Stop so that Stop meets every stage of an opening. The
+# player must be alive after all of them and close normally.
+#
+#   bench/stress/play-stop-over-bus.sh [build/app] [pairs]
+#
+# Not part of the tests: it takes minutes. Needs the built player and
+# bench_loopback_radio (./build.sh bench builds both), dbus-run-session.
+set -euo pipefail
+
+# A private session bus, so that no other player on the machine answers.
+if [ -z "${ONDALO_STRESS_BUS:-}" ]; then
+    ONDALO_STRESS_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+app_build=${1:-build/app}
+pairs=${2:-1000}
+radio_program=$(realpath "$app_build/../bench/bench_loopback_radio")
+source "$(dirname "$0")/../support/player-folder.sh"
+prepare_player_folder "$app_build"
+
+coproc radio { exec "$radio_program"; }
+read -r stream_url <&"${radio[0]}"
+trap 'kill "$radio_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+
+"$work/Ondalo" >/dev/null 2>&1 &
+pid=$!
+wait_until_listening "$pid"
+until dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+        org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || { echo "the player ended before its bus name came" >&2; exit 1; }
+    sleep 0.05
+done
+
+player_call() {
+    dbus-send --session --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 "org.mpris.MediaPlayer2.Player.$1" "${@:2}"
+}
+
+player_call OpenUri "string:$stream_url"
+sleep 2
+for pair in $(seq "$pairs"); do
+    player_call Play
+    if [ $((pair % 2)) -eq 0 ]; then sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"; fi
+    player_call Stop
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" && status=0 || status=$?
+        echo "the player ended after $pair pairs (status $status)" >&2
+        exit 1
+    fi
+done
+
+# Every call queued is answered before the close request is.
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+    org.freedesktop.DBus.Peer.Ping >/dev/null
+kill -TERM "$pid"
+wait "$pid" && status=0 || status=$?
+# A close on SIGTERM saves, then ends with 128 + 15.
+[ "$status" -eq 143 ] || { echo "the player ended with status $status after the pairs" >&2; exit 1; }
+echo "pairs: $pairs, the player alive after all of them and closed normally"
