@@ -90,21 +90,28 @@ if [ "$action" = uninstall ]; then
   exec scripts/uninstall-user.sh
 fi
 
+begin_install=$SECONDS
 install_missing
+echo "install_missing: $((SECONDS - begin_install)) s"
 case "$action" in
   run)
     build_main programs
     exec build/app/Ondalo
     ;;
   test)
-    run_fuzzers
-    build_main
+    # Where the time goes, printed at the end (the slowest tests are in
+    # ctest's own list above it).
+    timed() { local begin=$SECONDS; "$@"; phases+=("$1: $((SECONDS - begin)) s"); }
+    phases=()
+    timed run_fuzzers
+    timed build_main
     # Tests get private runtime and config folders, never the user's.
     XDG_RUNTIME_DIR=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
     chmod 700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR XDG_CONFIG_HOME
     start_tray_display
-    ctest --test-dir build --output-on-failure -j 2
+    timed ctest --test-dir build --output-on-failure -j 2
+    printf '%s\n' "${phases[@]}"
     ;;
   bench)
     build_main programs benchmarks
