@@ -1,15 +1,12 @@
 #include "ProfileBatch.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
 
 namespace {
 
-bool sameAsciiName(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
+constexpr auto sameAsciiName = AsciiText::equalsIgnoringCase;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include "AsciiText.h"
 #include "AtomicReplace.h"
 #include "ExclusiveFile.h"
 #include "ExclusiveFileChecks.h"
@@ -11,34 +12,10 @@
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+using AsciiText::trimSpacesAndTabs;
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
+// Section and key names match as Windows matches them: ASCII letters in any case.
+constexpr auto sameName = AsciiText::equalsIgnoringCase;
 
 // One line of the file with its own line end, kept as found.
 struct Line {
@@ -68,11 +45,11 @@ std::vector<Line> splitLines(std::string_view content)
 // "[name]" gives name; anything else is no section line.
 std::optional<std::string_view> sectionName(std::string_view body)
 {
-    body = trim(body);
+    body = trimSpacesAndTabs(body);
     if (body.empty() || body.front() != '[')
         return std::nullopt;
     const auto close = body.find(']');
-    return trim(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    return trimSpacesAndTabs(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 // "key=value" gives key; a line without "=" is no key line.
@@ -81,7 +58,7 @@ std::optional<std::string_view> keyName(std::string_view body)
     const auto equals = body.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    return trim(body.substr(0, equals));
+    return trimSpacesAndTabs(body.substr(0, equals));
 }
 
 int digitValue(char c)
@@ -166,7 +143,7 @@ bool find(std::string_view content, std::string_view section, std::string_view k
         if (!inSection)
             continue;
         if (const auto name = keyName(line.body); name && sameName(*name, key)) {
-            value = std::string(trim(line.body.substr(line.body.find('=') + 1)));
+            value = std::string(trimSpacesAndTabs(line.body.substr(line.body.find('=') + 1)));
             return true;
         }
     }
@@ -188,7 +165,7 @@ std::string set(std::string_view content, std::string_view section, std::string_
                 sectionLine = i;
             continue;
         }
-        if (!sectionLine || trim(lines[i].body).empty())
+        if (!sectionLine || trimSpacesAndTabs(lines[i].body).empty())
             continue;
         lastKeyLine = i;
         if (const auto name = keyName(lines[i].body); name && sameName(*name, key)) {

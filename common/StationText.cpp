@@ -1,13 +1,10 @@
 #include "StationText.h"
 
+#include "AsciiText.h"
+
 #include <charconv>
 
 namespace {
-
-bool isBlankOrControl(char c)
-{
-    return static_cast<unsigned char>(c) <= 0x20;
-}
 
 std::string field(std::string_view text, std::size_t capacity)
 {
@@ -36,16 +33,12 @@ int playTypeOf(std::string_view text)
 
 std::string_view trimBlanks(std::string_view text)
 {
-    while (!text.empty() && isBlankOrControl(text.front()))
-        text.remove_prefix(1);
-    return trimTrailingBlanks(text);
+    return AsciiText::trim(text, AsciiText::isSpaceOrControl);
 }
 
 std::string_view trimTrailingBlanks(std::string_view text)
 {
-    while (!text.empty() && isBlankOrControl(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return AsciiText::trimEnd(text, AsciiText::isSpaceOrControl);
 }
 
 StationRecord parseStationLine(std::string_view line)

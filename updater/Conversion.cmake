@@ -12,7 +12,7 @@ add_library(ondalo_conversion STATIC
   ${CMAKE_CURRENT_LIST_DIR}/RecordMerge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordFileDraft.cpp)
 target_include_directories(ondalo_conversion PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(ondalo_conversion PUBLIC ondalo_common)
+target_link_libraries(ondalo_conversion PUBLIC ondalo_common PRIVATE ondalo_ascii_text)
 set_target_properties(ondalo_conversion PROPERTIES AUTOMOC OFF)
 ondalo_strict(ondalo_conversion)
 

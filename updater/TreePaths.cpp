@@ -1,5 +1,7 @@
 #include "TreePaths.h"
 
+#include "AsciiText.h"
+
 #include "StationText.h"
 
 #include <algorithm>
@@ -60,8 +62,8 @@ std::string foldLetterCase(std::string_view text)
     std::string folded(text);
     for (std::size_t i = 0; i < folded.size();) {
         const std::size_t size = leadingCharacterSize(std::string_view(folded).substr(i));
-        if (size == 1 && folded[i] >= 'A' && folded[i] <= 'Z')
-            folded[i] = static_cast<char>(folded[i] - 'A' + 'a');
+        if (size == 1)
+            folded[i] = AsciiText::toLower(folded[i]);
         i += size;
     }
     return folded;

@@ -1,5 +1,6 @@
 #include "UpgradeList.h"
 
+#include "AsciiText.h"
 #include "TextLines.h"
 
 #include <system_error>
@@ -8,18 +9,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isBlankOrControl(char c)
-{
-    return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
-}
-
+// Blanks and control bytes, DEL included, off both ends.
 std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && isBlankOrControl(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlankOrControl(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return AsciiText::trim(text, [](char c) { return AsciiText::isSpaceOrControl(c) || c == 0x7f; });
 }
 
 fs::path pathOf(std::string_view name)

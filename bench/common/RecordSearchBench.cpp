@@ -1,7 +1,7 @@
 // Finding a station record by name in a large record file, against reading
 // the same file from start to end with plain read() calls.
 
-#include "BenchTempDir.h"
+#include "TempDir.h"
 #include "PlainFileTransfer.h"
 #include "StationRecordFile.h"
 #include "StationData.h"
@@ -16,7 +16,7 @@ constexpr std::size_t RecordCount = 100000;
 
 // The record file, written once per run; the searches read it from the page cache.
 struct RecordFile {
-    BenchTempDir tempDir;
+    TempDir tempDir;
     std::filesystem::path path = tempDir / "radioinfo.dat";
 
     RecordFile()

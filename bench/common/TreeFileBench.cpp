@@ -1,7 +1,7 @@
 // Loading and saving a large station tree file, against reading the same
 // bytes with plain read() calls and writing them with write, fsync and rename.
 
-#include "BenchTempDir.h"
+#include "TempDir.h"
 #include "PlainFileTransfer.h"
 #include "StationData.h"
 #include "TreeText.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t NodeCount = 100000;
 
 struct TreeFiles {
-    BenchTempDir tempDir;
+    TempDir tempDir;
     TreeItems items = makeStationTree(NodeCount);
     std::string text = writeTreeText(items);
     std::filesystem::path loadPath = tempDir / "dttree.dat";

@@ -4,7 +4,7 @@
 // appended. Each name is looked up in an index of the file's names read once;
 // the plain scan of the whole file per name is measured beside it.
 
-#include "BenchTempDir.h"
+#include "TempDir.h"
 #include "RecordMerge.h"
 #include "StationData.h"
 #include "StationRecordFile.h"
@@ -19,7 +19,7 @@ constexpr std::size_t TargetCount = 100000;
 constexpr std::size_t SourceCount = 10000;
 
 struct MergeFiles {
-    BenchTempDir tempDir;
+    TempDir tempDir;
     std::filesystem::path original = tempDir / "dtlb.original";
     std::filesystem::path source = tempDir / "source.dat";
     std::filesystem::path target = tempDir / "dtlb.dat";

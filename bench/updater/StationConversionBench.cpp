@@ -2,7 +2,7 @@
 // as the updater does: into a folder without station files, and once more
 // into the folder it produced, where every station is found and rewritten.
 
-#include "BenchTempDir.h"
+#include "TempDir.h"
 #include "StationConversion.h"
 #include "StationData.h"
 
@@ -78,7 +78,7 @@ void BM_ConvertIntoAnEmptyFolder(benchmark::State& state)
     ProgressGaps gaps;
     for (auto _ : state) {
         state.PauseTiming();
-        BenchTempDir dir;
+        TempDir dir;
         state.ResumeTiming();
         convertStationText(dir.path(), lines, gaps.callback());
         gaps.finish();
@@ -91,7 +91,7 @@ void BM_ConvertIntoAnEmptyFolder(benchmark::State& state)
 void BM_ConvertAgainIntoItsOwnResult(benchmark::State& state)
 {
     const std::vector<std::string>& lines = stationText();
-    BenchTempDir dir;
+    TempDir dir;
     convertStationText(dir.path(), lines);
     ProgressGaps gaps;
     for (auto _ : state) {
@@ -131,7 +131,7 @@ void BM_ConvertTenThousandStationsIntoAHundredThousandRecords(benchmark::State& 
     const std::vector<std::string> lines = tenThousandStations();
     for (auto _ : state) {
         state.PauseTiming();
-        BenchTempDir dir;
+        TempDir dir;
         writeRecords(dir.path());
         state.ResumeTiming();
         convertStationText(dir.path(), lines);
@@ -145,7 +145,7 @@ void BM_StoreTenThousandStationsByPlainScan(benchmark::State& state)
     const std::vector<std::string> lines = tenThousandStations();
     for (auto _ : state) {
         state.PauseTiming();
-        BenchTempDir dir;
+        TempDir dir;
         writeRecords(dir.path());
         StationRecordFile records(dir.path() / "dtlb.dat", StationRecordFile::Mode::ReadWrite);
         state.ResumeTiming();

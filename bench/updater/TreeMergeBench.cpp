@@ -2,7 +2,7 @@
 // of their own) into a station tree of 100 000 nodes: in memory, and as the
 // updater does it, from the tree file to the tree file replaced on disk.
 
-#include "BenchTempDir.h"
+#include "TempDir.h"
 #include "StationConversion.h"
 #include "StationData.h"
 #include "TreeMerge.h"
@@ -89,7 +89,7 @@ void BM_MergeTrees(benchmark::State& state)
 void BM_MergeTreeFile(benchmark::State& state)
 {
     const MergeData& data = mergeData();
-    BenchTempDir dir;
+    TempDir dir;
     for (auto _ : state) {
         state.PauseTiming();
         saveTreeFile(dir / "dttree.dat", data.Tree);

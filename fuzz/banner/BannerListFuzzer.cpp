@@ -5,6 +5,7 @@
 // comma and no line break; a display time of 0 or more; an address that
 // passes the check begins with http:// or https://.
 
+#include "AsciiText.h"
 #include "BannerList.h"
 #include "FuzzSupport.h"
 
@@ -12,17 +13,7 @@ namespace {
 
 bool startsWithWebScheme(std::string_view address)
 {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
-        if (address.size() < scheme.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < scheme.size(); ++i)
-            same = same && lower(address[i]) == scheme[i];
-        if (same)
-            return true;
-    }
-    return false;
+    return AsciiText::startsWithIgnoringCase(address, "http://") || AsciiText::startsWithIgnoringCase(address, "https://");
 }
 
 } // namespace

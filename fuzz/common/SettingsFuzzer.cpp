@@ -2,6 +2,7 @@
 // Input: section, key and value (libFuzzer's length-prefix-free strings, see
 // FuzzedDataProvider::ConsumeRandomLengthString), then the file content.
 
+#include "AsciiText.h"
 #include "FuzzSupport.h"
 #include "ProfileFile.h"
 
@@ -12,30 +13,8 @@
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
+using AsciiText::trimSpacesAndTabs;
+constexpr auto sameName = AsciiText::equalsIgnoringCase;
 
 bool hasLineBreak(std::string_view s)
 {
@@ -46,10 +25,10 @@ bool hasLineBreak(std::string_view s)
 // so that it reads back as itself; anything else may split or change lines.
 bool readsBackAsWritten(std::string_view section, std::string_view key, std::string_view value)
 {
-    const bool sectionFits = !hasLineBreak(section) && section.find(']') == std::string_view::npos && trim(section) == section;
-    const bool keyFits = !hasLineBreak(key) && key.find('=') == std::string_view::npos && trim(key) == key
+    const bool sectionFits = !hasLineBreak(section) && section.find(']') == std::string_view::npos && trimSpacesAndTabs(section) == section;
+    const bool keyFits = !hasLineBreak(key) && key.find('=') == std::string_view::npos && trimSpacesAndTabs(key) == key
         && (key.empty() || key.front() != '[');
-    const bool valueFits = !hasLineBreak(value) && trim(value) == value;
+    const bool valueFits = !hasLineBreak(value) && trimSpacesAndTabs(value) == value;
     return sectionFits && keyFits && valueFits;
 }
 
@@ -77,12 +56,12 @@ std::vector<Entry> namedEntries(std::string_view content)
         std::size_t end = content.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = content.size();
-        const std::string_view line = trim(content.substr(pos, end - pos));
+        const std::string_view line = trimSpacesAndTabs(content.substr(pos, end - pos));
         pos = end + 1;
         if (!line.empty() && line.front() == '[') {
-            section = std::string(trim(line.substr(1, line.find(']') == std::string_view::npos ? std::string_view::npos : line.find(']') - 1)));
+            section = std::string(trimSpacesAndTabs(line.substr(1, line.find(']') == std::string_view::npos ? std::string_view::npos : line.find(']') - 1)));
         } else if (const auto equals = line.find('='); equals != std::string_view::npos) {
-            entries.push_back({section, std::string(trim(line.substr(0, equals)))});
+            entries.push_back({section, std::string(trimSpacesAndTabs(line.substr(0, equals)))});
         }
     }
     return entries;

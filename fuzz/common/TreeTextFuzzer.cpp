@@ -2,6 +2,7 @@
 // well-formed nodes, a level error or a NUL error, and what it gives must survive a write
 // and a second read unchanged.
 
+#include "AsciiText.h"
 #include "FuzzSupport.h"
 #include "NodeKind.h"
 #include "TreeText.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == '\t' || c == ' ';
-}
+using AsciiText::isSpaceOrTab;
 
 // What any node from readTreeText looks like, and how nodes follow each other.
 void checkNodes(const TreeItems& items)
@@ -24,7 +22,7 @@ void checkNodes(const TreeItems& items)
         FUZZ_REQUIRE(item.level >= 0);
         FUZZ_REQUIRE(item.level <= previous + 1);
         FUZZ_REQUIRE(item.text.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
-        FUZZ_REQUIRE(item.text.empty() || !isBlank(item.text.front()));
+        FUZZ_REQUIRE(item.text.empty() || !isSpaceOrTab(item.text.front()));
         previous = item.level;
     }
 }
@@ -78,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The first line never fails, and the failing one jumps more than a level.
         FUZZ_REQUIRE(!items.empty());
         FUZZ_REQUIRE(error.level() > items.back().level + 1);
-        FUZZ_REQUIRE(error.itemText().empty() || !isBlank(error.itemText().front()));
+        FUZZ_REQUIRE(error.itemText().empty() || !isSpaceOrTab(error.itemText().front()));
     } catch (const TreeNulError& error) {
         errorLevel = -1;
         FUZZ_REQUIRE(error.Line() >= 1);

@@ -1,5 +1,7 @@
 #include "RegistryDocument.h"
 
+#include "AsciiText.h"
+
 #include "RegistryErrors.h"
 
 #include <cstdio>
@@ -28,13 +30,11 @@ std::string_view rootName(RegistryRoot root)
     return {};
 }
 
+// Blanks off both ends, and a carriage return the line split left at the end.
 std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
+    return AsciiText::trimEnd(AsciiText::trimStart(text, AsciiText::isSpaceOrTab),
+                              [](char c) { return AsciiText::isSpaceOrTab(c) || c == '\r'; });
 }
 
 bool startsWith(std::string_view text, std::string_view prefix)
@@ -138,15 +138,6 @@ std::optional<RegistryValue> readValue(std::string_view data)
     return RegistryValue{type, *bytes};
 }
 
-std::string lowerAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string quotedText(std::string_view text)
 {
     std::string out = "\"";
@@ -209,14 +200,7 @@ std::string normalizedKeyPath(std::string_view path)
 
 bool sameRegistryName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
+    return AsciiText::equalsIgnoringCase(a, b);
 }
 
 RegistryDocument RegistryDocument::parse(std::string_view text)
@@ -278,7 +262,7 @@ RegistryDocument RegistryDocument::parse(std::string_view text)
             if (!found)
                 throw RegistryParseError(firstLine, "unknown root " + std::string(root));
             const std::string path = normalizedKeyPath(slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1));
-            const auto [known, added] = keyAt.emplace(std::to_string(static_cast<int>(found->root)) + '\\' + lowerAscii(path),
+            const auto [known, added] = keyAt.emplace(std::to_string(static_cast<int>(found->root)) + '\\' + AsciiText::toLower(path),
                                                       document.m_keys.size());
             if (added)
                 document.m_keys.push_back({found->root, path, {}});
@@ -306,7 +290,7 @@ RegistryDocument RegistryDocument::parse(std::string_view text)
         if (!value)
             throw RegistryParseError(firstLine, "value not understood");
         auto& values = document.m_keys[*key].values;
-        const auto [known, added] = valueAt.emplace(std::to_string(*key) + '\\' + lowerAscii(name), values.size());
+        const auto [known, added] = valueAt.emplace(std::to_string(*key) + '\\' + AsciiText::toLower(name), values.size());
         if (added)
             values.push_back({std::move(name), std::move(*value)});
         else

@@ -1,5 +1,6 @@
 #include "PlaylistReader.h"
 
+#include "AsciiText.h"
 #include "StationText.h"
 
 #include <charconv>
@@ -15,20 +16,7 @@ bool isAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[i]) != lower(prefix[i]))
-            return false;
-    return true;
-}
+using AsciiText::startsWithIgnoringCase;
 
 // The lines of text, trimmed, blank ones left out.
 std::vector<std::string_view> textLines(std::string_view text)
@@ -66,7 +54,7 @@ std::vector<PlaylistEntry> readM3u(const std::vector<std::string_view>& lines, b
     std::string_view title;
     for (const std::string_view line : lines) {
         if (line.front() == '#') {
-            if (startsWithNoCase(line, "#EXTINF:"))
+            if (startsWithIgnoringCase(line, "#EXTINF:"))
                 title = extinfTitle(line);
             continue;
         }
@@ -81,7 +69,7 @@ std::vector<PlaylistEntry> readM3u(const std::vector<std::string_view>& lines, b
 // The number after a key's name ("File12" -> 12); -1 when there is none.
 int entryNumber(std::string_view key, std::string_view name)
 {
-    if (!startsWithNoCase(key, name))
+    if (!startsWithIgnoringCase(key, name))
         return -1;
     const std::string_view digits = key.substr(name.size());
     int number = -1;
@@ -149,9 +137,9 @@ std::vector<PlaylistEntry> readPlaylist(std::string_view bytes)
     if (lines.empty())
         throw PlaylistError(PlaylistError::Reason::NotAPlaylist);
 
-    const bool extended = startsWithNoCase(lines.front(), "#EXTM3U");
+    const bool extended = startsWithIgnoringCase(lines.front(), "#EXTM3U");
     std::size_t section = 0;
-    while (section < lines.size() && !startsWithNoCase(lines[section], "[playlist]"))
+    while (section < lines.size() && !startsWithIgnoringCase(lines[section], "[playlist]"))
         ++section;
     // Stray lines before "[playlist]" do not hide a PLS file.
     const std::vector<PlaylistEntry> entries

@@ -7,7 +7,7 @@
 
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ondalo-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ondalo-scratch-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
     m_path = pattern;

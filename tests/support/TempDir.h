@@ -1,5 +1,7 @@
 #pragma once
-// A fresh temporary folder for one test, removed with everything in it.
+// A fresh temporary folder for one test or benchmark run, removed with
+// everything in it. It lives under the system temporary folder (TMPDIR), so
+// the file system there decides what a flush to disk costs.
 
 #include <filesystem>
 #include <string>

@@ -1,5 +1,7 @@
 #include "BannerList.h"
 
+#include "AsciiText.h"
+
 #include <charconv>
 #include <climits>
 #include <optional>
@@ -11,28 +13,8 @@ namespace {
 
 constexpr std::size_t MaxValueBytes = 2047;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string lowerAscii(std::string_view s)
-{
-    std::string lower(s);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
+using AsciiText::isSpaceOrTab;
+using AsciiText::trimSpacesAndTabs;
 
 struct Key {
     std::string_view name;
@@ -67,11 +49,11 @@ std::vector<std::string> readEntries(std::string_view content)
         if (pos < content.size() && content[pos] == '\n')
             ++pos;
 
-        const std::string_view body = trim(line);
+        const std::string_view body = trimSpacesAndTabs(line);
         if (!body.empty() && body.front() == '[') {
             const std::size_t close = body.find(']');
-            const std::string_view name = trim(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-            const auto [found, added] = firstSection.emplace(lowerAscii(name), sections.size());
+            const std::string_view name = trimSpacesAndTabs(body.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            const auto [found, added] = firstSection.emplace(AsciiText::toLower(name), sections.size());
             listed.push_back(found->second);
             if (added) {
                 sections.push_back({name, {}, {}});
@@ -84,12 +66,12 @@ std::vector<std::string> readEntries(std::string_view content)
         const std::size_t equals = line.find('=');
         if (!current || equals == std::string_view::npos)
             continue;
-        const std::string_view name = trim(line.substr(0, equals));
+        const std::string_view name = trimSpacesAndTabs(line.substr(0, equals));
         if (name.empty())
             continue;
-        const std::string_view value = trim(line.substr(equals + 1));
+        const std::string_view value = trimSpacesAndTabs(line.substr(equals + 1));
         current->keys.push_back({name, value});
-        current->firstValues.emplace(lowerAscii(name), value);
+        current->firstValues.emplace(AsciiText::toLower(name), value);
     }
 
     std::vector<std::string> entries;
@@ -98,7 +80,7 @@ std::vector<std::string> readEntries(std::string_view content)
         for (const Key& key : section.keys) {
             if (entries.size() == MaxEntries)
                 return entries;
-            const auto value = section.firstValues.find(lowerAscii(key.name));
+            const auto value = section.firstValues.find(AsciiText::toLower(key.name));
             std::string_view seconds = value != section.firstValues.end() ? value->second : DefaultSeconds;
             seconds = seconds.substr(0, MaxValueBytes);
             std::string entry;
@@ -140,7 +122,7 @@ bool isWebPageAddress(std::string_view address)
             return false;
     }
     std::string_view rest;
-    const std::string lower = lowerAscii(address.substr(0, 8));
+    const std::string lower = AsciiText::toLower(address.substr(0, 8));
     if (lower.rfind("http://", 0) == 0)
         rest = address.substr(7);
     else if (lower.rfind("https://", 0) == 0)
