@@ -51,7 +51,8 @@ std::optional<ElfMachine> runningProgramMachine()
 UpdaterWindow::UpdaterWindow(const ApplicationFolders& folders, const QStringList& arguments, Dialogs& dialogs,
                              QWidget* parent)
     : QWidget(parent), m_dataDir(folders.dataFolder), m_systemInstall(folders.isSystemInstall()), m_dialogs(dialogs),
-      m_codeRule(runningProgramMachine()), m_player(folders.programFolder),
+      // The program ships no plugin folder (cmake/InstallLayout.cmake): none is open to an upgrade.
+      m_codeRule(runningProgramMachine(), {}), m_player(folders.programFolder),
       m_mode(modeFromArguments(arguments))
 {
     createControls();
