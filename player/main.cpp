@@ -3,6 +3,7 @@
 // window, the station editor and the group name dialog for the whole run.
 
 #include "ApplicationFolders.h"
+#include "CodeLoadingPaths.h"
 #include "CommandLine.h"
 #include "ComponentProxies.h"
 #include "DataFiles.h"
@@ -58,10 +59,15 @@ int answerWithText(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // No code from where an upgrade or the user's data can write: settled
+    // before the application object, which loads the platform plugin.
+    const CodeLoadingPaths codePaths = CodeLoadingPaths::forRunningProgram();
+    codePaths.applyBeforeApplication();
     if (CommandLine::asksForTextOnly(argc, argv))
         return answerWithText(argc, argv);
 
     ErrorBoxApplication app(argc, argv);
+    codePaths.applyAfterApplication();
     InterfaceLanguage language(InterfaceLanguage::fromEnvironment());
     // The title as application name: the error box caption, and window titles
     // stay exactly as set.

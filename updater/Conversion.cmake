@@ -1,5 +1,5 @@
-# Station text into the station files, the upgrade list and the record
-# merge of a program upgrade: no windows, no Qt. The updater and the
+# Station text into the station files, the upgrade list, its rule for code
+# and the record merge of a program upgrade: no windows, no Qt. The updater and the
 # build-time catalogue converter both use it.
 # Included by updater/CMakeLists.txt and by the fuzz build.
 add_library(ondalo_conversion STATIC
@@ -9,6 +9,8 @@ add_library(ondalo_conversion STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TreePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextLines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpgradeList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpgradeCodeRule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ElfFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordMerge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordFileDraft.cpp)
 target_include_directories(ondalo_conversion PUBLIC ${CMAKE_CURRENT_LIST_DIR})

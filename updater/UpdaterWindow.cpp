@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,12 +37,22 @@ QString fromData(const std::string& bytes)
     return Gb18030Codec::toUnicode(bytes);
 }
 
+// What a downloaded program or library must be built for: what this one is.
+std::optional<ElfMachine> runningProgramMachine()
+{
+    QFile program(QCoreApplication::applicationFilePath());
+    if (!program.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return elfMachineOf(program.read(ElfHeadSize).toStdString());
+}
+
 } // namespace
 
 UpdaterWindow::UpdaterWindow(const ApplicationFolders& folders, const QStringList& arguments, Dialogs& dialogs,
                              QWidget* parent)
     : QWidget(parent), m_dataDir(folders.dataFolder), m_systemInstall(folders.isSystemInstall()), m_dialogs(dialogs),
-      m_player(folders.programFolder),
+      // The program ships no plugin folder (cmake/InstallLayout.cmake): none is open to an upgrade.
+      m_codeRule(runningProgramMachine(), {}), m_player(folders.programFolder),
       m_mode(modeFromArguments(arguments))
 {
     createControls();

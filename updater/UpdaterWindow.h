@@ -10,6 +10,7 @@
 #include "PlayerLink.h"
 #include "UpdateMode.h"
 #include "UpdaterTransferLimits.h"
+#include "UpgradeCodeRule.h"
 #include "UpgradeList.h"
 
 #include <QStringList>
@@ -115,6 +116,9 @@ private:
     // Steps of the program upgrade.
     bool fetchUpgradeList(std::vector<UpgradeEntry>& plan);
     bool downloadFiles(const std::vector<UpgradeEntry>& plan);
+    // Fetches one file of the plan into temp/; false when it failed or is
+    // code that may not come from this server, or not in this shape.
+    bool downloadFile(const UpgradeEntry& entry, bool secureServer);
     // False, with a message, when temp/ is a link or not a folder.
     bool checkDownloadFolder();
     bool installFiles(const std::vector<UpgradeEntry>& plan);
@@ -141,6 +145,7 @@ private:
     Dialogs& m_dialogs;
     HttpClient m_http;
     UpdaterTransferLimits m_limits;
+    UpgradeCodeRule m_codeRule;
     PlayerLink m_player;
     UpdateMode m_mode;
     void (UpdaterWindow::*m_startHandler)() = &UpdaterWindow::upgradeProgram;

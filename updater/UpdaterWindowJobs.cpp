@@ -2,9 +2,10 @@
 // import of a station text file.
 //
 // The program upgrade installs only names that stay inside the application
-// folder, takes code (the two programs, and whatever replaces an executable)
-// only from a server whose certificate was checked, replaces every file in
-// one step, and never rewrites the player's files while a player runs.
+// folder, takes code (UpgradeCodeRule says what is code) only from a server
+// whose certificate was checked, a program or library only whole and built
+// for this machine, replaces every file in one step, and never rewrites the
+// player's files while a player runs.
 
 #include "UpdaterWindow.h"
 
@@ -28,8 +29,10 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -60,6 +63,30 @@ class JobAbortedError : public std::runtime_error {
 public:
     JobAbortedError() : std::runtime_error("aborted") {}
 };
+
+// A file's first bytes, as many as an ELF header has, and its size.
+struct FileHead {
+    std::string bytes;
+    std::uintmax_t size = 0;
+};
+
+std::optional<FileHead> readFileHead(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    FileHead head;
+    head.size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in)
+        return std::nullopt;
+    head.bytes.resize(ElfHeadSize);
+    in.read(head.bytes.data(), static_cast<std::streamsize>(head.bytes.size()));
+    if (in.bad())
+        return std::nullopt;
+    head.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
 
 std::string readTextFile(const std::filesystem::path& path)
 {
@@ -144,8 +171,11 @@ bool UpdaterWindow::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
         const std::vector<UpgradeEntry> entries = readUpgradeList(text);
         // One name that could land outside the application folder, or in
         // place of a link, and nothing of the list is trusted.
+        // So is a list that names a file in a folder Qt or GStreamer loads
+        // plugins from.
         for (const UpgradeEntry& entry : entries)
-            if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeInstallTarget(m_dataDir / DownloadFolderName, entry.name))
+            if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeInstallTarget(m_dataDir / DownloadFolderName, entry.name)
+                || m_codeRule.refusesName(entry.name))
                 return false;
         const ProfileFile settings(m_dataDir / Settings::FileName);
         plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
@@ -162,25 +192,42 @@ bool UpdaterWindow::downloadFiles(const std::vector<UpgradeEntry>& plan)
     const bool secureServer = QString::fromStdString(m_baseUrl).startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
     for (const UpgradeEntry& entry : plan) {
         statusLabel->setText(tr("正在下载文件(%1)...").arg(Gb18030Codec::toUnicode(entry.name)));
-        // Code runs as the user: it comes only from a server whose
-        // certificate was checked.
-        if (!secureServer && installsProgram(m_dataDir, entry.name))
+        if (!downloadFile(entry, secureServer))
             return false;
-        const std::filesystem::path path = m_dataDir / DownloadFolderName / std::filesystem::path(entry.name);
-        try {
-            // Checked after each folder it makes: a link may have appeared.
-            std::filesystem::create_directories(path.parent_path());
-            if (!isSafeDownloadTarget(m_dataDir, entry.name))
-                return false;
-            fetchToFile(m_baseUrl + entry.name, path, m_limits.upgradeFile);
-        } catch (const std::exception&) {
-            return false;
-        }
         if (m_aborted)
             return false;
     }
     statusLabel->clear();
     return true;
+}
+
+bool UpdaterWindow::downloadFile(const UpgradeEntry& entry, bool secureServer)
+{
+    // Code runs as the user: it comes only from a server whose certificate
+    // was checked, known by its name before it is fetched and by its first
+    // bytes after.
+    if (!m_codeRule.mayFetch(entry.name, installsProgram(m_dataDir, entry.name), secureServer))
+        return false;
+    const std::filesystem::path path = m_dataDir / DownloadFolderName / std::filesystem::path(entry.name);
+    try {
+        // Checked after each folder it makes: a link may have appeared.
+        std::filesystem::create_directories(path.parent_path());
+        if (!isSafeDownloadTarget(m_dataDir, entry.name))
+            return false;
+        fetchToFile(m_baseUrl + entry.name, path, m_limits.upgradeFile);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::optional<FileHead> downloaded = readFileHead(path);
+    const std::optional<FileHead> replaced = readFileHead(m_dataDir / std::filesystem::path(entry.name));
+    const bool replacesElf = replaced && startsAsElf(replaced->bytes);
+    if (downloaded && m_codeRule.acceptsBody(entry.name, downloaded->bytes, downloaded->size, replacesElf, secureServer))
+        return true;
+    // Not kept even where nothing loads it from.
+    std::error_code ignored;
+    if (isSafeDownloadTarget(m_dataDir, entry.name))
+        std::filesystem::remove(path, ignored);
+    return false;
 }
 
 bool UpdaterWindow::checkDownloadFolder()

@@ -1,6 +1,7 @@
 // The updater: one window, whose job the first argument chooses.
 
 #include "ApplicationFolders.h"
+#include "CodeLoadingPaths.h"
 #include "DataFiles.h"
 #include "Dialogs.h"
 #include "ErrorBoxApplication.h"
@@ -14,7 +15,12 @@
 
 int main(int argc, char* argv[])
 {
+    // No code from where an upgrade or the user's data can write: settled
+    // before the application object, which loads the platform plugin.
+    const CodeLoadingPaths codePaths = CodeLoadingPaths::forRunningProgram();
+    codePaths.applyBeforeApplication();
     ErrorBoxApplication app(argc, argv);
+    codePaths.applyAfterApplication();
     InterfaceLanguage language(InterfaceLanguage::fromEnvironment());
     // The application title: error boxes take it as their caption. Set as the
     // name, not the display name, which Qt would append to every window title.

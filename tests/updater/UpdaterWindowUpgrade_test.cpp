@@ -5,6 +5,7 @@
 #include "DataJobFixture.h"
 
 #include "CloseRequestServer.h"
+#include "ElfStandIn.h"
 #include "PlayerLink.h"
 #include "ProfileFile.h"
 #include "StationRecordFile.h"
@@ -33,6 +34,12 @@ QByteArray records(const std::vector<StationRecord>& list)
     for (const StationRecord& rec : list)
         bytes += packRecord(rec);
     return QByteArray::fromStdString(bytes);
+}
+
+// A program as the upgrade takes it: a whole ELF file for this machine.
+QByteArray program(const char* payload)
+{
+    return QByteArray::fromStdString(elfStandIn(payload));
 }
 
 bool isExecutable(const fs::path& path)
@@ -117,7 +124,7 @@ TEST_F(UpgradeJobTest, UpgradeCases)
     } cases[] = {
         {"two newer files, the player closed before the first is installed",
          "[files]\r\n\r\nOndalo=1.030000\r\ndtlb.dat=2002-06-01\r\n",
-         {{"Ondalo", "player v2"}, {"dtlb.dat", records({{"A", "a", 1, ""}})}},
+         {{"Ondalo", program("player v2")}, {"dtlb.dat", records({{"A", "a", 1, ""}})}},
          {},
          {},
          {"update.inf", "Ondalo", "dtlb.dat"},
@@ -129,7 +136,7 @@ TEST_F(UpgradeJobTest, UpgradeCases)
          1},
         {"a newer updater listed last is all this run fetches",
          "[files]\r\nOndalo=1.030000\r\ndtlb.dat=2002-06-01\r\nupdate=1.040000\r\n",
-         {{"update", "updater v2"}},
+         {{"update", program("updater v2")}},
          {},
          {},
          {"update.inf", "update"},
@@ -405,7 +412,7 @@ TEST_F(UpgradeJobTest, InstalledFilesAndTheWaitingUpdater)
     writeBytes(appFolder / "Ondalo", "player v1");
     fs::permissions(appFolder / "Ondalo", fs::perms::owner_all);
     serve("update.inf", HttpReply::ok("Ondalo=1.030000\r\ndtlb.dat=2002-06-01\r\ndttree.dat=2002-06-01\r\ndocs/help.txt=1.1\r\n"));
-    serve("Ondalo", HttpReply::ok("player v2"));
+    serve("Ondalo", HttpReply::ok(program("player v2")));
     serveBody("dtlb.dat", records({{"A", "new", 2, ""}, {"B", "b", 1, ""}}));
     serveBody("dttree.dat", QByteArray::fromStdString(gb("2/全球电台\r\n\t0/华东\r\n\t\t1/A\r\n\t0/华北\r\n\t\t1/B\r\n")));
     serveBody("docs/help.txt", "help");
@@ -414,7 +421,7 @@ TEST_F(UpgradeJobTest, InstalledFilesAndTheWaitingUpdater)
     QTest::mouseClick(form.startButton, Qt::LeftButton);
 
     EXPECT_EQ(text("升级完成！"), form.statusLabel->text());
-    EXPECT_EQ("player v2", readBytes(appFolder / "Ondalo"));
+    EXPECT_EQ(program("player v2").toStdString(), readBytes(appFolder / "Ondalo"));
     EXPECT_TRUE(isExecutable(appFolder / "Ondalo"));
     EXPECT_EQ("help", readBytes(appFolder / "docs" / "help.txt"));
     EXPECT_EQ((std::vector<std::string>{"Mine", "A", "B"}), recordNames());
@@ -482,6 +489,12 @@ TEST_F(UpgradeJobTest, CodeComesOnlyOverCheckedHttps)
          "获取升级信息失败，未能升级。"},
         {"a data file over http", false, true, "dtlb.dat", true, "升级完成！"},
         {"a plain file over http", false, true, "readme.txt", true, "升级完成！"},
+        {"a shared library over http", false, true, "libextra.so.1", false, "下载文件出错，升级失败。"},
+        {"a shared library over https", true, true, "libextra.so.1", true, "升级完成！"},
+        {"an ELF file under an innocent name, over http", false, true, "notes.txt", false, "下载文件出错，升级失败。"},
+        {"Qt's configuration over http", false, true, "qt.conf", false, "下载文件出错，升级失败。"},
+        {"a file in a plugin folder, over https", true, true, "platforms/libqxcb.so", false,
+         "获取升级信息失败，未能升级。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -493,7 +506,12 @@ TEST_F(UpgradeJobTest, CodeComesOnlyOverCheckedHttps)
         const std::string target = std::string(c.name) == "update" ? "temp/update" : c.name;
         const std::string before = fs::exists(appFolder / target) ? readBytes(appFolder / target) : "<none>";
         serve("update.inf", HttpReply::ok(QByteArray(c.name) + "=9.0\r\n"));
-        serveBody(c.name, c.name == std::string("dtlb.dat") ? records({{"A", "a", 1, ""}}) : QByteArray("new code"));
+        const std::map<std::string, QByteArray> bodies = {{"dtlb.dat", records({{"A", "a", 1, ""}})},
+                                                          {"tool", "new tool"},
+                                                          {"readme.txt", "read me"},
+                                                          {"qt.conf", "[Paths]\nPlugins=.\n"}};
+        const QByteArray body = bodies.count(c.name) ? bodies.at(c.name) : program("new code");
+        serveBody(c.name, body);
         UpdaterWindow& form = showUpgrade();
 
         QTest::mouseClick(form.startButton, Qt::LeftButton);
@@ -504,12 +522,13 @@ TEST_F(UpgradeJobTest, CodeComesOnlyOverCheckedHttps)
             EXPECT_EQ(updater ? "<absent>" : "9.0", version(c.name));
             EXPECT_EQ(updater ? "9.0" : "<absent>", readSetting("update"));
             if (updater) {
-                EXPECT_EQ("new code", readBytes(appFolder / "temp" / "update"));
+                EXPECT_EQ(body.toStdString(), readBytes(appFolder / "temp" / "update"));
             }
         } else {
             EXPECT_EQ(before, fs::exists(appFolder / target) ? readBytes(appFolder / target) : "<none>");
             EXPECT_EQ("<absent>", version(c.name));
             EXPECT_EQ("<absent>", readSetting("update"));
+            EXPECT_FALSE(fs::exists(appFolder / "temp" / c.name)) << "nothing kept of it";
         }
     }
     trustTestCertificate(true);
@@ -552,7 +571,7 @@ TEST_F(UpgradeJobTest, ThePlayersFilesAreNotRewrittenWhileItRuns)
         writeBytes(appFolder / "Ondalo", "player v1");
         serve("update.inf", HttpReply::ok("readme.txt=1.1\r\nOndalo=1.030000\r\ndtlb.dat=2002-06-01\r\n"));
         serveBody("readme.txt", "r");
-        serveBody("Ondalo", "player v2");
+        serveBody("Ondalo", program("player v2"));
         serveBody("dtlb.dat", records({{"A", "a", 1, ""}}));
         UpdaterWindow& form = showUpgrade();
         if (c.abortWhileAsked)

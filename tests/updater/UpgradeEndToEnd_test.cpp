@@ -7,6 +7,7 @@
 
 #include "ChineseInterface.h"
 #include "CloseRequestClient.h"
+#include "ElfStandIn.h"
 #include "LoopbackHttpServer.h"
 #include "ProfileFile.h"
 #include "StationRecordFile.h"
@@ -208,7 +209,7 @@ TEST_F(UpgradeEndToEnd, TheUpdaterUpgradesItselfThroughThePlayer)
 {
     copyPlayer();
     // A stand-in for a newer updater: it leaves a mark beside itself.
-    const QByteArray newUpdater = "#!/bin/sh\necho ran > \"$(dirname \"$0\")/new-updater-ran\"\n";
+    const QByteArray newUpdater = QByteArray::fromStdString(readBytes(ONDALO_STAND_IN_PROGRAM));
     serve("update.inf", "update=9.000000\r\nOndalo=9.000000\r\n");
     serve("update", newUpdater);
     // A player runs while the job runs, as when the updater is started from it.
@@ -236,14 +237,14 @@ TEST_F(UpgradeEndToEnd, TheUpdaterUpgradesItselfThroughThePlayer)
     QProcess installed;
     installed.start(QString::fromStdString((appFolder / "update").string()), {});
     ASSERT_TRUE(installed.waitForFinished(30000));
-    EXPECT_EQ("ran\n", readBytes(appFolder / "new-updater-ran"));
+    EXPECT_EQ("ran\n", readBytes(appFolder / "update-ran"));
 }
 
 TEST_F(UpgradeEndToEnd, TheRunningPlayerSavesClosesAndItsNewProgramStarts)
 {
     copyPlayer();
     // A stand-in for a newer player: it leaves a mark beside itself.
-    const QByteArray newPlayer = "#!/bin/sh\necho ran > \"$(dirname \"$0\")/new-player-ran\"\n";
+    const QByteArray newPlayer = QByteArray::fromStdString(readBytes(ONDALO_STAND_IN_PROGRAM));
     serve("update.inf", "Ondalo=9.000000\r\n");
     serve("Ondalo", newPlayer);
     ASSERT_NO_FATAL_FAILURE(startPlayer());
@@ -262,7 +263,7 @@ TEST_F(UpgradeEndToEnd, TheRunningPlayerSavesClosesAndItsNewProgramStarts)
     EXPECT_EQ("9.000000", ProfileFile(appFolder / "Ondalo.ini").readString("Ver", "Ondalo", "<absent>"));
 
     ASSERT_TRUE(answerMessage()) << "the updater did not end";
-    EXPECT_TRUE(waitFor([this] { return fs::exists(appFolder / "new-player-ran"); }, 30000))
+    EXPECT_TRUE(waitFor([this] { return fs::exists(appFolder / "Ondalo-ran"); }, 30000))
         << "the new player was not started";
 }
 
@@ -289,4 +290,64 @@ TEST_F(UpgradeEndToEnd, TheUsersOwnStationsAndGroupsOutliveTheCatalogueUpgrade)
     const ProfileFile ini(appFolder / "Ondalo.ini");
     EXPECT_EQ("2002-06-01", ini.readString("Ver", "dtlb.dat", "<absent>"));
     EXPECT_EQ("2002-06-01", ini.readString("Ver", "dttree.dat", "<absent>"));
+}
+
+TEST_F(UpgradeEndToEnd, NoCodeOverPlainHttpAndNoPluginsFromTheProgramFolder)
+{
+    copyPlayer();
+    server = std::make_unique<LoopbackHttpServer>();
+    writeBytes(appFolder / "slist.dat", gb("本地,") + server->url(QStringLiteral("/u/")).toStdString() + "\r\n");
+    serve("update.inf", "readme.txt=2.0\r\nimageformats/libqgif.so=2.0\r\nqt.conf=2.0\r\n");
+    serve("readme.txt", "read me");
+    serve("imageformats/libqgif.so", QByteArray::fromStdString(elfStandIn("gif")));
+    serve("qt.conf", "[Paths]\nPlugins=.\n");
+    // What an earlier upgrade could have left beside the programs: Qt reads
+    // qt6.conf before qt.conf, and would look for its platform plugin here.
+    writeBytes(appFolder / "qt6.conf", "[Paths]\nPlugins=.\n");
+    fs::create_directories(appFolder / "platforms");
+    fs::create_directories(appFolder / "imageformats");
+    environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+
+    ASSERT_NO_FATAL_FAILURE(startUpgrade());
+    // A second click starts a second job only once the first has ended.
+    ASSERT_TRUE(waitFor(
+        [this] {
+            if (server->requestedPaths().count("/u/update.inf") >= 2 || updater.state() != QProcess::Running)
+                return true;
+            runXdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow,
+                                 QStringLiteral("216"), QStringLiteral("218"), QStringLiteral("click"),
+                                 QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("0"),
+                                 QStringLiteral("0")});
+            return server->requestedPaths().count("/u/update.inf") >= 2;
+        },
+        60000))
+        << diagnose();
+    EXPECT_EQ(QProcess::Running, updater.state()) << "a failed upgrade leaves the window open";
+    EXPECT_EQ((QList<QByteArray>{"/u/update.inf", "/u/update.inf"}), server->requestedPaths())
+        << "the list is refused whole: nothing of it fetched";
+    updater.terminate();
+    ASSERT_TRUE(updater.waitForFinished(30000));
+    EXPECT_FALSE(fs::exists(appFolder / "imageformats" / "libqgif.so"));
+    EXPECT_FALSE(fs::exists(appFolder / "qt.conf"));
+    EXPECT_FALSE(fs::exists(appFolder / "readme.txt"));
+    const QString updaterLog = QString::fromLocal8Bit(updater.readAllStandardError());
+
+    environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QFile::decodeName(appFolder.path().c_str()));
+    ASSERT_NO_FATAL_FAILURE(startPlayer()) << "a planted qt6.conf does not stop the player";
+    ASSERT_NO_FATAL_FAILURE(closePlayer());
+    const QString playerLog = QString::fromLocal8Bit(player.readAllStandardError());
+
+    const QString folder = QFile::decodeName(fs::canonical(appFolder.path()).c_str());
+    for (const auto& [program, log] : {std::pair{"update", updaterLog}, std::pair{"Ondalo", playerLog}}) {
+        SCOPED_TRACE(program);
+        // Qt said where it looked: the system's plugin folders.
+        EXPECT_TRUE(log.contains(QStringLiteral("/qt6/plugins/platforms"))) << log.left(2000).toStdString();
+        // The banner's browser module is the one file taken from there, by
+        // its full path (not copied here, so Qt tries its name's variants).
+        for (const QString& line : log.split(QLatin1Char('\n'))) {
+            if (!line.contains(QStringLiteral("ondalo_banner_browser"))) {
+                EXPECT_FALSE(line.contains(folder)) << line.toStdString();
+            }
+        }
+    }
 }
