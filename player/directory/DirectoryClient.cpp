@@ -18,14 +18,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(directoryLog, "ondalo.directory")
 
-QString text(const char* source)
-{
-    return QCoreApplication::translate("DirectoryClient", source);
-}
-
 QString unreachableText()
 {
-    return text("无法连接到电台目录服务器。");
+    return QCoreApplication::translate("DirectoryClient", "无法连接到电台目录服务器。");
 }
 
 } // namespace
@@ -213,23 +208,23 @@ void DirectoryClient::onFinished(Request& request)
         request.body += reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (request.tooLarge) {
-        tryNextServer(request, text("电台目录服务器的回答超过 %1 MB，没有读取。").arg(MaxAnswerBytes / (1024 * 1024)), false);
+        tryNextServer(request, QCoreApplication::translate("DirectoryClient", "电台目录服务器的回答超过 %1 MB，没有读取。").arg(MaxAnswerBytes / (1024 * 1024)), false);
         return;
     }
     if (reply->property("ondaloTimedOut").toBool() || reply->error() == QNetworkReply::OperationCanceledError) {
-        tryNextServer(request, text("电台目录服务器没有及时回答。"), !request.anyAnswer);
+        tryNextServer(request, QCoreApplication::translate("DirectoryClient", "电台目录服务器没有及时回答。"), !request.anyAnswer);
         return;
     }
     if (status >= 300 && status < 400) {
-        tryNextServer(request, text("电台目录服务器要求转到别的地址（HTTP %1），没有转过去。").arg(status), false);
+        tryNextServer(request, QCoreApplication::translate("DirectoryClient", "电台目录服务器要求转到别的地址（HTTP %1），没有转过去。").arg(status), false);
         return;
     }
     if (status >= 400 || (status == 0 && reply->error() == QNetworkReply::NoError)) {
-        tryNextServer(request, text("电台目录服务器回答错误（HTTP %1）。").arg(status), false);
+        tryNextServer(request, QCoreApplication::translate("DirectoryClient", "电台目录服务器回答错误（HTTP %1）。").arg(status), false);
         return;
     }
     if (reply->error() != QNetworkReply::NoError && status != 0) {
-        tryNextServer(request, text("电台目录服务器的回答不完整。"), false);
+        tryNextServer(request, QCoreApplication::translate("DirectoryClient", "电台目录服务器的回答不完整。"), false);
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -243,7 +238,7 @@ void DirectoryClient::onFinished(Request& request)
         Q_EMIT searchAnswerArrived();
         const DirectoryJson::StationList list = DirectoryJson::readStations(request.body);
         if (list.problem != DirectoryJson::Problem::None) {
-            tryNextServer(request, text("电台目录服务器的回答不是电台列表。"), false);
+            tryNextServer(request, QCoreApplication::translate("DirectoryClient", "电台目录服务器的回答不是电台列表。"), false);
             return;
         }
         const DirectoryQuery query = request.query;
@@ -254,7 +249,7 @@ void DirectoryClient::onFinished(Request& request)
     case Request::Kind::List: {
         const DirectoryJson::CategoryList list = DirectoryJson::readCategories(request.body);
         if (list.problem != DirectoryJson::Problem::None) {
-            tryNextServer(request, text("电台目录服务器的回答不是电台列表。"), false);
+            tryNextServer(request, QCoreApplication::translate("DirectoryClient", "电台目录服务器的回答不是电台列表。"), false);
             return;
         }
         const DirectoryList which = request.list;
