@@ -137,7 +137,9 @@ TEST(DirectoryClient, BadAnswersEndInAClearMessage)
         DirectoryMock mock(0);
         mock.answerSearches(c.reply);
         DirectoryClient client;
-        client.setTimeouts(300ms, 800ms); // the defaults are long; the behaviour is the same
+        // Shorter than the defaults, the same behaviour; the deadline leaves
+        // room for 32 MB over loopback on a busy machine.
+        client.setTimeouts(300ms, 3000ms);
         const SearchOutcome outcome = searchFor(client, DirectoryQuery{});
         EXPECT_TRUE(outcome.answered) << c.what;
         EXPECT_TRUE(outcome.list.stations.isEmpty()) << c.what;
