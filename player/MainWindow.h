@@ -3,6 +3,7 @@
 // and tray icon; its creation loads the catalogue and settings, its closing
 // saves them.
 
+#include "DirectoryWindow.h"
 #include "PlaybackView.h"
 #include "PlayerRemote.h"
 #include "PlayerServices.h"
@@ -12,6 +13,7 @@
 #include "StationCatalogue.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
@@ -78,6 +80,13 @@ public:
     // The catalogue to and from playlist files (MainWindowTransfer.cpp).
     void exportStations();
     void importStations();
+    // The station directory's window, made at the first call, raised at later ones
+    // (MainWindowDirectory.cpp).
+    void showDirectoryWindow();
+    DirectoryWindow* directoryWindow() const { return m_directoryWindow; }
+    // Plays a directory station's stream address as a typed address plays,
+    // the status and tray naming the station.
+    void playDirectoryStation(const QString& name, const QString& url);
 
     // Playback (MainWindowPlayback.cpp).
     void playSelectedStation();
@@ -218,6 +227,7 @@ private:
     QAction* m_openUrlAction = nullptr; // 打开指定电台
     QAction* m_exportStationsAction = nullptr; // 导出电台…
     QAction* m_importStationsAction = nullptr; // 导入电台…
+    QAction* m_findStationsAction = nullptr; // 查找电台… (File, tree and tray menus)
     QAction* m_recentStart = nullptr; // separator before the recent stations
     QAction* m_recentEnd = nullptr; // separator after them
     QAction* m_exitAction = nullptr;
@@ -268,6 +278,7 @@ private:
     Banner* m_banner = nullptr; // a child of the window, deleted first when it goes
     StationEditorDialog* m_stationEditor = nullptr;
     GroupNameDialog* m_groupDialog = nullptr;
+    QPointer<DirectoryWindow> m_directoryWindow;
     std::unique_ptr<PlaybackMonitor> m_playback;
     RecentStations m_recent;
     // The catalogue outlives the model that shows it.

@@ -185,6 +185,10 @@ void MainWindow::createMenus()
     m_importStationsAction = addAction(m_fileMenu, tr("导入电台(&I)…"));
     connect(m_exportStationsAction, &QAction::triggered, this, &MainWindow::exportStations);
     connect(m_importStationsAction, &QAction::triggered, this, &MainWindow::importStations);
+    // One action in three menus, its shortcut working anywhere in the main window.
+    m_findStationsAction = addAction(m_fileMenu, tr("查找电台(&F)…"));
+    m_findStationsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(m_findStationsAction, &QAction::triggered, this, &MainWindow::showDirectoryWindow);
     m_recentStart = m_fileMenu->addSeparator();
     m_recentEnd = m_fileMenu->addSeparator();
     m_exitAction = addAction(m_fileMenu, tr("退出(&X)"));
@@ -224,6 +228,7 @@ void MainWindow::createMenus()
     m_treeMenu->addSeparator();
     m_addStationAction = addAction(m_treeMenu, tr("添加电台信息(&A)"));
     m_editStationAction = addAction(m_treeMenu, tr("修改电台信息(&M)"));
+    m_treeMenu->addAction(m_findStationsAction);
     addAction(m_treeMenu, tr("浏览电台信息(&V)"))->setEnabled(false);
     m_treeMenu->addSeparator();
     m_addGroupAction = addAction(m_treeMenu, tr("添加组(&G)"));
@@ -251,6 +256,8 @@ void MainWindow::createMenus()
             &MainWindow::showMainWindow);
     connect(addAction(m_trayMenu, tr("隐藏主窗口(&H)")), &QAction::triggered, this,
             &MainWindow::hideMainWindow);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_findStationsAction);
     m_trayMenu->addSeparator();
     connect(addAction(m_trayMenu, tr("关于云雀星网络收音机(&A)")), &QAction::triggered, this,
             &MainWindow::showAbout);
@@ -293,6 +300,7 @@ void MainWindow::nameControls()
         {m_openUrlAction, "openUrlAction"},
         {m_exportStationsAction, "exportStationsAction"},
         {m_importStationsAction, "importStationsAction"},
+        {m_findStationsAction, "findStationsAction"},
         {m_recentStart, "recentStart"},
         {m_recentEnd, "recentEnd"},
         {m_exitAction, "exitAction"},

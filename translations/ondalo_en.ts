@@ -87,6 +87,174 @@ when the player is already running, it plays there and shows its window.
     </message>
 </context>
 <context>
+    <name>DirectoryClient</name>
+    <message>
+        <source>无法连接到电台目录服务器。</source>
+        <translation>Cannot connect to the station directory server.</translation>
+    </message>
+    <message>
+        <source>电台目录服务器的回答超过 %1 MB，没有读取。</source>
+        <translation>The station directory server answered with more than %1 MB; the answer was not read.</translation>
+    </message>
+    <message>
+        <source>电台目录服务器没有及时回答。</source>
+        <translation>The station directory server did not answer in time.</translation>
+    </message>
+    <message>
+        <source>电台目录服务器要求转到别的地址（HTTP %1），没有转过去。</source>
+        <translation>The station directory server redirected elsewhere (HTTP %1); the redirect was not followed.</translation>
+    </message>
+    <message>
+        <source>电台目录服务器回答错误（HTTP %1）。</source>
+        <translation>The station directory server answered with an error (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>电台目录服务器的回答不完整。</source>
+        <translation>The station directory server&apos;s answer was cut short.</translation>
+    </message>
+    <message>
+        <source>电台目录服务器的回答不是电台列表。</source>
+        <translation>The station directory server&apos;s answer is not a station list.</translation>
+    </message>
+</context>
+<context>
+    <name>DirectoryResultModel</name>
+    <message>
+        <source>电台名</source>
+        <translation>Station name</translation>
+    </message>
+    <message>
+        <source>国家</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>标签</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Codec</translation>
+    </message>
+    <message>
+        <source>码率</source>
+        <translation>Bit rate</translation>
+    </message>
+</context>
+<context>
+    <name>DirectoryServers</name>
+    <message>
+        <source>环境变量 %1 的值 %2 不能用：电台目录服务器的地址必须是 https 地址，只有本机地址可以用 http。</source>
+        <translation>The value %2 of the environment variable %1 cannot be used: the station directory server&apos;s address must be an https address; only a local address may use http.</translation>
+    </message>
+</context>
+<context>
+    <name>DirectoryWindow</name>
+    <message>
+        <source>查找电台</source>
+        <translation>Find Stations</translation>
+    </message>
+    <message>
+        <source>电台名</source>
+        <translation>Station name</translation>
+    </message>
+    <message>
+        <source>投票最多</source>
+        <translation>Most votes</translation>
+    </message>
+    <message>
+        <source>收听最多</source>
+        <translation>Most listened</translation>
+    </message>
+    <message>
+        <source>按电台名</source>
+        <translation>By name</translation>
+    </message>
+    <message>
+        <source>查找(&amp;S)</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>排序(&amp;O)</source>
+        <translation>&amp;Order</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>国家(&amp;C)</source>
+        <translation>&amp;Country</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>标签(&amp;T)</source>
+        <translation>&amp;Tag</translation>
+    </message>
+    <message>
+        <source>不显示目录上次检查时无法播放的电台(&amp;H)</source>
+        <translation>&amp;Hide stations that failed the directory&apos;s last check</translation>
+    </message>
+    <message>
+        <source>播放(&amp;P)</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>添加到电台列表(&amp;A)</source>
+        <translation>&amp;Add to Station List</translation>
+    </message>
+    <message>
+        <source>正在查找…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>正在读取更多电台…</source>
+        <translation>Loading more stations…</translation>
+    </message>
+    <message>
+        <source>没有找到电台。</source>
+        <translation>No stations found.</translation>
+    </message>
+    <message>
+        <source>找到 %1 个电台。</source>
+        <translation>%1 stations found.</translation>
+    </message>
+    <message>
+        <source>向下滚动看更多。</source>
+        <translation>Scroll down for more.</translation>
+    </message>
+    <message>
+        <source>请先选择要添加的电台。</source>
+        <translation>Select the stations to add first.</translation>
+    </message>
+    <message>
+        <source>已把 %1 个电台添加到组“%2”。</source>
+        <translation>Added %1 stations to the group “%2”.</translation>
+    </message>
+    <message>
+        <source>电台列表里已有这些电台的播放网址，没有再添加：%1。</source>
+        <translation>The station list already has the addresses of these stations; not added again: %1.</translation>
+    </message>
+    <message>
+        <source>播放网址超过 %1 字节，没有添加：%2。</source>
+        <translation>Stream address longer than %1 bytes; not added: %2.</translation>
+    </message>
+    <message>
+        <source>%1 个电台名超过 %2 字节，按整字截短了。</source>
+        <translation>%1 station names were longer than %2 bytes and were shortened at a whole character.</translation>
+    </message>
+    <message>
+        <source>%1 个电台的主页网址超过 %2 字节，没有作为节目表网址。</source>
+        <translation>%1 stations have a homepage address longer than %2 bytes; it was not kept as their programme guide.</translation>
+    </message>
+    <message>
+        <source>电台没有添加：%1</source>
+        <translation>The stations were not added: %1</translation>
+    </message>
+</context>
+<context>
     <name>ErrorTexts</name>
     <message>
         <source>不能打开文件 %1</source>
@@ -457,6 +625,10 @@ Stations not exported, having no stream address: %1.</translation>
     <message>
         <source>文件 %1 是只读的，电台没有导出，文件没有改变。</source>
         <translation>The file %1 is read-only: the stations were not exported and the file was not changed.</translation>
+    </message>
+    <message>
+        <source>查找电台(&amp;F)…</source>
+        <translation>&amp;Find Stations…</translation>
     </message>
 </context>
 <context>

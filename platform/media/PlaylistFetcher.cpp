@@ -1,10 +1,9 @@
 #include "PlaylistFetcher.h"
 
-#include "MediaProxyResolver.h"
+#include "NetworkProxyFactory.h"
 
 #include <QFile>
 #include <QMetaObject>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -30,39 +29,6 @@ MediaError translateNetworkError(const QNetworkReply& reply)
     }
 }
 
-// Answers each request, redirects included, as the stream's own requests
-// are answered, so that a playlist and its stream take the same way.
-class StreamProxyFactory final : public QNetworkProxyFactory {
-public:
-    explicit StreamProxyFactory(const MediaProxy& proxy)
-        : m_proxy(proxy)
-    {
-    }
-
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
-    {
-        QList<QNetworkProxy> proxies;
-        for (const QString& answer : MediaProxyResolver::proxiesFor(m_proxy, query.url())) {
-            const QUrl proxy(answer);
-            const QString scheme = proxy.scheme().toLower();
-            if (scheme == QStringLiteral("direct"))
-                proxies << QNetworkProxy(QNetworkProxy::NoProxy);
-            else if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
-                proxies << QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host(), static_cast<quint16>(proxy.port(8080)));
-            else if (scheme.startsWith(QStringLiteral("socks")))
-                proxies << QNetworkProxy(QNetworkProxy::Socks5Proxy, proxy.host(), static_cast<quint16>(proxy.port(1080)));
-        }
-        // Nothing Qt can use: a proxy without an address fails the request,
-        // where an empty answer would let Qt go direct.
-        if (proxies.isEmpty())
-            proxies << QNetworkProxy(QNetworkProxy::HttpProxy);
-        return proxies;
-    }
-
-private:
-    MediaProxy m_proxy;
-};
-
 } // namespace
 
 PlaylistFetcher::PlaylistFetcher(QObject* parent)
@@ -79,7 +45,7 @@ void PlaylistFetcher::setProxy(const MediaProxy& proxy)
 {
     m_proxy = proxy;
     if (m_network)
-        m_network->setProxyFactory(new StreamProxyFactory(m_proxy)); // the manager owns it
+        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
 }
 
 void PlaylistFetcher::fetch(const QUrl& url)
@@ -103,7 +69,7 @@ void PlaylistFetcher::fetch(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     if (!m_network) {
         m_network = std::make_unique<QNetworkAccessManager>();
-        m_network->setProxyFactory(new StreamProxyFactory(m_proxy)); // the manager owns it
+        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
     }
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &PlaylistFetcher::onReadyRead);

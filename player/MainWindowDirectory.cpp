@@ -1,0 +1,50 @@
+// 查找电台…: the station directory's window, one at a time, playing through
+// the main window's playback and adding to its catalogue.
+
+#include "MainWindow.h"
+
+#include "ComponentProxies.h"
+#include "DirectoryWindow.h"
+#include "Gb18030Codec.h"
+#include "StationTreeView.h"
+#include "TreeText.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+void MainWindow::showDirectoryWindow()
+{
+    if (!m_directoryWindow) {
+        DirectoryWindow::Host host;
+        host.catalogue = m_catalogue.get();
+        host.selection = m_stationTree;
+        host.play = [this](const QString& name, const QString& url) { playDirectoryStation(name, url); };
+        host.catalogueChanged = [this] {
+            // Saved now, as the records are; a tree file that could not be read is never replaced.
+            if (!m_treeFileUnsafe)
+                saveTreeFile(m_catalogue->treeFile(), m_catalogue->treeItems());
+        };
+        // The directory is reached the way the first player component reaches streams.
+        const MediaProxy proxy = m_services.registry ? windowsMediaProxy(*m_services.registry) : MediaProxy::system();
+        m_directoryWindow = new DirectoryWindow(std::move(host), proxy, this);
+    }
+    m_directoryWindow->show();
+    m_directoryWindow->raise();
+    m_directoryWindow->activateWindow();
+}
+
+void MainWindow::playDirectoryStation(const QString& name, const QString& url)
+{
+    m_bitRateLabel->clear();
+    m_positionLabel->clear();
+    m_statusBar->setToolTip(name + QLatin1Char(' ') + url);
+    m_nowPlayingName = name;
+    m_nowPlayingTyped = false;
+    m_nowPlayingUrl = url;
+    m_streamTitle.clear();
+    // Media controls' Play plays the address again, as after a typed one.
+    m_replayAddress = url;
+    m_replayStation.clear();
+    showNowPlaying();
+    playStream(Gb18030Codec::fromUnicode(url), StationRecord{});
+}

@@ -1,0 +1,126 @@
+#include "DirectoryResultModel.h"
+
+#include "FaviconCache.h"
+
+#include <QIcon>
+
+DirectoryResultModel::DirectoryResultModel(FaviconCache* pictures, QObject* parent)
+    : QAbstractTableModel(parent), m_pictures(pictures)
+{
+    if (m_pictures)
+        connect(m_pictures, &FaviconCache::ready, this, &DirectoryResultModel::onPictureReady);
+}
+
+void DirectoryResultModel::setStations(DirectoryStations stations, bool more)
+{
+    beginResetModel();
+    m_stations = std::move(stations);
+    m_more = more;
+    m_asked = false;
+    endResetModel();
+}
+
+void DirectoryResultModel::appendStations(const DirectoryStations& stations, bool more)
+{
+    m_more = more;
+    m_asked = false;
+    if (stations.isEmpty())
+        return;
+    const int first = static_cast<int>(m_stations.size());
+    beginInsertRows({}, first, first + static_cast<int>(stations.size()) - 1);
+    m_stations += stations;
+    endInsertRows();
+}
+
+void DirectoryResultModel::clear()
+{
+    setStations({}, false);
+}
+
+int DirectoryResultModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_stations.size());
+}
+
+int DirectoryResultModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DirectoryResultModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_stations.size())
+        return {};
+    const DirectoryStation& station = m_stations.at(index.row());
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case NameColumn:
+            return station.name;
+        case CountryColumn:
+            return station.country;
+        case TagsColumn:
+            return station.tags;
+        case CodecColumn:
+            return station.codec;
+        case BitrateColumn:
+            return station.bitrate > 0 ? QVariant(station.bitrate) : QVariant();
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::ToolTipRole && index.column() == NameColumn)
+        return station.name + QLatin1Char('\n') + station.streamUrl;
+    if (role == Qt::ToolTipRole && index.column() == TagsColumn)
+        return station.tags;
+    if (role == Qt::TextAlignmentRole && index.column() == BitrateColumn)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::DecorationRole && index.column() == NameColumn && m_pictures) {
+        // Asked only for the rows drawn: the pictures come as the list scrolls.
+        const QPixmap picture = m_pictures->pixmap(station.favicon);
+        return picture.isNull() ? QVariant() : QVariant(picture);
+    }
+    return {};
+}
+
+QVariant DirectoryResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NameColumn:
+        return tr("电台名");
+    case CountryColumn:
+        return tr("国家");
+    case TagsColumn:
+        return tr("标签");
+    case CodecColumn:
+        return tr("格式");
+    case BitrateColumn:
+        return tr("码率");
+    default:
+        return {};
+    }
+}
+
+bool DirectoryResultModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_more && !m_asked;
+}
+
+void DirectoryResultModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    m_asked = true;
+    Q_EMIT moreWanted(static_cast<int>(m_stations.size()));
+}
+
+void DirectoryResultModel::onPictureReady(const QString& url)
+{
+    if (m_stations.isEmpty())
+        return;
+    // Only the rows drawn repaint; finding the rows of url would cost more.
+    Q_UNUSED(url)
+    Q_EMIT dataChanged(index(0, NameColumn), index(static_cast<int>(m_stations.size()) - 1, NameColumn),
+                       {Qt::DecorationRole});
+}

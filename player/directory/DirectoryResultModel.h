@@ -1,0 +1,44 @@
+#pragma once
+// The stations a search found, as rows of a table: name (with the station's
+// picture), country, tags, codec and bit rate. More rows are asked for when
+// the view reaches the end of those it has.
+
+#include "DirectoryStation.h"
+
+#include <QAbstractTableModel>
+
+class FaviconCache;
+
+class DirectoryResultModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { NameColumn, CountryColumn, TagsColumn, CodecColumn, BitrateColumn, ColumnCount };
+
+    explicit DirectoryResultModel(FaviconCache* pictures = nullptr, QObject* parent = nullptr);
+
+    // The rows of a new search; more: the directory may have further pages.
+    void setStations(DirectoryStations stations, bool more);
+    void appendStations(const DirectoryStations& stations, bool more);
+    void clear();
+    const DirectoryStation& station(int row) const { return m_stations.at(row); }
+    const DirectoryStations& stations() const { return m_stations; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+Q_SIGNALS:
+    // The view wants the next page; asked once until rows or clear() come.
+    void moreWanted(int offset);
+
+private:
+    void onPictureReady(const QString& url);
+
+    DirectoryStations m_stations;
+    FaviconCache* m_pictures;
+    bool m_more = false;
+    bool m_asked = false;
+};

@@ -1,0 +1,137 @@
+#include "DirectoryStationAdder.h"
+
+#include "AtomicReplace.h"
+#include "FileErrors.h"
+#include "Gb18030Codec.h"
+#include "StationRecordFile.h"
+#include "StationText.h"
+
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+const std::string DirectoryStationsGroup = "\xC4\xBF\xC2\xBC\xD6\xD0\xB5\xC4\xB5\xE7\xCC\xA8";
+
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileOpenError(path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw FileOpenError(path);
+    return bytes;
+}
+
+std::string fieldText(const QString& text, std::size_t capacity)
+{
+    return std::string(trimBlanks(Gb18030Codec::fromUnicode(Gb18030Codec::fitBytes(text.trimmed(), capacity))));
+}
+
+CatalogueNode* groupFor(StationCatalogue& catalogue, CatalogueNode* selected)
+{
+    if (selected && !selected->isStation())
+        return selected;
+    if (selected && selected->parent())
+        return selected->parent();
+    CatalogueNode* first = catalogue.firstNode();
+    if (first) {
+        for (int row = 0; row < first->childCount(); ++row) {
+            CatalogueNode* child = first->child(row);
+            if (!child->isStation() && child->text() == DirectoryStationsGroup)
+                return child;
+        }
+    }
+    return catalogue.addGroup(DirectoryStationsGroup, nullptr);
+}
+
+} // namespace
+
+DirectoryAddition addDirectoryStations(StationCatalogue& catalogue, CatalogueNode* selected,
+                                       const DirectoryStations& stations)
+{
+    const std::filesystem::path recordPath = catalogue.recordFile();
+    // Held from the reading to the replacement, so no other program of ours writes it meanwhile.
+    StationRecordFile records(recordPath, StationRecordFile::Mode::Keep);
+    std::string content = readWholeFile(recordPath);
+
+    std::unordered_set<std::string> nodeTexts;
+    std::unordered_set<std::string> stationNames;
+    catalogue.forEachNode([&](CatalogueNode* node) {
+        nodeTexts.insert(node->text());
+        if (node->isStation())
+            stationNames.insert(node->text());
+    });
+    std::unordered_map<std::string, std::string> recordAddress; // name -> address, the first record wins
+    std::unordered_set<std::string> playedAddresses; // of the stations in the tree
+    for (std::size_t at = 0; at + RecordLayout::Size <= content.size(); at += RecordLayout::Size) {
+        const StationRecord rec = unpackRecord(std::string_view(content).substr(at, RecordLayout::Size));
+        recordAddress.emplace(rec.name, rec.playUrl);
+        if (stationNames.count(rec.name))
+            playedAddresses.insert(rec.playUrl);
+    }
+
+    DirectoryAddition result;
+    std::string newRecords;
+    std::vector<std::string> newNodes;
+    for (const DirectoryStation& station : stations) {
+        StationRecord rec;
+        rec.playUrl = Gb18030Codec::fromUnicode(station.streamUrl.trimmed());
+        if (rec.playUrl.size() > static_cast<std::size_t>(RecordLayout::PlayUrlCapacity)) {
+            result.refused << station.name;
+            continue;
+        }
+        if (!playedAddresses.insert(rec.playUrl).second) {
+            result.present << station.name;
+            continue;
+        }
+        const std::string base = fieldText(station.name, RecordLayout::NameCapacity);
+        std::string name = base;
+        bool reuse = false;
+        for (int n = 2;; ++n) {
+            const auto onRecord = recordAddress.find(name);
+            reuse = onRecord != recordAddress.end() && onRecord->second == rec.playUrl && !nodeTexts.count(name);
+            if (reuse || (onRecord == recordAddress.end() && !nodeTexts.count(name) && !name.empty()))
+                break;
+            const std::string suffix = " (" + std::to_string(n) + ")";
+            name = std::string(trimBlanks(cutToCharacters(base, RecordLayout::NameCapacity - suffix.size()))) + suffix;
+        }
+        if (Gb18030Codec::toUnicode(base) != station.name.trimmed())
+            ++result.shortened;
+        rec.name = name;
+        rec.playBillUrl = Gb18030Codec::fromUnicode(station.homepage.trimmed());
+        if (rec.playBillUrl.size() > static_cast<std::size_t>(RecordLayout::PlayBillUrlCapacity)) {
+            rec.playBillUrl.clear();
+            ++result.guidesLeftOut;
+        }
+        rec.playType = 0;
+        if (!reuse) {
+            newRecords += packRecord(rec);
+            recordAddress.emplace(name, rec.playUrl);
+        }
+        nodeTexts.insert(name);
+        newNodes.push_back(name);
+    }
+
+    if (!newRecords.empty()) {
+        // New records start at a record boundary; stray bytes after the last
+        // whole record are kept aside, not left in front of them.
+        if (const std::size_t stray = content.size() % RecordLayout::Size; stray > 0) {
+            result.keptTail = keepPartialRecordAside(recordPath, std::string_view(content).substr(content.size() - stray));
+            content.resize(content.size() - stray);
+        }
+        if (!replaceFileAtomically(recordPath, content + newRecords))
+            throw FileCreateError(recordPath);
+    }
+    if (newNodes.empty())
+        return result;
+    result.group = groupFor(catalogue, selected);
+    for (const std::string& name : newNodes) {
+        if (catalogue.addStation(name, result.group))
+            result.added << Gb18030Codec::toUnicode(name);
+    }
+    return result;
+}

@@ -1,0 +1,360 @@
+#include "DirectoryWindow.h"
+
+#include "CatalogueImport.h"
+#include "DirectoryClient.h"
+#include "DirectoryResultModel.h"
+#include "DirectoryStationAdder.h"
+#include "EnterKey.h"
+#include "FaviconCache.h"
+#include "Gb18030Codec.h"
+#include "NodeSelection.h"
+#include "ObjectNames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A few names for the status line; the rest as "…".
+QString someNames(const QStringList& names)
+{
+    constexpr int Shown = 5;
+    QString text = names.mid(0, Shown).join(QStringLiteral("、"));
+    if (names.size() > Shown)
+        text += QStringLiteral("…");
+    return text;
+}
+
+} // namespace
+
+DirectoryWindow::DirectoryWindow(Host host, const MediaProxy& proxy, QWidget* parent)
+    : QDialog(parent), m_host(std::move(host))
+{
+    m_client = new DirectoryClient(this);
+    m_client->setProxy(proxy);
+    m_pictures = new FaviconCache(FaviconCache::defaultFolder(), FaviconCache::DefaultFolderLimit, this);
+    m_pictures->setProxy(proxy);
+    m_results = new DirectoryResultModel(m_pictures, this);
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(TypingPauseMs);
+    createControls();
+
+    connect(m_typingPause, &QTimer::timeout, this, &DirectoryWindow::searchNow);
+    connect(m_client, &DirectoryClient::stationsFound, this, &DirectoryWindow::onStationsFound);
+    connect(m_client, &DirectoryClient::searchFailed, this, &DirectoryWindow::onSearchFailed);
+    connect(m_client, &DirectoryClient::listFound, this, &DirectoryWindow::onListFound);
+    connect(m_client, &DirectoryClient::listFailed, this, [this](DirectoryList, const QString& problem) {
+        if (m_statusLine->text().isEmpty())
+            m_statusLine->setText(problem);
+    });
+    connect(m_results, &DirectoryResultModel::moreWanted, this, &DirectoryWindow::fetchMore);
+}
+
+DirectoryWindow::~DirectoryWindow() = default;
+
+void DirectoryWindow::createControls()
+{
+    setWindowTitle(tr("查找电台"));
+    if (parentWidget())
+        setFont(parentWidget()->font());
+    resize(760, 480);
+
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setPlaceholderText(tr("电台名"));
+    m_searchEdit->setClearButtonEnabled(true);
+    m_orderChoice = new QComboBox(this);
+    m_orderChoice->addItem(tr("投票最多"), static_cast<int>(DirectoryQuery::Order::Votes));
+    m_orderChoice->addItem(tr("收听最多"), static_cast<int>(DirectoryQuery::Order::ClickCount));
+    m_orderChoice->addItem(tr("按电台名"), static_cast<int>(DirectoryQuery::Order::Name));
+    auto* searchRow = new QHBoxLayout;
+    auto* searchLabel = new QLabel(tr("查找(&S)"), this);
+    searchLabel->setBuddy(m_searchEdit);
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_searchEdit, 1);
+    auto* orderLabel = new QLabel(tr("排序(&O)"), this);
+    orderLabel->setBuddy(m_orderChoice);
+    searchRow->addWidget(orderLabel);
+    searchRow->addWidget(m_orderChoice);
+
+    const auto filter = [this](const QString& caption, QHBoxLayout* row) {
+        auto* box = new QComboBox(this);
+        box->addItem(tr("全部"));
+        box->setMinimumContentsLength(12);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(box);
+        row->addWidget(label);
+        row->addWidget(box, 1);
+        return box;
+    };
+    auto* filterRow = new QHBoxLayout;
+    m_countryFilter = filter(tr("国家(&C)"), filterRow);
+    m_languageFilter = filter(tr("语言(&L)"), filterRow);
+    m_tagFilter = filter(tr("标签(&T)"), filterRow);
+
+    m_hideBrokenBox = new QCheckBox(tr("不显示目录上次检查时无法播放的电台(&H)"), this);
+    m_hideBrokenBox->setChecked(true);
+
+    m_resultView = new QTableView(this);
+    m_resultView->setModel(m_results);
+    m_resultView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_resultView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_resultView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultView->setWordWrap(false);
+    m_resultView->setAlternatingRowColors(true);
+    m_resultView->verticalHeader()->hide();
+    // Fixed row heights and column widths: 10 000 rows are never measured.
+    m_resultView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_resultView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_resultView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_resultView->horizontalHeader()->setStretchLastSection(false);
+    m_resultView->setColumnWidth(DirectoryResultModel::NameColumn, 260);
+    m_resultView->setColumnWidth(DirectoryResultModel::CountryColumn, 120);
+    m_resultView->setColumnWidth(DirectoryResultModel::TagsColumn, 220);
+    m_resultView->setColumnWidth(DirectoryResultModel::CodecColumn, 60);
+    m_resultView->setColumnWidth(DirectoryResultModel::BitrateColumn, 50);
+    m_resultView->setIconSize(QSize(FaviconCache::Size, FaviconCache::Size));
+
+    m_statusLine = new QLabel(this);
+    m_statusLine->setWordWrap(true);
+    m_statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_playButton = new QPushButton(tr("播放(&P)"), this);
+    m_addButton = new QPushButton(tr("添加到电台列表(&A)"), this);
+    for (QPushButton* button : {m_playButton, m_addButton})
+        button->setAutoDefault(false); // Enter searches or plays, never presses a button
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(m_statusLine, 1);
+    bottomRow->addWidget(m_playButton);
+    bottomRow->addWidget(m_addButton);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(searchRow);
+    column->addLayout(filterRow);
+    column->addWidget(m_hideBrokenBox);
+    column->addWidget(m_resultView, 1);
+    column->addLayout(bottomRow);
+
+    connect(m_searchEdit, &QLineEdit::textEdited, m_typingPause, qOverload<>(&QTimer::start));
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, &DirectoryWindow::searchNow);
+    for (QComboBox* box : {m_countryFilter, m_languageFilter, m_tagFilter, m_orderChoice})
+        connect(box, qOverload<int>(&QComboBox::activated), this, &DirectoryWindow::searchNow);
+    connect(m_hideBrokenBox, &QCheckBox::toggled, this, &DirectoryWindow::searchNow);
+    connect(m_resultView, &QAbstractItemView::doubleClicked, this, &DirectoryWindow::playCurrent);
+    connect(m_playButton, &QPushButton::clicked, this, &DirectoryWindow::playCurrent);
+    connect(m_addButton, &QPushButton::clicked, this, &DirectoryWindow::addSelected);
+    m_searchEdit->installEventFilter(this);
+    m_resultView->installEventFilter(this);
+
+    setTabOrder(m_searchEdit, m_orderChoice);
+    setTabOrder(m_orderChoice, m_countryFilter);
+    setTabOrder(m_countryFilter, m_languageFilter);
+    setTabOrder(m_languageFilter, m_tagFilter);
+    setTabOrder(m_tagFilter, m_hideBrokenBox);
+    setTabOrder(m_hideBrokenBox, m_resultView);
+    setTabOrder(m_resultView, m_playButton);
+    setTabOrder(m_playButton, m_addButton);
+    m_searchEdit->setFocus();
+
+    nameObjects({{this, "directoryWindow"},
+                 {m_searchEdit, "searchEdit"},
+                 {m_orderChoice, "orderChoice"},
+                 {m_countryFilter, "countryFilter"},
+                 {m_languageFilter, "languageFilter"},
+                 {m_tagFilter, "tagFilter"},
+                 {m_hideBrokenBox, "hideBrokenBox"},
+                 {m_resultView, "resultView"},
+                 {m_statusLine, "statusLine"},
+                 {m_playButton, "playButton"},
+                 {m_addButton, "addButton"}});
+}
+
+void DirectoryWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_searchEdit->setFocus();
+    if (m_listsAsked)
+        return;
+    m_listsAsked = true;
+    m_client->fetchList(DirectoryList::Countries);
+    m_client->fetchList(DirectoryList::Languages);
+    m_client->fetchList(DirectoryList::Tags);
+}
+
+bool DirectoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_searchEdit && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_results->rowCount() > 0) {
+        m_resultView->setFocus();
+        m_resultView->selectRow(0);
+        return true;
+    }
+    if (watched == m_resultView && isEnterPress(event)) {
+        playCurrent();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+DirectoryQuery DirectoryWindow::queryFromControls() const
+{
+    DirectoryQuery query;
+    query.name = m_searchEdit->text().trimmed();
+    const QStringList country = m_countryFilter->currentData().toStringList();
+    if (country.size() == 2) {
+        query.country = country.at(0);
+        query.countryCode = country.at(1);
+    }
+    query.language = m_languageFilter->currentData().toString();
+    query.tag = m_tagFilter->currentData().toString();
+    query.order = static_cast<DirectoryQuery::Order>(m_orderChoice->currentData().toInt());
+    query.hideBroken = m_hideBrokenBox->isChecked();
+    query.limit = m_pageSize;
+    query.offset = 0;
+    return query;
+}
+
+void DirectoryWindow::searchNow()
+{
+    m_typingPause->stop();
+    m_query = queryFromControls();
+    m_nextOffset = 0;
+    m_more = false;
+    m_pictures->clearQueue();
+    m_statusLine->setText(tr("正在查找…"));
+    m_client->search(m_query);
+}
+
+void DirectoryWindow::fetchMore()
+{
+    if (!m_more)
+        return;
+    DirectoryQuery next = m_query;
+    next.offset = m_nextOffset;
+    m_statusLine->setText(tr("正在读取更多电台…"));
+    m_client->search(next);
+}
+
+void DirectoryWindow::onStationsFound(const DirectoryQuery& query, const DirectoryJson::StationList& list)
+{
+    const int answered = static_cast<int>(list.stations.size()) + list.skipped;
+    m_more = answered >= query.limit;
+    m_nextOffset = query.offset + answered;
+    if (query.offset == 0) {
+        m_results->setStations(list.stations, m_more);
+        m_resultView->scrollToTop();
+    } else {
+        m_results->appendStations(list.stations, m_more);
+    }
+    showCount();
+    Q_EMIT resultsShown();
+}
+
+void DirectoryWindow::showCount()
+{
+    if (m_results->rowCount() == 0) {
+        m_statusLine->setText(tr("没有找到电台。"));
+        return;
+    }
+    QString text = tr("找到 %1 个电台。").arg(m_results->rowCount());
+    if (m_more)
+        text += tr("向下滚动看更多。");
+    m_statusLine->setText(text);
+}
+
+void DirectoryWindow::onSearchFailed(const QString& problem)
+{
+    m_more = false;
+    if (m_nextOffset == 0)
+        m_results->clear();
+    m_statusLine->setText(problem);
+}
+
+void DirectoryWindow::onListFound(DirectoryList list, const DirectoryCategories& categories)
+{
+    QComboBox* box = list == DirectoryList::Countries ? m_countryFilter
+        : list == DirectoryList::Languages           ? m_languageFilter
+                                                     : m_tagFilter;
+    DirectoryCategories sorted = categories;
+    if (list != DirectoryList::Tags) // tags come most used first
+        std::sort(sorted.begin(), sorted.end(), [](const DirectoryCategory& a, const DirectoryCategory& b) {
+            return QString::localeAwareCompare(a.name, b.name) < 0;
+        });
+    const QString chosen = box->currentText();
+    box->clear();
+    box->addItem(tr("全部"));
+    for (const DirectoryCategory& category : sorted) {
+        const QString caption = QStringLiteral("%1 (%2)").arg(category.name).arg(category.stationCount);
+        if (list == DirectoryList::Countries)
+            box->addItem(caption, QStringList{category.name, category.code});
+        else
+            box->addItem(caption, category.name);
+    }
+    box->setCurrentIndex(std::max(0, box->findText(chosen)));
+}
+
+void DirectoryWindow::playCurrent()
+{
+    const QModelIndex current = m_resultView->currentIndex();
+    if (!current.isValid())
+        return;
+    const DirectoryStation& station = m_results->station(current.row());
+    if (m_host.play)
+        m_host.play(station.name, station.streamUrl);
+    // The directory asks its clients to count each play.
+    m_client->countClick(station.uuid);
+}
+
+void DirectoryWindow::addSelected()
+{
+    QModelIndexList rows = m_resultView->selectionModel()->selectedRows();
+    if (rows.isEmpty() && m_resultView->currentIndex().isValid())
+        rows << m_resultView->currentIndex();
+    if (rows.isEmpty() || !m_host.catalogue) {
+        m_statusLine->setText(tr("请先选择要添加的电台。"));
+        return;
+    }
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    DirectoryStations chosen;
+    for (const QModelIndex& row : rows)
+        chosen << m_results->station(row.row());
+    try {
+        CatalogueNode* selected = m_host.selection ? m_host.selection->selectedNode() : nullptr;
+        const DirectoryAddition result = addDirectoryStations(*m_host.catalogue, selected, chosen);
+        QStringList sentences;
+        if (!result.added.isEmpty() && result.group)
+            sentences << tr("已把 %1 个电台添加到组“%2”。")
+                             .arg(result.added.size())
+                             .arg(Gb18030Codec::toUnicode(result.group->text()));
+        if (!result.present.isEmpty())
+            sentences << tr("电台列表里已有这些电台的播放网址，没有再添加：%1。").arg(someNames(result.present));
+        if (!result.refused.isEmpty())
+            sentences << tr("播放网址超过 %1 字节，没有添加：%2。")
+                             .arg(RecordLayout::PlayUrlCapacity)
+                             .arg(someNames(result.refused));
+        if (result.shortened > 0)
+            sentences << tr("%1 个电台名超过 %2 字节，按整字截短了。").arg(result.shortened).arg(RecordLayout::NameCapacity);
+        if (result.guidesLeftOut > 0)
+            sentences << tr("%1 个电台的主页网址超过 %2 字节，没有作为节目表网址。")
+                             .arg(result.guidesLeftOut)
+                             .arg(RecordLayout::PlayBillUrlCapacity);
+        if (!result.keptTail.empty())
+            sentences << partialRecordKeptText(result.keptTail);
+        m_statusLine->setText(sentences.join(QLatin1Char(' ')));
+        if (!result.added.isEmpty() && m_host.catalogueChanged)
+            m_host.catalogueChanged();
+    } catch (const std::exception& error) {
+        m_statusLine->setText(tr("电台没有添加：%1").arg(QString::fromUtf8(error.what())));
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+// 查找电台: searches the public station directory and feeds the catalogue.
+// A search starts after a short pause in typing or on Enter and never waits
+// in the window; results come a page at a time as the list scrolls. Enter or
+// a double click plays a result through the main window's playback; 添加到电台列表
+// adds the selected results to the catalogue (DirectoryStationAdder.h).
+
+#include "DirectoryQuery.h"
+#include "DirectoryStation.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class CatalogueNode;
+class DirectoryClient;
+class DirectoryResultModel;
+class FaviconCache;
+class NodeSelection;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+class StationCatalogue;
+struct MediaProxy;
+
+namespace DirectoryJson {
+struct StationList;
+}
+
+class DirectoryWindow : public QDialog {
+    Q_OBJECT
+public:
+    // What the window works on, owned by the main window.
+    struct Host {
+        StationCatalogue* catalogue = nullptr;
+        NodeSelection* selection = nullptr;
+        // Plays a stream address as the station named, as a typed address plays.
+        std::function<void(const QString& name, const QString& url)> play;
+        // The catalogue has new stations: the tree file is saved.
+        std::function<void()> catalogueChanged;
+    };
+
+    static constexpr int DefaultPageSize = 500;
+    static constexpr int TypingPauseMs = 400;
+
+    DirectoryWindow(Host host, const MediaProxy& proxy, QWidget* parent = nullptr);
+    ~DirectoryWindow() override;
+
+    DirectoryClient& client() { return *m_client; }
+    DirectoryResultModel& results() { return *m_results; }
+    void setPageSize(int rows) { m_pageSize = rows; }
+
+    // Searches now for what the controls say.
+    void searchNow();
+    // Plays the current result.
+    void playCurrent();
+    // Adds the selected results to the catalogue.
+    void addSelected();
+
+Q_SIGNALS:
+    // A page of results is in the list (for the benchmark and tests).
+    void resultsShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void fetchMore();
+    void onStationsFound(const DirectoryQuery& query, const DirectoryJson::StationList& list);
+    void onSearchFailed(const QString& problem);
+    void onListFound(DirectoryList list, const DirectoryCategories& categories);
+    void showCount();
+    DirectoryQuery queryFromControls() const;
+
+    Host m_host;
+    DirectoryClient* m_client = nullptr;
+    FaviconCache* m_pictures = nullptr;
+    DirectoryResultModel* m_results = nullptr;
+    QLineEdit* m_searchEdit = nullptr;
+    QComboBox* m_countryFilter = nullptr;
+    QComboBox* m_languageFilter = nullptr;
+    QComboBox* m_tagFilter = nullptr;
+    QComboBox* m_orderChoice = nullptr;
+    QCheckBox* m_hideBrokenBox = nullptr;
+    QTableView* m_resultView = nullptr;
+    QLabel* m_statusLine = nullptr;
+    QPushButton* m_playButton = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QTimer* m_typingPause = nullptr;
+    DirectoryQuery m_query;
+    int m_nextOffset = 0;
+    int m_pageSize = DefaultPageSize;
+    bool m_more = false;
+    bool m_listsAsked = false;
+};

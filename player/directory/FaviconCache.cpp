@@ -1,0 +1,133 @@
+#include "FaviconCache.h"
+
+#include "DirectoryClient.h"
+#include "NetworkProxyFactory.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+FaviconCache::FaviconCache(QString folder, qint64 folderLimit, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_folderLimit(folderLimit)
+{
+}
+
+FaviconCache::~FaviconCache() = default;
+
+QString FaviconCache::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ondalo/favicons");
+}
+
+void FaviconCache::setProxy(const MediaProxy& proxy)
+{
+    m_proxy = proxy;
+    if (m_network)
+        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
+}
+
+QString FaviconCache::fileFor(const QString& url) const
+{
+    const QByteArray hash = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return m_folder + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".png");
+}
+
+QPixmap FaviconCache::pixmap(const QString& url)
+{
+    if (url.isEmpty() || m_failed.contains(url))
+        return {};
+    if (const auto kept = m_pixmaps.constFind(url); kept != m_pixmaps.constEnd())
+        return *kept;
+    // A 16×16 PNG of our own: reading it is as quick as drawing it.
+    QPixmap stored;
+    if (stored.load(fileFor(url), "PNG")) {
+        m_pixmaps.insert(url, stored);
+        return stored;
+    }
+    if (!m_queued.contains(url)) {
+        m_queued.insert(url);
+        m_queue.append(url);
+        startDownloads();
+    }
+    return {};
+}
+
+void FaviconCache::clearQueue()
+{
+    for (const QString& url : std::as_const(m_queue))
+        m_queued.remove(url);
+    m_queue.clear();
+}
+
+void FaviconCache::startDownloads()
+{
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
+    }
+    while (m_running < MaxParallel && !m_queue.isEmpty()) {
+        const QString url = m_queue.takeLast(); // the rows shown last first
+        QNetworkRequest request{QUrl(url)};
+        request.setHeader(QNetworkRequest::UserAgentHeader, DirectoryClient::userAgent());
+        request.setTransferTimeout(10000);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setMaximumRedirectsAllowed(3);
+        QNetworkReply* reply = m_network->get(request);
+        ++m_running;
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+            if (received > MaxDownloadBytes || total > MaxDownloadBytes)
+                reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, url] { onDownloaded(reply, url); });
+    }
+}
+
+void FaviconCache::onDownloaded(QNetworkReply* reply, const QString& url)
+{
+    reply->deleteLater();
+    --m_running;
+    m_queued.remove(url);
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError)
+        image.loadFromData(reply->read(MaxDownloadBytes));
+    // Huge pictures are refused before decoding (Qt's allocation limit) and here after.
+    if (image.isNull() || image.width() > 4096 || image.height() > 4096) {
+        m_failed.insert(url);
+    } else {
+        const QImage small = image.scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_pixmaps.insert(url, QPixmap::fromImage(small));
+        if (QDir().mkpath(m_folder)) {
+            QSaveFile file(fileFor(url));
+            if (file.open(QIODevice::WriteOnly) && small.save(&file, "PNG"))
+                file.commit();
+            if (++m_savedSinceTrim >= 50) {
+                m_savedSinceTrim = 0;
+                trimFolder();
+            }
+        }
+        Q_EMIT ready(url);
+    }
+    startDownloads();
+}
+
+void FaviconCache::trimFolder()
+{
+    QFileInfoList files = QDir(m_folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Time);
+    qint64 total = 0;
+    for (const QFileInfo& file : files)
+        total += file.size();
+    // Newest first: the oldest go until the folder fits.
+    while (total > m_folderLimit && !files.isEmpty()) {
+        const QFileInfo oldest = files.takeLast();
+        total -= oldest.size();
+        QFile::remove(oldest.filePath());
+    }
+}
