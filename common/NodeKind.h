@@ -12,7 +12,7 @@ enum NodeKind : int {
 };
 
 struct DecodedNode {
-    int Kind = GroupKind;
+    int kind = GroupKind;
     std::string text;
 };
 

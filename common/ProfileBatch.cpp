@@ -19,7 +19,7 @@ std::string ProfileBatch::readString(std::string_view section, std::string_view 
                                      std::string_view defaultValue) const
 {
     const auto pending = std::find_if(m_changes.rbegin(), m_changes.rend(), [&](const ProfileChange& change) {
-        return sameAsciiName(change.Section, section) && sameAsciiName(change.Key, key);
+        return sameAsciiName(change.section, section) && sameAsciiName(change.key, key);
     });
     if (pending == m_changes.rend())
         return m_file.readString(section, key, defaultValue);

@@ -256,7 +256,7 @@ void ProfileFile::writeStrings(const std::vector<ProfileChange>& changes)
             throw FileTooLargeError(m_path, MaxFileBytes);
         std::string updated = held.readAll();
         for (const ProfileChange& change : changes)
-            updated = ProfileText::set(updated, change.Section, change.Key, change.value);
+            updated = ProfileText::set(updated, change.section, change.key, change.value);
         if (!replaceFileAtomically(m_path, updated)) {
             if (!existed)
                 std::filesystem::remove(m_path, ignored); // the hold's empty file

@@ -20,8 +20,8 @@ public:
 
 // One key set to one value, as a write of several keys at once carries it.
 struct ProfileChange {
-    std::string Section;
-    std::string Key;
+    std::string section;
+    std::string key;
     std::string value;
 };
 

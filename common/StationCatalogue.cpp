@@ -77,7 +77,7 @@ void StationCatalogue::load(const TreeItems& items)
     std::vector<CatalogueNode*> lastAtLevel; // the node last placed at each depth
     for (const TreeItem& item : items) {
         DecodedNode decoded = decodeNodeKind(item.text);
-        std::unique_ptr<CatalogueNode> node(new CatalogueNode(decoded.Kind, std::move(decoded.text)));
+        std::unique_ptr<CatalogueNode> node(new CatalogueNode(decoded.kind, std::move(decoded.text)));
         const auto level = static_cast<std::size_t>(item.level);
         CatalogueNode* parent = level == 0 ? nullptr : lastAtLevel[level - 1];
         Children& siblings = childrenOf(parent);

@@ -113,7 +113,7 @@ public:
     // station goes into a group or before a station; a group goes into the
     // first node or before any other node. Nothing moves onto itself or into
     // its own subtree. Returns whether it moved.
-    bool move(CatalogueNode* source, CatalogueNode* target);
+    [[nodiscard]] bool move(CatalogueNode* source, CatalogueNode* target);
     // Deletes node and its subtree.
     void remove(CatalogueNode* node);
     void setText(CatalogueNode* node, std::string text);

@@ -12,7 +12,7 @@
 // permissions (0644 for a new file); executable adds execute permission.
 // A path naming anything but a regular file (a link to one is followed) is
 // never replaced: false.
-bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content, bool executable = false);
+[[nodiscard]] bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content, bool executable = false);
 
 inline constexpr std::string_view SaveFileMarker = ".ondalo-save-";
 

@@ -18,7 +18,7 @@ public:
     CloseRequestServer(const QString& title, std::function<void()> handler, QObject* parent = nullptr);
     ~CloseRequestServer() override;
 
-    bool listen();
+    [[nodiscard]] bool listen();
     // No further requests are taken: the window is gone.
     void stopListening();
     bool isListening() const;

@@ -1,5 +1,11 @@
 #pragma once
 // File errors with the messages the user sees in the error box.
+//
+// The error policy of both programs: typed exceptions below the windows,
+// caught at the window or job boundary, the cause kept in what the user sees
+// or in the log (LogCategories.h, one category per area); a bool or result
+// that must not be ignored is [[nodiscard]]. An exception that escapes an
+// event handler reaches the one application error box.
 
 #include <filesystem>
 #include <stdexcept>

@@ -26,7 +26,7 @@ public:
     Claim claim();
     // Listens for later starts; a socket left by a player that crashed is
     // replaced, since only the holder of the lock may listen.
-    bool listen();
+    [[nodiscard]] bool listen();
     // The player is closing: later starts become players of their own.
     void release();
     bool holdsLock() const { return m_lockHandle >= 0; }

@@ -10,11 +10,11 @@ public:
     virtual ~Shell() = default;
     // A web address (http, https or ftp) for the default browser; false for
     // anything else or when no handler takes it.
-    virtual bool openWebPage(const QString& url) = 0;
+    [[nodiscard]] virtual bool openWebPage(const QString& url) = 0;
     // A local document (help file) for the desktop's handler of its type.
-    virtual bool openDocument(const QString& path) = 0;
+    [[nodiscard]] virtual bool openDocument(const QString& path) = 0;
     // Starts a program detached, without waiting for it.
-    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+    [[nodiscard]] virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
 // Whether an address may go to the browser: a web scheme and a host.

@@ -1,12 +1,13 @@
 #include "MainWindow.h"
 
 #include "CloseRequestServer.h"
-#include "PlaybackMonitor.h"
-#include "StationTreeModel.h"
-#include "UpdaterHandOff.h"
 #include "Dialogs.h"
 #include "ErrorTexts.h"
+#include "LogCategories.h"
+#include "PlaybackMonitor.h"
+#include "StationTreeModel.h"
 #include "TrayIcon.h"
+#include "UpdaterHandOff.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -27,7 +28,8 @@ MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
     // The updater asks the running player to close; it gets the same closing
     // sequence as the close button, again for every request while we live.
     m_closeRequests = new CloseRequestServer(QString::fromUtf8(ApplicationTitle), [this] { close(); }, this);
-    m_closeRequests->listen();
+    if (!m_closeRequests->listen())
+        qCWarning(playerLog, "the updater cannot ask this player to close: it will wait for it to end");
 }
 
 MainWindow::~MainWindow()
@@ -54,7 +56,7 @@ bool MainWindow::endSession()
     try {
         saveState();
     } catch (const std::exception& error) {
-        qWarning("%s", qUtf8Printable(translatedErrorText(QString::fromUtf8(error.what()))));
+        qCWarning(playerLog, "%s", qUtf8Printable(translatedErrorText(QString::fromUtf8(error.what()))));
         saved = false;
     }
     finishClosing();

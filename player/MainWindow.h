@@ -125,7 +125,7 @@ public:
 
     // Runs the closing sequence; false (window kept) when saving failed,
     // after the error box was shown.
-    bool saveOnClose();
+    [[nodiscard]] bool saveOnClose();
     // A logout or a termination signal: the closing sequence without any
     // box or question, the window gone and the players stopped. Returns false
     // when saving failed (logged): the program ends all the same.

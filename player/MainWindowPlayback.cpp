@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "Gb18030Codec.h"
+#include "LogCategories.h"
 #include "PlaybackMonitor.h"
 #include "StatusTexts.h"
 #include "StationTreeView.h"
@@ -140,8 +141,9 @@ void MainWindow::rebuildRecentMenu()
 
 void MainWindow::applyVolume(int position)
 {
-    if (m_services.volume)
-        m_services.volume->set(waveLevelOf(position));
+    // The level applies at once; only keeping it for the next start can fail.
+    if (m_services.volume && !m_services.volume->set(waveLevelOf(position)))
+        qCWarning(playbackLog, "the volume level could not be kept for the next start");
     Q_EMIT remoteStateChanged();
 }
 

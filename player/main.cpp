@@ -14,6 +14,7 @@
 #include "GstPlayerFactory.h"
 #include "InstanceServer.h"
 #include "InterfaceLanguage.h"
+#include "LogCategories.h"
 #include "MainWindow.h"
 #include "MprisService.h"
 #include "PlayerServices.h"
@@ -151,7 +152,7 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &InstanceServer::openRequested, &mainWindow, &MainWindow::openFromCommandLine);
     mainWindow.show();
     if (!instance.listen() && instance.holdsLock())
-        qWarning("later starts of the player cannot reach this one: %s", qUtf8Printable(dataFolder));
+        qCWarning(playerLog, "later starts of the player cannot reach this one: %s", qUtf8Printable(dataFolder));
     if (!commandLine.items.isEmpty())
         mainWindow.openFromCommandLine(commandLine.items);
     return app.exec();

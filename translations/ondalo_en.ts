@@ -253,6 +253,10 @@ when the player is already running, it plays there and shows its window.
         <source>电台没有添加：%1</source>
         <translation>The stations were not added: %1</translation>
     </message>
+    <message>
+        <source>查找结果(&amp;R)</source>
+        <translation>&amp;Results</translation>
+    </message>
 </context>
 <context>
     <name>ErrorTexts</name>

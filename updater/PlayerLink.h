@@ -23,11 +23,11 @@ public:
     // before a request or while one is waiting; false too when a player
     // handled its request and still runs: it refused (its user chose to keep
     // it when its save failed), and it is not asked again.
-    bool close(const std::function<bool()>& aborted) const;
+    [[nodiscard]] bool close(const std::function<bool()>& aborted) const;
 
     // Starts the player of the application folder with no arguments, unless
     // one runs already or there is no such program. True when started.
-    bool start() const;
+    [[nodiscard]] bool start() const;
 
 private:
     std::filesystem::path m_appDir;

@@ -10,7 +10,7 @@
 
 struct ServerRow {
     std::string caption; // display name, bytes of the data code page
-    std::string BaseUrl; // a file's address is this followed by its name
+    std::string baseUrl; // a file's address is this followed by its name
 };
 
 // "升级服务器" at https://<build-time host>/Ondalo/update/.

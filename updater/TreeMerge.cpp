@@ -17,21 +17,21 @@ constexpr Id None = -1;
 // A path without regard to letter case: the key of its parent's path and
 // its own folded text. Every such path has one key.
 struct PathKey {
-    Id Parent;
+    Id parent;
     std::string folded;
-    friend bool operator==(const PathKey& a, const PathKey& b) { return a.Parent == b.Parent && a.folded == b.folded; }
+    friend bool operator==(const PathKey& a, const PathKey& b) { return a.parent == b.parent && a.folded == b.folded; }
 };
 
 struct PathKeyHash {
     std::size_t operator()(const PathKey& key) const noexcept
     {
-        return std::hash<std::string_view>()(key.folded) ^ (static_cast<std::size_t>(key.Parent) * 0x9E3779B97F4A7C15ull);
+        return std::hash<std::string_view>()(key.folded) ^ (static_cast<std::size_t>(key.parent) * 0x9E3779B97F4A7C15ull);
     }
 };
 
 struct Node {
     std::string text;
-    Id Key = None;
+    Id key = None;
     Id firstChild = None;
     Id lastChild = None;
     Id next = None; // the next sibling
@@ -50,7 +50,7 @@ public:
     {
         m_nodes.reserve(existing.size() + 1);
         m_nodes.emplace_back();
-        m_nodes[0].Key = 0;
+        m_nodes[0].key = 0;
         m_keys.push_back({0, 0});
         m_index.reserve(existing.size() + 1);
         std::vector<Id> atLevel; // the latest node on each level
@@ -58,7 +58,7 @@ public:
             const std::size_t level = std::min(static_cast<std::size_t>(std::max(item.level, 0)), atLevel.size());
             atLevel.resize(level);
             const Id parent = level == 0 ? 0 : atLevel.back();
-            const Id key = keyFor(m_nodes[static_cast<std::size_t>(parent)].Key, foldLetterCase(item.text));
+            const Id key = keyFor(m_nodes[static_cast<std::size_t>(parent)].key, foldLetterCase(item.text));
             atLevel.push_back(addChild(parent, key, std::move(item.text)));
         }
     }
@@ -67,7 +67,7 @@ public:
     // when no node has that path.
     Id find(Id parentKey, const std::string& folded)
     {
-        m_probe.Parent = parentKey;
+        m_probe.parent = parentKey;
         m_probe.folded = folded;
         const auto found = m_index.find(m_probe);
         return found == m_index.end() ? None : found->second;
@@ -120,7 +120,7 @@ private:
         const auto id = static_cast<Id>(m_nodes.size());
         Node node;
         node.text = std::move(text);
-        node.Key = key;
+        node.key = key;
         m_nodes.push_back(std::move(node));
         Node& host = m_nodes[static_cast<std::size_t>(parent)];
         if (host.lastChild == None)
@@ -142,7 +142,7 @@ private:
         if (nodes.runEnd == None) {
             Id end = nodes.first;
             for (Id next = m_nodes[static_cast<std::size_t>(end)].next;
-                 next != None && m_nodes[static_cast<std::size_t>(next)].Key == key;
+                 next != None && m_nodes[static_cast<std::size_t>(next)].key == key;
                  next = m_nodes[static_cast<std::size_t>(next)].next)
                 end = next;
             nodes.runEnd = end;

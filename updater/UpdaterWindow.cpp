@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Gb18030Codec.h"
+#include "LogCategories.h"
 #include "HttpFetch.h"
 #include "ProfileFile.h"
 #include "ServerList.h"
@@ -96,8 +97,8 @@ void UpdaterWindow::loadServerList()
     }
     serverList->clear();
     for (const ServerRow& row : rows.value_or(std::vector<ServerRow>{defaultServerRow()})) {
-        auto* item = new QTreeWidgetItem(serverList, {fromData(row.caption), fromData(row.BaseUrl)});
-        item->setData(1, Qt::UserRole, QByteArray::fromStdString(row.BaseUrl));
+        auto* item = new QTreeWidgetItem(serverList, {fromData(row.caption), fromData(row.baseUrl)});
+        item->setData(1, Qt::UserRole, QByteArray::fromStdString(row.baseUrl));
     }
 }
 
@@ -248,5 +249,6 @@ bool UpdaterWindow::closePlayer()
 
 void UpdaterWindow::startPlayer()
 {
-    m_player.start();
+    if (!m_player.start())
+        qCWarning(updateLog, "the player was not started again (it runs already, or cannot be started)");
 }

@@ -41,8 +41,8 @@ bool isSmallDecimal(std::string_view text)
 }
 
 struct Entry {
-    std::string Section;
-    std::string Key;
+    std::string section;
+    std::string key;
 };
 
 // Section and key names that appear in content, as candidates to look up.
@@ -108,12 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every other key keeps what it held.
     for (const Entry& entry : namedEntries(content)) {
-        if (sameName(entry.Section, section) && sameName(entry.Key, key))
+        if (sameName(entry.section, section) && sameName(entry.key, key))
             continue;
         std::string before, after;
-        if (!ProfileText::find(content, entry.Section, entry.Key, before))
+        if (!ProfileText::find(content, entry.section, entry.key, before))
             continue;
-        FUZZ_REQUIRE(ProfileText::find(updated, entry.Section, entry.Key, after));
+        FUZZ_REQUIRE(ProfileText::find(updated, entry.section, entry.key, after));
         FUZZ_REQUIRE(after == before);
     }
     return 0;

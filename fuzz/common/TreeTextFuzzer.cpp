@@ -56,8 +56,8 @@ void checkNodeKinds(const TreeItems& items)
 {
     for (const TreeItem& item : items) {
         const DecodedNode node = decodeNodeKind(item.text);
-        const DecodedNode again = decodeNodeKind(encodeNodeKind(node.Kind, node.text));
-        FUZZ_REQUIRE(again.Kind == node.Kind);
+        const DecodedNode again = decodeNodeKind(encodeNodeKind(node.kind, node.text));
+        FUZZ_REQUIRE(again.kind == node.kind);
         FUZZ_REQUIRE(again.text == node.text);
     }
 }

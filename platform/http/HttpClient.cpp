@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "HttpError.h"
+#include "LogCategories.h"
 
 #include <QByteArray>
 #include <QEventLoop>
@@ -28,12 +29,12 @@ QSslConfiguration makeSslConfiguration()
         return configuration;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("ONDALO_CA_CERTIFICATES: cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        qCWarning(httpLog, "ONDALO_CA_CERTIFICATES: cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return configuration;
     }
     const QList<QSslCertificate> extra = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
     if (extra.isEmpty()) {
-        qWarning("ONDALO_CA_CERTIFICATES: no certificate in %s", qPrintable(path));
+        qCWarning(httpLog, "ONDALO_CA_CERTIFICATES: no certificate in %s", qPrintable(path));
         return configuration;
     }
     // Setting the list ends Qt's loading of the system's certificates on

@@ -1,5 +1,6 @@
 #include "GstMediaEngine.h"
 
+#include "LogCategories.h"
 #include "MediaProxyResolver.h"
 #include "MediaRuntime.h"
 #include "PlaybinPipeline.h"
@@ -318,7 +319,7 @@ GstObjectPtr<GstElement> GstMediaEngine::makeAudioSink() const
     GstElement* sink = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &raw);
     GErrorPtr error(raw);
     if (error) // a null sink falls back to the system's output
-        qWarning("audio output \"%s\": %s", qUtf8Printable(description), error->message);
+        qCWarning(playbackLog, "audio output \"%s\": %s", qUtf8Printable(description), error->message);
     return adoptElement(sink);
 }
 

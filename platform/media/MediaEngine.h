@@ -19,7 +19,7 @@ public:
         Opening,    // the server answered; the media is being recognised
         Buffering,  // the media is open; output held until the buffer is full
         Playing,    // audio is going out
-        Stopped,    // stopped by Stop(), or the stream came to its end
+        Stopped,    // stopped by stop(), or the stream came to its end
         Failed,     // playback ended with an error; lastError() says which
         // The stream dropped after it had played and is being opened again
         // (reported by an engine that reconnects; output is silent).
@@ -36,7 +36,7 @@ public:
     // and, for HLS, its playlists and segments. Until set: the desktop's
     // settings. With an invalid Given proxy, open() fails at once.
     virtual void setProxy(const MediaProxy& proxy) = 0;
-    // Ends playback; the address is kept, so Open(Url()) plays it again.
+    // Ends playback; the address is kept, so open(url()) plays it again.
     virtual void stop() = 0;
     // Ends playback and forgets the address.
     virtual void close() = 0;

@@ -1,6 +1,7 @@
 #include "MediaProxyResolver.h"
 
 #include "GstHandles.h"
+#include "LogCategories.h"
 
 #include <gio/gio.h>
 
@@ -129,7 +130,7 @@ QStringList systemAnswer(GProxyResolver* environment, const QByteArray& uri)
     GStrvPtr proxies(g_proxy_resolver_lookup(resolver, uri.constData(), nullptr, &raw));
     GErrorPtr error(raw);
     if (error)
-        qWarning("proxy lookup for %s: %s", uri.constData(), error->message);
+        qCWarning(playbackLog, "proxy lookup for %s: %s", uri.constData(), error->message);
     const QStringList list = toList(proxies.get());
     return list.isEmpty() ? QStringList{Direct} : list;
 }
@@ -273,7 +274,7 @@ void MediaProxyResolver::install()
                                        ExtensionPriority);
         installed = G_TYPE_CHECK_INSTANCE_TYPE(g_proxy_resolver_get_default(), resolverType());
         if (!installed)
-            qWarning("the stream proxy setting cannot take effect: GLib chose its proxy resolver before us");
+            qCWarning(playbackLog, "the stream proxy setting cannot take effect: GLib chose its proxy resolver before us");
         hookSoupSources();
     });
 }

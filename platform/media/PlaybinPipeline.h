@@ -28,7 +28,7 @@ public:
 
     // Starts the stream and its preroll, output held (a live source plays
     // at once). False when the pipeline refused at once.
-    bool start();
+    [[nodiscard]] bool start();
     // Lets the output go (once prerolled), and holds it again while the
     // buffer refills.
     void play();

@@ -22,7 +22,7 @@ public:
     quint32 get() const { return m_level; }
     // Takes the level at once and keeps it in the file; false when the file
     // could not be written (the level still applies for this run).
-    bool set(quint32 level);
+    [[nodiscard]] bool set(quint32 level);
 
     // Linear gain 0..1 for an output: the louder channel's high byte / 255,
     // as a wave-out level scales the amplitude.

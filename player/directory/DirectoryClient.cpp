@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "DirectoryServers.h"
+#include "LogCategories.h"
 #include "NetworkProxyFactory.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-Q_LOGGING_CATEGORY(directoryLog, "ondalo.directory")
 
 QString unreachableText()
 {

@@ -142,7 +142,14 @@ void DirectoryWindow::createControls()
     auto* column = new QVBoxLayout(this);
     column->addLayout(searchRow);
     column->addLayout(filterRow);
-    column->addWidget(m_hideBrokenBox);
+    // The results' caption leads Alt+R to the list, as the other captions do.
+    auto* resultsLabel = new QLabel(tr("查找结果(&R)"), this);
+    resultsLabel->setBuddy(m_resultView);
+    auto* resultsRow = new QHBoxLayout;
+    resultsRow->addWidget(resultsLabel);
+    resultsRow->addStretch(1);
+    resultsRow->addWidget(m_hideBrokenBox);
+    column->addLayout(resultsRow);
     column->addWidget(m_resultView, 1);
     column->addLayout(bottomRow);
 

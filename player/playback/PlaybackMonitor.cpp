@@ -3,6 +3,7 @@
 #include "ChoosePlayer.h"
 #include "ErrorCodes.h"
 #include "Gb18030Codec.h"
+#include "LogCategories.h"
 #include "QtPlaybackTimer.h"
 #include "StatusTexts.h"
 
@@ -43,12 +44,12 @@ void PlaybackMonitor::createPlayers()
     try {
         createRealAudio();
     } catch (const std::exception& error) {
-        qWarning("RealAudio component unavailable: %s", error.what());
+        qCWarning(playbackLog, "RealAudio component unavailable: %s", error.what());
     }
     try {
         createWindowsMedia();
     } catch (const std::exception& error) {
-        qWarning("Windows Media component unavailable: %s", error.what());
+        qCWarning(playbackLog, "Windows Media component unavailable: %s", error.what());
     }
 }
 

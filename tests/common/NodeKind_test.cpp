@@ -23,7 +23,7 @@ TEST(NodeKind, DecodesTheNumberBeforeTheFirstSlash)
     };
     for (const Case& c : cases) {
         const DecodedNode node = decodeNodeKind(c.line);
-        EXPECT_EQ(c.kind, node.Kind) << c.line;
+        EXPECT_EQ(c.kind, node.kind) << c.line;
         EXPECT_EQ(c.text, node.text) << c.line;
     }
 }
@@ -33,7 +33,7 @@ TEST(NodeKind, EncodedTextDecodesBack)
     for (const auto& [kind, text] : {std::pair{1, "A/B"}, {0, ""}, {2, "全球电台"}, {0, "x/abc"}}) {
         const std::string line = encodeNodeKind(kind, text);
         EXPECT_EQ(std::to_string(kind) + "/" + text, line);
-        EXPECT_EQ(kind, decodeNodeKind(line).Kind);
+        EXPECT_EQ(kind, decodeNodeKind(line).kind);
         EXPECT_EQ(text, decodeNodeKind(line).text);
     }
 }

@@ -250,12 +250,12 @@ TEST_F(CatalogueTest, RemoveTakesTheSubtree)
 
 TEST_F(CatalogueTest, ListenerHearsEveryChangeWithRowsAsTheyWere)
 {
-    catalogue.move(node("s4"), node("s1"));
-    catalogue.move(node("s1"), node("s2")); // onto the next sibling: no notice
+    EXPECT_TRUE(catalogue.move(node("s4"), node("s1")));
+    EXPECT_TRUE(catalogue.move(node("s1"), node("s2"))); // onto the next sibling: no notice
     catalogue.addGroup("N", node("H"));
     catalogue.setText(node("s3"), "renamed");
     catalogue.remove(node("g2"));
-    catalogue.move(node("s2"), node("Top"));
+    EXPECT_TRUE(catalogue.move(node("s2"), node("Top")));
     EXPECT_EQ((std::vector<std::string>{"move Top 2 G 0", "insert G 3", "text renamed", "remove Top 1",
                                         "move G 2 Top 1"}),
               listener.log());

@@ -22,6 +22,7 @@
 #include "UpdaterWindow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -183,8 +184,12 @@ TEST(InterfaceLanguage, EveryDialogControlHasAnAccessKeyOfItsOwnInBothLanguages)
         const QStringList keyless{QCoreApplication::translate("GroupNameDialog", "确定"),
                                   QCoreApplication::translate("GroupNameDialog", "取消")};
         QStringList faults;
-        for (const QWidget* dialog : std::initializer_list<const QWidget*>{
-                 player.stationEditor.get(), player.groupDialog.get(), &proxy, &about, &openUrl, &report, &recommendation})
+        window.findChild<QAction*>(QStringLiteral("findStationsAction"))->trigger();
+        const QWidget* directory = window.findChild<QWidget*>(QStringLiteral("directoryWindow"));
+        ASSERT_NE(nullptr, directory);
+        for (const QWidget* dialog : std::initializer_list<const QWidget*>{player.stationEditor.get(),
+                                                                          player.groupDialog.get(), &proxy, &about,
+                                                                          &openUrl, &report, &recommendation, directory})
             faults += windowAccessKeyFaults(*dialog, keyless);
         const ApplicationFolders folders{player.appFolder.path(), player.appFolder.path()};
         for (const QStringList& mode : {QStringList(), QStringList{QStringLiteral("online")}, QStringList{QStringLiteral("import")}}) {

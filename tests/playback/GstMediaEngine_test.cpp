@@ -211,7 +211,7 @@ TEST(GstMediaEngine, TheOutputFollowsTheWaveVolume)
     ASSERT_TRUE(radio.isReady());
     TempDir dir;
     WaveVolume volume(dir / "wavevolume");
-    volume.set(0xFF00FF00u);
+    ASSERT_TRUE(volume.set(0xFF00FF00u));
     LoudnessMeter meter;
     GstMediaEngine::Options options;
     options.makeAudioSink = [&meter] { return meter.makeSink(); };
@@ -219,9 +219,9 @@ TEST(GstMediaEngine, TheOutputFollowsTheWaveVolume)
     engine.open(radio.url(QStringLiteral("/live.mp3")));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return meter.loudInARow >= 10; }, Patience)) << "full level";
-    volume.set(0); // both channels muted
+    ASSERT_TRUE(volume.set(0)); // both channels muted
     EXPECT_TRUE(QTest::qWaitFor([&] { return meter.silentInARow >= 10; }, Patience)) << "muted";
-    volume.set(0x80008000u);
+    ASSERT_TRUE(volume.set(0x80008000u));
     EXPECT_TRUE(QTest::qWaitFor([&] { return meter.loudInARow >= 10; }, Patience)) << "half level";
 }
 

@@ -57,7 +57,7 @@ TEST(WaveVolume, OutputGainFollowsTheLouderChannel)
         double gain;
     } cases[] = {{0xFF00FF00u, 1.0}, {0u, 0.0}, {0x80008000u, 128.0 / 255.0}, {0x0000FF00u, 1.0}, {0x33000000u, 0.2}};
     for (const auto& c : cases) {
-        volume.set(c.level);
+        EXPECT_TRUE(volume.set(c.level));
         EXPECT_DOUBLE_EQ(c.gain, volume.outputGain()) << std::hex << c.level;
     }
 }

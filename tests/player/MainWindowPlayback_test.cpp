@@ -185,7 +185,7 @@ TEST_F(MainWindowPlaybackTest, TypedUrlIsChosenByItsLooksAlone)
 
 TEST_F(MainWindowPlaybackTest, TrackBarFollowsAndSetsTheOutputLevel)
 {
-    volume.set(0x80008000u);
+    ASSERT_TRUE(volume.set(0x80008000u));
     MainWindow& form = start();
     EXPECT_EQ(128, named<QSlider>(form, "volumeSlider")->value());
     named<QSlider>(form, "volumeSlider")->setValue(255);

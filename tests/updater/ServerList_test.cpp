@@ -14,25 +14,25 @@ std::string gb(const char* utf8)
 
 struct Row {
     std::string caption;
-    std::string BaseUrl;
+    std::string baseUrl;
 };
 
 std::vector<Row> rowsOf(const std::vector<ServerRow>& rows)
 {
     std::vector<Row> plain;
     for (const ServerRow& row : rows)
-        plain.push_back({row.caption, row.BaseUrl});
+        plain.push_back({row.caption, row.baseUrl});
     return plain;
 }
 
 bool operator==(const Row& a, const Row& b)
 {
-    return a.caption == b.caption && a.BaseUrl == b.BaseUrl;
+    return a.caption == b.caption && a.baseUrl == b.baseUrl;
 }
 
 void PrintTo(const Row& row, std::ostream* out)
 {
-    *out << '{' << row.caption << " | " << row.BaseUrl << '}';
+    *out << '{' << row.caption << " | " << row.baseUrl << '}';
 }
 
 struct ListCase {
@@ -66,7 +66,7 @@ TEST(ServerList, TheBuiltInRowPointsAtTheBuildTimeHost)
 {
     const ServerRow row = defaultServerRow();
     EXPECT_EQ(QStringLiteral("升级服务器"), Gb18030Codec::toUnicode(row.caption));
-    EXPECT_EQ(std::string("https://") + ONDALO_UPDATE_HOST + "/Ondalo/update/", row.BaseUrl);
+    EXPECT_EQ(std::string("https://") + ONDALO_UPDATE_HOST + "/Ondalo/update/", row.baseUrl);
 }
 
 TEST(ServerList, ReadingTheFile)

@@ -114,7 +114,7 @@ TEST_F(UpdaterWindowTest, TheStoredRowIsSelectedWhenShown)
         QStringList arguments;
         int Row;
         const char* status;
-        std::string BaseUrl;
+        std::string baseUrl;
     } cases[] = {
         {nullptr, {}, 0, "http://a.example/", "http://a.example/"},
         {"1", {}, 1, "http://b.example/", "http://b.example/"},
@@ -133,7 +133,7 @@ TEST_F(UpdaterWindowTest, TheStoredRowIsSelectedWhenShown)
         UpdaterWindow& form = show(c.arguments);
         EXPECT_EQ(c.Row, form.serverList->selectedRow());
         EXPECT_EQ(text(c.status), form.statusLabel->text());
-        EXPECT_EQ(c.BaseUrl, form.baseUrl());
+        EXPECT_EQ(c.baseUrl, form.baseUrl());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "BannerBrowserModule.h"
 
 #include "BannerBrowser.h"
+#include "LogCategories.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
@@ -54,7 +55,7 @@ BannerBrowserFactory* BannerBrowserModule::factory()
         shareOpenGLContexts();
         m_factory = qobject_cast<BannerBrowserFactory*>(m_loader.instance());
         if (!m_factory)
-            qWarning("banner browser module %s: %s", qPrintable(m_loader.fileName()), qPrintable(m_loader.errorString()));
+            qCWarning(bannerLog, "banner browser module %s: %s", qPrintable(m_loader.fileName()), qPrintable(m_loader.errorString()));
     }
     return m_factory;
 }

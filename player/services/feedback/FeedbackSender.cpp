@@ -1,6 +1,7 @@
 #include "FeedbackSender.h"
 
 #include "HttpClient.h"
+#include "LogCategories.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -22,7 +23,7 @@ FeedbackSender::Outcome FeedbackSender::send(const QByteArray& encodedUrl) const
         const QByteArray reply = client.get(QUrl::fromEncoded(encodedUrl, QUrl::StrictMode));
         return reply == "ok" ? Outcome::Accepted : Outcome::Refused;
     } catch (const std::exception& error) {
-        qWarning("feedback request failed: %s", error.what());
+        qCWarning(feedbackLog, "feedback request failed: %s", error.what());
         return Outcome::Failed;
     }
 }

@@ -1,5 +1,6 @@
 #include "MprisService.h"
 
+#include "LogCategories.h"
 #include "MprisPlayerAdaptor.h"
 #include "MprisProperties.h"
 #include "MprisRootAdaptor.h"
@@ -30,16 +31,16 @@ MprisService::~MprisService()
 bool MprisService::registerOnBus()
 {
     if (!m_bus.isConnected()) {
-        qInfo("No session bus: media keys and desktop widgets do not reach the player");
+        qCInfo(mprisLog, "No session bus: media keys and desktop widgets do not reach the player");
         return false;
     }
     if (!m_bus.registerObject(QLatin1String(Mpris::ObjectPath), this, QDBusConnection::ExportAdaptors)) {
-        qInfo("The media player object could not be registered on the session bus");
+        qCInfo(mprisLog, "The media player object could not be registered on the session bus");
         return false;
     }
     if (!m_bus.registerService(QLatin1String(Mpris::ServiceName))) {
         // Another player of ours has the name: it answers the media keys.
-        qInfo("%s is taken: media keys and desktop widgets control the other player", Mpris::ServiceName);
+        qCInfo(mprisLog, "%s is taken: media keys and desktop widgets control the other player", Mpris::ServiceName);
         m_bus.unregisterObject(QLatin1String(Mpris::ObjectPath));
         return false;
     }

@@ -27,7 +27,7 @@ public:
     void refresh();
 
 private:
-    bool registerOnBus();
+    [[nodiscard]] bool registerOnBus();
     void announceChanges();
 
     PlayerRemote& m_player;

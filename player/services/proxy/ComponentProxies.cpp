@@ -1,5 +1,6 @@
 #include "ComponentProxies.h"
 
+#include "LogCategories.h"
 #include "ProxyChoice.h"
 #include "ProxyRegistryKeys.h"
 #include "RegistryDocument.h"
@@ -22,7 +23,7 @@ RegistryDocument readOrNothing(const RegistryStore& store)
     try {
         return store.read();
     } catch (const RegistryReadError& error) {
-        qWarning("Proxy preferences not read, connecting directly: %s", error.what());
+        qCWarning(proxyLog, "Proxy preferences not read, connecting directly: %s", error.what());
         return {};
     }
 }
