@@ -201,11 +201,13 @@ private:
     void showError(const std::exception& error);
     bool confirmExitWithoutSaving();
     void finishClosing();
-    void showPlayingStation(const std::string& name, const std::string& url);
+    // Shows a catalogue station as playing; returns its address, decoded.
+    QString showPlayingStation(const std::string& name, const std::string& url);
     // The status bar and the tray hint for what plays now, with its title.
     void showNowPlaying();
     void rebuildRecentMenu();
-    void playStream(const std::string& url, const StationRecord& record);
+    // playType: the station's play format, 0 for an address alone.
+    void playStream(const QString& url, std::int32_t playType);
     void playCommandLineItems(const QStringList& items);
 
     // Controls; each has an objectName of the same name without the prefix.

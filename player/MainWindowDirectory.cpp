@@ -5,7 +5,6 @@
 
 #include "ComponentProxies.h"
 #include "DirectoryWindow.h"
-#include "Gb18030Codec.h"
 #include "StationTreeView.h"
 #include "TreeText.h"
 
@@ -46,5 +45,5 @@ void MainWindow::playDirectoryStation(const QString& name, const QString& url)
     m_replayAddress = url;
     m_replayStation.clear();
     showNowPlaying();
-    playStream(Gb18030Codec::fromUnicode(url), StationRecord{});
+    playStream(url, 0); // chosen by the address alone, as a typed one
 }

@@ -37,9 +37,9 @@ void MainWindow::playSelectedStation()
     m_replayStation = m_lastStationName;
     m_replayAddress.clear();
     addRecentStation(m_lastStationName);
-    showPlayingStation(m_lastStationName, m_lastStationUrl);
+    const QString address = showPlayingStation(m_lastStationName, m_lastStationUrl);
     m_playButton->setEnabled(false);
-    playStream(m_lastStationUrl, m_currentRecord);
+    playStream(address, m_currentRecord.playType);
 }
 
 void MainWindow::stop()
@@ -56,21 +56,24 @@ bool MainWindow::playMenuStation(const std::string& name)
         return false;
     m_replayStation = name;
     m_replayAddress.clear();
-    showPlayingStation(name, url);
+    const QString address = showPlayingStation(name, url);
     addRecentStation(name);
-    playStream(url, m_currentRecord);
+    playStream(address, m_currentRecord.playType);
     return true;
 }
 
-void MainWindow::showPlayingStation(const std::string& name, const std::string& url)
+QString MainWindow::showPlayingStation(const std::string& name, const std::string& url)
 {
+    // Where the address leaves the catalogue's bytes: decoded here, once.
+    const QString address = Gb18030Codec::toUnicode(url);
     const QString station = Gb18030Codec::toUnicode(name);
-    m_statusBar->setToolTip(station + QLatin1Char(' ') + Gb18030Codec::toUnicode(url));
+    m_statusBar->setToolTip(station + QLatin1Char(' ') + address);
     m_nowPlayingName = station;
     m_nowPlayingTyped = false;
-    m_nowPlayingUrl = Gb18030Codec::toUnicode(url);
+    m_nowPlayingUrl = address;
     m_streamTitle.clear(); // the stream that gave it is about to go
     showNowPlaying();
+    return address;
 }
 
 void MainWindow::showNowPlaying()
@@ -82,10 +85,10 @@ void MainWindow::showNowPlaying()
     Q_EMIT remoteStateChanged();
 }
 
-void MainWindow::playStream(const std::string& url, const StationRecord& record)
+void MainWindow::playStream(const QString& url, std::int32_t playType)
 {
     m_paused = false;
-    m_playback->playStream(url, record);
+    m_playback->playStream(url, playType);
 }
 
 void MainWindow::showOpenUrlDialog()
@@ -109,7 +112,7 @@ void MainWindow::playTypedUrl(const QString& url)
     showNowPlaying();
     // A typed address is played by what it looks like, whatever the last
     // station's format was.
-    playStream(Gb18030Codec::fromUnicode(url), StationRecord{});
+    playStream(url, 0);
 }
 
 void MainWindow::addRecentStation(const std::string& name)

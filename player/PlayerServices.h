@@ -18,7 +18,7 @@ struct PlayerServices {
     std::filesystem::path dataDir; // where the user's files live; empty: appDir
     Dialogs* dialogs = nullptr;
     Shell* shell = nullptr;
-    PlayerFactory* players = nullptr; // the two player components
+    PlayerFactory* players = nullptr; // the media engine of each play type
     WaveVolume* volume = nullptr;      // the process's output level
     RegistryStore* registry = nullptr; // the player components' preferences (proxy)
 

@@ -772,33 +772,6 @@ Do you want to report another problem?</translation>
     </message>
 </context>
 <context>
-    <name>RealAudioComponent</name>
-    <message>
-        <source>已停止</source>
-        <translation>Stopped</translation>
-    </message>
-    <message>
-        <source>正在连接...</source>
-        <translation>Connecting...</translation>
-    </message>
-    <message>
-        <source>正在缓冲...</source>
-        <translation>Buffering...</translation>
-    </message>
-    <message>
-        <source>正在播放</source>
-        <translation>Playing</translation>
-    </message>
-    <message>
-        <source>已暂停</source>
-        <translation>Paused</translation>
-    </message>
-    <message>
-        <source>正在重新连接...</source>
-        <translation>Reconnecting...</translation>
-    </message>
-</context>
-<context>
     <name>ServerList</name>
     <message>
         <source>升级服务器</source>

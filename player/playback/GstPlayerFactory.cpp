@@ -12,23 +12,14 @@ GstPlayerFactory::GstPlayerFactory(WaveVolume* volume, GstMediaEngine::Options o
 {
 }
 
-std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine()
+std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine(PlayerCode /*player*/)
 {
     if (!MediaRuntime::hasPlaybin())
         throw std::runtime_error("GStreamer playbin is not installed");
     return std::make_unique<ReconnectingMediaEngine>(std::make_unique<GstMediaEngine>(m_volume, m_options));
 }
 
-std::unique_ptr<RealAudioComponent> GstPlayerFactory::createRealAudio()
+PlayerFactory::ProxySource GstPlayerFactory::proxySource(PlayerCode player) const
 {
-    auto component = std::make_unique<RealAudioComponent>(createEngine());
-    component->setProxySource(m_proxies.realAudio);
-    return component;
-}
-
-std::unique_ptr<WindowsMediaComponent> GstPlayerFactory::createWindowsMedia()
-{
-    auto component = std::make_unique<WindowsMediaComponent>(createEngine());
-    component->setProxySource(m_proxies.windowsMedia);
-    return component;
+    return player == RealAudioPlayer ? m_proxies.realAudio : m_proxies.windowsMedia;
 }

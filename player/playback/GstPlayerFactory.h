@@ -1,5 +1,5 @@
 #pragma once
-// The player components on GStreamer engines.
+// The engines of both play types on GStreamer, each bringing a dropped stream back.
 
 #include "GstMediaEngine.h"
 #include "PlayerFactory.h"
@@ -8,23 +8,21 @@ class WaveVolume;
 
 class GstPlayerFactory final : public PlayerFactory {
 public:
-    // Where each component reads its proxy at every open.
+    // Where each play type reads its proxy at every open.
     struct ProxySources {
-        RealAudioComponent::ProxySource realAudio;
-        WindowsMediaComponent::ProxySource windowsMedia;
+        ProxySource realAudio;
+        ProxySource windowsMedia;
     };
 
-    // volume (may be null: full level) must outlive every component made.
+    // volume (may be null: full level) must outlive every engine made.
     explicit GstPlayerFactory(WaveVolume* volume = nullptr, GstMediaEngine::Options options = {},
                               ProxySources proxies = {});
 
-    // Throw std::runtime_error when GStreamer's playbin is not installed.
-    std::unique_ptr<RealAudioComponent> createRealAudio() override;
-    std::unique_ptr<WindowsMediaComponent> createWindowsMedia() override;
+    // Throws std::runtime_error when GStreamer's playbin is not installed.
+    std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
+    ProxySource proxySource(PlayerCode player) const override;
 
 private:
-    std::unique_ptr<MediaEngine> createEngine();
-
     WaveVolume* m_volume;
     GstMediaEngine::Options m_options;
     ProxySources m_proxies;

@@ -1,15 +1,26 @@
 #pragma once
-// Makes the two player components; either may be missing on a machine.
+// Makes the media engine of each play type; either may be missing on a machine.
 
-#include "WindowsMediaComponent.h"
-#include "RealAudioComponent.h"
+#include "MediaEngine.h"
+#include "MediaProxy.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+
+// Player codes, the same numbers as a station record's play formats.
+enum PlayerCode : std::int32_t {
+    RealAudioPlayer = 1,   // RealAudio's states and texts
+    WindowsMediaPlayer = 2 // Windows Media Player's states and texts
+};
 
 class PlayerFactory {
 public:
     virtual ~PlayerFactory() = default;
-    // Each throws when the component cannot be made.
-    virtual std::unique_ptr<RealAudioComponent> createRealAudio() = 0;
-    virtual std::unique_ptr<WindowsMediaComponent> createWindowsMedia() = 0;
+    // Throws when the engine cannot be made.
+    virtual std::unique_ptr<MediaEngine> createEngine(PlayerCode player) = 0;
+    // Where the engine of a play type reads its proxy at every open, as each
+    // player reads its own preferences; empty: the engine keeps its own setting.
+    using ProxySource = std::function<MediaProxy()>;
+    virtual ProxySource proxySource(PlayerCode /*player*/) const { return {}; }
 };

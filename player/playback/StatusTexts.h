@@ -17,6 +17,8 @@ QString noRealPlayer();
 QString noWindowsMediaPlayer();
 } // namespace StatusText
 
+// The state texts of each play type, by the numbers its vocabulary gives
+// the engine's states (PlaybackMonitor.cpp maps them).
 // Windows Media open state 3, 4, 5; empty (no text) for any other.
 QString openStateText(int state);
 // Windows Media play state 0, 1, 2, 8, 11 (reconnecting); empty for any other.

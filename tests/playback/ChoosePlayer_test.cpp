@@ -1,4 +1,4 @@
-#include "ChoosePlayer.h"
+#include "PlaybackMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ const ChoiceCase ChoiceCases[] = {
     {"the searches are case-sensitive: .RAM", "http://h.cn/a.RAM", 0, WindowsMediaPlayer},
     {"upper-case path without a dot", "HTTP://H.CN/LIVE", 0, RealAudioPlayer},
     {"no slash at all, with a dot", "a.b", 0, WindowsMediaPlayer},
-    // Addresses shorter than three bytes: the whole address is the tail.
+    // Addresses shorter than three characters: the whole address is the tail.
     {"an empty address occurs in the first list", "", 0, RealAudioPlayer},
-    {"two bytes found in the first list", "ra", 0, RealAudioPlayer},
-    {"two bytes found nowhere, no dot", "xy", 0, RealAudioPlayer},
-    {"two bytes found nowhere, with a dot", "x.", 0, WindowsMediaPlayer},
+    {"two characters found in the first list", "ra", 0, RealAudioPlayer},
+    {"two characters found nowhere, no dot", "xy", 0, RealAudioPlayer},
+    {"two characters found nowhere, with a dot", "x.", 0, WindowsMediaPlayer},
 };
 
 } // namespace
@@ -60,5 +60,5 @@ const ChoiceCase ChoiceCases[] = {
 TEST(ChoosePlayer, FollowsTheRulesInOrder)
 {
     for (const ChoiceCase& c : ChoiceCases)
-        EXPECT_EQ(c.expected, choosePlayer(c.url, c.playType)) << c.why << ": \"" << c.url << "\"";
+        EXPECT_EQ(c.expected, choosePlayer(QString::fromStdString(c.url), c.playType)) << c.why << ": \"" << c.url << "\"";
 }

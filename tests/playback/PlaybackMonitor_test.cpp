@@ -1,8 +1,8 @@
 // The status monitor driven through fake engines, one engine state at a time.
 
 #include "FakePlaybackView.h"
+#include "FakePlaybackTimer.h"
 #include "FakePlayerFactory.h"
-#include "ErrorCodes.h"
 #include "PlaybackMonitor.h"
 #include "StatusTexts.h"
 #include "TestText.h"
@@ -22,9 +22,11 @@ protected:
         monitor.reset();
         auto state = std::make_unique<FakePlaybackTimer>();
         auto buffering = std::make_unique<FakePlaybackTimer>();
+        auto position = std::make_unique<FakePlaybackTimer>();
         stateTimer = state.get();
         bufferingTimer = buffering.get();
-        monitor = std::make_unique<PlaybackMonitor>(view, factory, std::move(state), std::move(buffering));
+        positionTimer = position.get();
+        monitor = std::make_unique<PlaybackMonitor>(view, factory, std::move(state), std::move(buffering), std::move(position));
         monitor->createPlayers();
     }
 
@@ -32,9 +34,7 @@ protected:
     void play(const std::string& url, std::int32_t playType = 0)
     {
         view.setPlayEnabled(false);
-        StationRecord record;
-        record.playType = playType;
-        monitor->playStream(url, record);
+        monitor->playStream(QString::fromStdString(url), playType);
     }
 
     FakeMediaEngine& media() { return *factory.mediaEngine; }
@@ -51,6 +51,7 @@ protected:
     FakePlayerFactory factory;
     FakePlaybackTimer* stateTimer = nullptr;
     FakePlaybackTimer* bufferingTimer = nullptr;
+    FakePlaybackTimer* positionTimer = nullptr;
     std::unique_ptr<PlaybackMonitor> monitor;
 };
 
@@ -71,8 +72,8 @@ TEST_F(PlaybackMonitorTest, CreatePlayersEmptiesTheLabelsAndMakesBothComponents)
     EXPECT_EQ(S(""), view.stateText);
     EXPECT_EQ(S(""), view.positionText);
     EXPECT_EQ(S(""), view.bitRateText);
-    EXPECT_NE(nullptr, monitor->realAudio());
-    EXPECT_NE(nullptr, monitor->windowsMedia());
+    EXPECT_TRUE(monitor->hasPlayer(RealAudioPlayer));
+    EXPECT_TRUE(monitor->hasPlayer(WindowsMediaPlayer));
     EXPECT_EQ(150, stateTimer->interval());
     EXPECT_EQ(350, bufferingTimer->interval());
     EXPECT_FALSE(stateTimer->enabled());
@@ -94,8 +95,8 @@ TEST_F(PlaybackMonitorTest, AMissingComponentIsReportedWhenAStreamNeedsIt)
         factory.mediaInstalled = c.mediaInstalled;
         view = FakePlaybackView();
         create();
-        EXPECT_EQ(c.realInstalled, monitor->realAudio() != nullptr) << "the other block still runs";
-        EXPECT_EQ(c.mediaInstalled, monitor->windowsMedia() != nullptr) << "the other block still runs";
+        EXPECT_EQ(c.realInstalled, monitor->hasPlayer(RealAudioPlayer)) << "the other block still runs";
+        EXPECT_EQ(c.mediaInstalled, monitor->hasPlayer(WindowsMediaPlayer)) << "the other block still runs";
 
         view.positionText = QStringLiteral("01:00");
         view.bitRateText = QStringLiteral("x");
@@ -190,9 +191,7 @@ TEST_F(PlaybackMonitorTest, WindowsMediaErrorsReturnTheButtonsToIdle)
         expectIdleButtons();
         EXPECT_FALSE(stateTimer->enabled());
         EXPECT_FALSE(bufferingTimer->enabled());
-        EXPECT_EQ(errorCodeOf(c.kind), monitor->windowsMedia()->errorCode());
     }
-    EXPECT_EQ(0x80070002u, errorCodeOf(MediaError::Kind::NotFound));
 }
 
 TEST_F(PlaybackMonitorTest, AStreamThatEndsByItselfLeavesTheWindowAsStopWould)
@@ -320,7 +319,7 @@ TEST_F(PlaybackMonitorTest, RealAudioFromConnectingToPlaying)
         real().setPosition(c.positionMs);
         real().setDuration(c.durationMs);
         real().setBitRate(c.bitRate);
-        factory.realPositionTimer->fire();
+        positionTimer->fire();
         EXPECT_EQ(S(c.position), view.positionText);
         EXPECT_EQ(S(c.speed), view.bitRateText);
     }
@@ -332,26 +331,32 @@ TEST_F(PlaybackMonitorTest, RealAudioStatesAndTheirTexts)
         int state;
         const char* text;
     } playStateCases[] = {{0, "已停止"}, {1, "正在连接..."}, {3, "正在播放"}, {4, "已暂停"}, {5, "正在重新连接..."}, {6, ""}, {-1, ""}};
-    for (const auto& c : playStateCases) {
-        view.stateText = QStringLiteral("before");
-        monitor->onRealPlayStateChange(static_cast<RealAudioComponent::PlayState>(c.state));
-        EXPECT_EQ(S(c.text), view.stateText) << c.state;
-    }
-    view.stateText = QStringLiteral("before");
-    monitor->onRealPlayStateChange(RealAudioComponent::PlayState::Buffering);
-    EXPECT_EQ(S("before"), view.stateText) << "state 2 changes nothing";
+    for (const auto& c : playStateCases)
+        EXPECT_EQ(S(c.text), realStateText(c.state)) << c.state;
 
-    // Show-status follows the component's own state; stopped stops the tray.
+    // Stopped stops the tray.
     play(RealUrl);
-    monitor->onRealShowStatus(QStringLiteral("Contacting"));
     EXPECT_EQ(S("正在连接..."), view.stateText);
     EXPECT_TRUE(view.cycling);
     real().enter(State::Playing);
-    monitor->onRealShowStatus(QStringLiteral("Playing"));
     EXPECT_EQ(S("正在播放"), view.stateText);
-    monitor->realAudio()->stop();
+    monitor->stopPlayers();
     EXPECT_EQ(S("已停止"), view.stateText);
     EXPECT_FALSE(view.cycling);
+
+    // Each engine state in the RealAudio vocabulary; buffering (state 2)
+    // changes nothing.
+    play(RealUrl);
+    const struct {
+        State state;
+        const char* text;
+    } engineCases[] = {{State::Buffering, "before"}, {State::Playing, "正在播放"},
+                       {State::Reconnecting, "正在重新连接..."}, {State::Opening, "正在连接..."}};
+    for (const auto& c : engineCases) {
+        view.stateText = QStringLiteral("before");
+        real().enter(c.state);
+        EXPECT_EQ(S(c.text), view.stateText) << static_cast<int>(c.state);
+    }
 }
 
 TEST_F(PlaybackMonitorTest, RealAudioErrorShowsTheEngineTextAndGoesIdle)
@@ -371,7 +376,7 @@ TEST_F(PlaybackMonitorTest, PlayingTheSameRealAddressTwicePlaysItAgain)
     play(RealUrl);
     const QString open = S("open ") + QString::fromStdString(RealUrl);
     EXPECT_EQ(QStringList({S("stop"), open, S("stop"), open}), real().calls);
-    EXPECT_EQ(QString::fromStdString(RealUrl), monitor->realAudio()->source());
+    EXPECT_EQ(QString::fromStdString(RealUrl), real().url());
 }
 
 TEST_F(PlaybackMonitorTest, FreePlayersClosesTheMediaAndReleasesBoth)
@@ -383,8 +388,8 @@ TEST_F(PlaybackMonitorTest, FreePlayersClosesTheMediaAndReleasesBoth)
     QObject::connect(engine, &MediaEngine::stateChanged, [&](State) { seen << QStringLiteral("state"); });
     const QString before = view.stateText;
     monitor->freePlayers();
-    EXPECT_EQ(nullptr, monitor->windowsMedia());
-    EXPECT_EQ(nullptr, monitor->realAudio());
+    EXPECT_FALSE(monitor->hasPlayer(WindowsMediaPlayer));
+    EXPECT_FALSE(monitor->hasPlayer(RealAudioPlayer));
     EXPECT_EQ(QStringList({S("state")}), seen) << "closed before release";
     EXPECT_EQ(before, view.stateText) << "a window going away is not updated";
 }

@@ -36,9 +36,7 @@ protected:
     {
         view.setPlayEnabled(false); // as the Play button does
         view.infoHistory.clear();
-        StationRecord record;
-        record.playType = playType;
-        monitor.playStream(url.toStdString(), record);
+        monitor.playStream(url, playType);
     }
 
     bool waitForInfo(const char* text)

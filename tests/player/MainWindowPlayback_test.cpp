@@ -1,4 +1,3 @@
-#include "WindowsMediaComponent.h"
 #include "PlaybackMonitor.h"
 #include "PlayerFixture.h"
 #include "TrayIcon.h"

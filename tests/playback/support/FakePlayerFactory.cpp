@@ -2,22 +2,17 @@
 
 #include <stdexcept>
 
-std::unique_ptr<RealAudioComponent> FakePlayerFactory::createRealAudio()
+std::unique_ptr<MediaEngine> FakePlayerFactory::createEngine(PlayerCode player)
 {
-    if (!realInstalled)
-        throw std::runtime_error("RealAudio is not installed");
+    const bool real = player == RealAudioPlayer;
+    if (!(real ? realInstalled : mediaInstalled))
+        throw std::runtime_error(real ? "RealAudio is not installed" : "Windows Media Player is not installed");
     auto engine = std::make_unique<FakeMediaEngine>();
-    auto timer = std::make_unique<FakePlaybackTimer>();
-    realEngine = engine.get();
-    realPositionTimer = timer.get();
-    return std::make_unique<RealAudioComponent>(std::move(engine), std::move(timer));
+    (real ? realEngine : mediaEngine) = engine.get();
+    return engine;
 }
 
-std::unique_ptr<WindowsMediaComponent> FakePlayerFactory::createWindowsMedia()
+PlayerFactory::ProxySource FakePlayerFactory::proxySource(PlayerCode player) const
 {
-    if (!mediaInstalled)
-        throw std::runtime_error("Windows Media Player is not installed");
-    auto engine = std::make_unique<FakeMediaEngine>();
-    mediaEngine = engine.get();
-    return std::make_unique<WindowsMediaComponent>(std::move(engine));
+    return player == RealAudioPlayer ? realProxy : mediaProxy;
 }

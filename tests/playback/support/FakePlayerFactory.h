@@ -1,22 +1,22 @@
 #pragma once
-// Player components on fake engines; either can be made to fail, as a
+// Fake engines for both play types; either can be made to fail, as a
 // machine without that player would.
 
 #include "FakeMediaEngine.h"
-#include "FakePlaybackTimer.h"
 #include "PlayerFactory.h"
 
 class FakePlayerFactory final : public PlayerFactory {
 public:
     bool realInstalled = true;
     bool mediaInstalled = true;
+    // What each play type reads as its proxy at every open; empty: none.
+    ProxySource realProxy;
+    ProxySource mediaProxy;
 
-    // The engines and the RealAudio position timer of the components made
-    // last; owned by the components.
+    // The engines made last; owned by the monitor.
     FakeMediaEngine* realEngine = nullptr;
     FakeMediaEngine* mediaEngine = nullptr;
-    FakePlaybackTimer* realPositionTimer = nullptr;
 
-    std::unique_ptr<RealAudioComponent> createRealAudio() override;
-    std::unique_ptr<WindowsMediaComponent> createWindowsMedia() override;
+    std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
+    ProxySource proxySource(PlayerCode player) const override;
 };

@@ -2,13 +2,13 @@
 // it reads them again at every open.
 
 #include "ComponentProxies.h"
-#include "FakeMediaEngine.h"
 #include "ProxyChoice.h"
-#include "RealAudioComponent.h"
+#include "FakePlaybackView.h"
+#include "FakePlayerFactory.h"
+#include "PlaybackMonitor.h"
 #include "RegistryDocument.h"
 #include "RegistryStore.h"
 #include "TempDir.h"
-#include "WindowsMediaComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -103,24 +103,24 @@ TEST(ComponentProxiesTest, WhatTheDialogWritesIsWhatBothComponentsUse)
 TEST(ComponentProxiesTest, EachComponentReadsItsProxyAgainAtEveryOpen)
 {
     MediaProxy stored = MediaProxy::given(QStringLiteral("first.lan"), 3128);
-    auto mediaEngine = std::make_unique<FakeMediaEngine>();
-    auto realEngine = std::make_unique<FakeMediaEngine>();
-    FakeMediaEngine& media = *mediaEngine;
-    FakeMediaEngine& real = *realEngine;
-    WindowsMediaComponent windowsMedia(std::move(mediaEngine));
-    RealAudioComponent realAudio(std::move(realEngine));
-    windowsMedia.setProxySource([&] { return stored; });
-    realAudio.setProxySource([&] { return stored; });
+    FakePlayerFactory players;
+    players.realProxy = [&] { return stored; };
+    players.mediaProxy = [&] { return stored; };
+    FakePlaybackView view;
+    PlaybackMonitor monitor(view, players);
+    monitor.createPlayers();
+    FakeMediaEngine& media = *players.mediaEngine;
+    FakeMediaEngine& real = *players.realEngine;
 
-    windowsMedia.setFileName(QStringLiteral("http://radio.lan/a"));
-    realAudio.setSource(QStringLiteral("http://radio.lan/a"));
-    realAudio.play();
+    monitor.playStream(QStringLiteral("http://radio.lan/a"), WindowsMediaPlayer);
+    monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
+    monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
     EXPECT_TRUE(media.proxy == stored);
     EXPECT_TRUE(real.proxy == stored);
 
     stored = MediaProxy::direct(); // the user changed the settings meanwhile
-    windowsMedia.setFileName(QStringLiteral("http://radio.lan/b"));
-    realAudio.play();
+    monitor.playStream(QStringLiteral("http://radio.lan/b"), WindowsMediaPlayer);
+    monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
     EXPECT_TRUE(media.proxy == MediaProxy::direct());
     EXPECT_TRUE(real.proxy == MediaProxy::direct());
     EXPECT_EQ(media.calls.filter(QStringLiteral("open")).size(), media.proxySettings);
