@@ -44,18 +44,6 @@ public:
                   QWidget* parent = nullptr);
     ~UpdaterWindow() override;
 
-    // The controls, for the jobs and for tests.
-    QWidget* serverPanel = nullptr;
-    QLabel* serverListLabel = nullptr;
-    ServerListView* serverList = nullptr;
-    QWidget* buttonPanel = nullptr;
-    QPushButton* cancelButton = nullptr;
-    QPushButton* startButton = nullptr;
-    QFrame* statusPanel = nullptr;
-    QLabel* statusLabel = nullptr;
-    QLabel* sizeLabel = nullptr;
-    QProgressBar* progressBar = nullptr;
-
     UpdateMode Mode() const { return m_mode; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
     const std::string& baseUrl() const { return m_baseUrl; }
@@ -130,6 +118,19 @@ private:
     void onTransferBegin(qint64 total);
     void onTransferProgress(qint64 count);
     void onTransferEnd();
+
+    // The controls; each has its member's name, without the m_, as its
+    // object name, by which tests find it.
+    QWidget* m_serverPanel = nullptr;
+    QLabel* m_serverListLabel = nullptr;
+    ServerListView* m_serverList = nullptr;
+    QWidget* m_buttonPanel = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QFrame* m_statusPanel = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QLabel* m_sizeLabel = nullptr;
+    QProgressBar* m_progressBar = nullptr;
 
     std::filesystem::path m_dataDir;
     bool m_systemInstall = false; // the programs belong to the system's package manager

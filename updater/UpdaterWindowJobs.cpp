@@ -39,28 +39,28 @@ void UpdaterWindow::importStationData()
 
 void UpdaterWindow::showStatus(const QString& text)
 {
-    statusLabel->setText(text);
+    m_statusLabel->setText(text);
     // Shown before a step that takes a while starts.
-    statusLabel->repaint();
+    m_statusLabel->repaint();
 }
 
 void UpdaterWindow::clearTransferSize()
 {
-    sizeLabel->clear();
+    m_sizeLabel->clear();
 }
 
 void UpdaterWindow::showProgress(int position, int maximum)
 {
-    progressBar->setMaximum(maximum);
-    progressBar->setValue(position);
+    m_progressBar->setMaximum(maximum);
+    m_progressBar->setValue(position);
 }
 
 void UpdaterWindow::setRunning(bool running, bool abortable)
 {
     if (running)
         m_aborted = false;
-    startButton->setEnabled(!running);
-    cancelButton->setEnabled(running && abortable);
+    m_startButton->setEnabled(!running);
+    m_cancelButton->setEnabled(running && abortable);
 }
 
 void UpdaterWindow::tell(const QString& text)
