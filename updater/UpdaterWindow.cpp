@@ -69,14 +69,14 @@ UpdaterWindow::~UpdaterWindow() = default;
 void UpdaterWindow::createWindow()
 {
     m_aborted = false;
-    sizeLabel->clear();
-    statusLabel->clear();
+    m_sizeLabel->clear();
+    m_statusLabel->clear();
     if (m_mode == UpdateMode::Online) {
-        startButton->setText(tr("更新(&U)"));
+        m_startButton->setText(tr("更新(&U)"));
         setWindowTitle(windowTitle() + tr(" - 在线更新电台数据"));
         m_startHandler = &UpdaterWindow::updateStationDataOnline;
     } else if (m_mode == UpdateMode::Import) {
-        startButton->setText(tr("选择文件(&F)"));
+        m_startButton->setText(tr("选择文件(&F)"));
         setWindowTitle(windowTitle() + tr(" - 用本地文件更新数据"));
         m_startHandler = &UpdaterWindow::importStationData;
         applyImportLayout();
@@ -95,9 +95,9 @@ void UpdaterWindow::loadServerList()
     } catch (const std::exception& error) {
         showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
     }
-    serverList->clear();
+    m_serverList->clear();
     for (const ServerRow& row : rows.value_or(std::vector<ServerRow>{defaultServerRow()})) {
-        auto* item = new QTreeWidgetItem(serverList, {fromData(row.caption), fromData(row.baseUrl)});
+        auto* item = new QTreeWidgetItem(m_serverList, {fromData(row.caption), fromData(row.baseUrl)});
         item->setData(1, Qt::UserRole, QByteArray::fromStdString(row.baseUrl));
     }
 }
@@ -113,8 +113,8 @@ void UpdaterWindow::onShow()
 {
     const int index = ProfileFile(m_dataDir / Settings::FileName)
                           .readInteger(Settings::Update, Settings::SelectIndex, 0);
-    if (index >= 0 && index < serverList->topLevelItemCount()) {
-        serverList->selectRow(index);
+    if (index >= 0 && index < m_serverList->topLevelItemCount()) {
+        m_serverList->selectRow(index);
         onServerListClick();
     }
 }
@@ -123,13 +123,13 @@ void UpdaterWindow::onServerListClick()
 {
     if (m_mode == UpdateMode::Import)
         return;
-    const int row = serverList->selectedRow();
+    const int row = m_serverList->selectedRow();
     if (row >= 0) {
-        m_baseUrl = serverList->topLevelItem(row)->data(1, Qt::UserRole).toByteArray().toStdString();
-        statusLabel->setText(fromData(m_baseUrl));
+        m_baseUrl = m_serverList->topLevelItem(row)->data(1, Qt::UserRole).toByteArray().toStdString();
+        m_statusLabel->setText(fromData(m_baseUrl));
     } else {
         m_baseUrl.clear();
-        statusLabel->setText(tr(ChooseServerText));
+        m_statusLabel->setText(tr(ChooseServerText));
     }
 }
 
@@ -145,7 +145,7 @@ void UpdaterWindow::closeEvent(QCloseEvent* event)
 void UpdaterWindow::saveState()
 {
     cancel();
-    const int row = serverList->selectedRow();
+    const int row = m_serverList->selectedRow();
     if (row < 0)
         return;
     try {
@@ -171,8 +171,8 @@ bool UpdaterWindow::runJob(const std::function<void()>& job)
     try {
         job();
     } catch (const std::exception& error) {
-        startButton->setEnabled(true);
-        cancelButton->setEnabled(false);
+        m_startButton->setEnabled(true);
+        m_cancelButton->setEnabled(false);
         showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
     }
     m_jobRunning = false;
@@ -183,7 +183,7 @@ bool UpdaterWindow::runJob(const std::function<void()>& job)
 
 void UpdaterWindow::cancel()
 {
-    if (startButton->isEnabled())
+    if (m_startButton->isEnabled())
         return;
     if (m_dialogs.messageBox(nullptr, tr("升级未完成，真的要中止吗？"), tr("提示"),
                             MessageButtons::YesNo, MessageIcon::Question)
@@ -196,14 +196,14 @@ void UpdaterWindow::abortJob()
 {
     m_http.disconnect();
     m_aborted = true;
-    startButton->setEnabled(true);
-    cancelButton->setEnabled(false);
-    statusLabel->setText(tr("用户中止"));
+    m_startButton->setEnabled(true);
+    m_cancelButton->setEnabled(false);
+    m_statusLabel->setText(tr("用户中止"));
 }
 
 void UpdaterWindow::terminate()
 {
-    if (!startButton->isEnabled())
+    if (!m_startButton->isEnabled())
         abortJob();
     // A dialog's own event loop would keep the job, and so the program, from
     // ending; rejected, it answers as if cancelled.
@@ -226,20 +226,20 @@ void UpdaterWindow::fetchToFile(const std::string& url, const std::filesystem::p
 
 void UpdaterWindow::onTransferBegin(qint64 total)
 {
-    progressBar->setValue(0);
-    progressBar->setMaximum(clampToInt(total));
+    m_progressBar->setValue(0);
+    m_progressBar->setMaximum(clampToInt(total));
 }
 
 void UpdaterWindow::onTransferProgress(qint64 count)
 {
-    progressBar->setValue(clampToInt(count));
-    sizeLabel->setText(transferSizeText(count, progressBar->maximum()));
+    m_progressBar->setValue(clampToInt(count));
+    m_sizeLabel->setText(transferSizeText(count, m_progressBar->maximum()));
 }
 
 void UpdaterWindow::onTransferEnd()
 {
-    progressBar->setValue(0);
-    sizeLabel->clear();
+    m_progressBar->setValue(0);
+    m_sizeLabel->clear();
 }
 
 bool UpdaterWindow::closePlayer()

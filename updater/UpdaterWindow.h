@@ -1,14 +1,16 @@
 #pragma once
 // The updater's one window: the server list, the status and progress panel,
 // and the start and abort buttons. The first argument picks the job that the
-// start button runs. A job runs inside the click; its downloads wait in
-// nested event loops, and its conversion lets events through, so the window
-// keeps answering meanwhile.
+// start button runs. The jobs are classes of their own that report to the
+// window, which shows what they report. A job runs inside the click; its
+// downloads wait in nested event loops, and its conversion lets events
+// through, so the window keeps answering meanwhile.
 
 #include "ApplicationFolders.h"
 #include "HttpClient.h"
 #include "PlayerLink.h"
 #include "UpdateMode.h"
+#include "UpdaterJobHost.h"
 #include "UpdaterTransferLimits.h"
 #include "UpgradeCodeRule.h"
 #include "UpgradeList.h"
@@ -28,11 +30,12 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class ServerListView;
+struct UpdaterJobContext;
 
 // The updater's application title.
 extern const char* const UpdaterTitle;
 
-class UpdaterWindow : public QWidget {
+class UpdaterWindow : public QWidget, private UpdaterJobHost {
     Q_OBJECT
 public:
     // arguments: the command line without the program name. The jobs write
@@ -41,22 +44,10 @@ public:
                   QWidget* parent = nullptr);
     ~UpdaterWindow() override;
 
-    // The controls, for the jobs and for tests.
-    QWidget* serverPanel = nullptr;
-    QLabel* serverListLabel = nullptr;
-    ServerListView* serverList = nullptr;
-    QWidget* buttonPanel = nullptr;
-    QPushButton* cancelButton = nullptr;
-    QPushButton* startButton = nullptr;
-    QFrame* statusPanel = nullptr;
-    QLabel* statusLabel = nullptr;
-    QLabel* sizeLabel = nullptr;
-    QProgressBar* progressBar = nullptr;
-
     UpdateMode Mode() const { return m_mode; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
     const std::string& baseUrl() const { return m_baseUrl; }
-    bool aborted() const { return m_aborted; }
+    bool aborted() const override { return m_aborted; }
     // The HTTP client, whose progress events drive the progress display.
     HttpClient& http() { return m_http; }
 
@@ -113,32 +104,33 @@ private:
 
     void abortJob();
 
-    // Steps of the program upgrade.
-    bool fetchUpgradeList(std::vector<UpgradeEntry>& plan);
-    bool downloadFiles(const std::vector<UpgradeEntry>& plan);
-    // Fetches one file of the plan into temp/; false when it failed or is
-    // code that may not come from this server, or not in this shape.
-    bool downloadFile(const UpgradeEntry& entry, bool secureServer);
-    // False, with a message, when temp/ is a link or not a folder.
-    bool checkDownloadFolder();
-    bool installFiles(const std::vector<UpgradeEntry>& plan);
-    bool installFile(const UpgradeEntry& entry);
-    // Closes the player before its own files are rewritten; asked once per
-    // job, a refusal is not asked again. False once the job is aborted.
-    bool closePlayerForInstall();
+    UpdaterJobContext jobContext();
 
-    // Helpers of the station data jobs.
-    std::optional<std::vector<std::string>> fetchDataFile(const std::string& version);
-    // False, with a message, when a station file is a link the job must not write through.
-    bool checkStationFiles();
-    void convertStationText(const std::vector<std::string>& lines);
-    void endJobWith(const char* status);
-    void showMessage(const char* text);
-    void showText(const QString& text);
+    // What the jobs report (UpdaterJobHost).
+    void showStatus(const QString& text) override;
+    void clearTransferSize() override;
+    void showProgress(int position, int maximum) override;
+    void setRunning(bool running, bool abortable) override;
+    void tell(const QString& text) override;
+    bool ask(const QString& question) override;
+    void finish() override;
 
     void onTransferBegin(qint64 total);
     void onTransferProgress(qint64 count);
     void onTransferEnd();
+
+    // The controls; each has its member's name, without the m_, as its
+    // object name, by which tests find it.
+    QWidget* m_serverPanel = nullptr;
+    QLabel* m_serverListLabel = nullptr;
+    ServerListView* m_serverList = nullptr;
+    QWidget* m_buttonPanel = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QFrame* m_statusPanel = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QLabel* m_sizeLabel = nullptr;
+    QProgressBar* m_progressBar = nullptr;
 
     std::filesystem::path m_dataDir;
     bool m_systemInstall = false; // the programs belong to the system's package manager
@@ -151,7 +143,6 @@ private:
     void (UpdaterWindow::*m_startHandler)() = &UpdaterWindow::upgradeProgram;
 
     bool m_aborted = false;
-    std::optional<bool> m_playerClosed; // of the running upgrade: asked, and the answer
     std::string m_baseUrl;
     bool m_jobRunning = false;
     bool m_closed = false;

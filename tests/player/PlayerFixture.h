@@ -13,22 +13,13 @@
 #include "StationEditorDialog.h"
 #include "GroupNameDialog.h"
 #include "MainWindow.h"
+#include "NamedChild.h"
 
 #include <QApplication>
 
 #include <stdexcept>
 
 #include <memory>
-
-// A control of a window by its objectName; a missing one fails loudly.
-template <typename T>
-T* named(const QObject& window, const char* name)
-{
-    T* found = window.findChild<T*>(QLatin1String(name));
-    if (!found)
-        throw std::logic_error(std::string("no child named ") + name);
-    return found;
-}
 
 class PlayerFixture {
 public:

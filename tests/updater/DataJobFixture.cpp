@@ -1,5 +1,7 @@
 #include "DataJobFixture.h"
 
+#include "NamedChild.h"
+
 #include "ProfileFile.h"
 #include "StationRecordFile.h"
 #include "TreeText.h"
@@ -73,9 +75,9 @@ void onceTransferPasses(UpdaterWindow& form, qint64 bytes, std::function<void()>
 void onceConversionPasses(UpdaterWindow& form, int position, std::function<void()> action)
 {
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(form.progressBar, &QProgressBar::valueChanged, &form,
+    *connection = QObject::connect(named<QProgressBar>(form, "progressBar"), &QProgressBar::valueChanged, &form,
                                    [&form, connection, position, action](int value) {
-                                       if (value > position && form.statusLabel->text() == text("正在更新数据......")) {
+                                       if (value > position && named<QLabel>(form, "statusLabel")->text() == text("正在更新数据......")) {
                                            QObject::disconnect(*connection);
                                            QTimer::singleShot(0, &form, action);
                                        }
@@ -135,9 +137,9 @@ std::vector<std::string> DataJobTest::recordNames() const
 
 void DataJobTest::expectFailedWith(const UpdaterWindow& form, const char* status)
 {
-    EXPECT_EQ(text(status), form.statusLabel->text());
-    EXPECT_TRUE(form.startButton->isEnabled());
-    EXPECT_FALSE(form.cancelButton->isEnabled());
+    EXPECT_EQ(text(status), named<QLabel>(form, "statusLabel")->text());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(fs::exists(appFolder / "dtlb.dat"));
     EXPECT_FALSE(fs::exists(appFolder / "dttree.dat"));

@@ -3,6 +3,8 @@
 
 #include "UpdaterWindowFixture.h"
 
+#include "NamedChild.h"
+
 #include "ChineseInterface.h"
 #include "CloseRequestClient.h"
 #include "PlayerLink.h"
@@ -136,9 +138,9 @@ TEST_F(PlayerLinkTest, ClosePlayerReturnsAtOnceAfterAnAbort)
     dialogs.answer({MessageResult::Yes});
 
     form.runJob([&] {
-        form.startButton->setEnabled(false);
-        form.cancelButton->setEnabled(true);
-        QTest::mouseClick(form.cancelButton, Qt::LeftButton);
+        named<QPushButton>(form, "startButton")->setEnabled(false);
+        named<QPushButton>(form, "cancelButton")->setEnabled(true);
+        QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton);
         ASSERT_TRUE(form.aborted());
         form.closePlayer();
         EXPECT_EQ(1, runningCount()) << "the player was left alone";
@@ -158,10 +160,10 @@ TEST_F(PlayerLinkTest, ImportClosesTheRunningPlayerFirstAndStartsItAgain)
     UpdaterWindow& form = show({QStringLiteral("import")});
     dialogs.answerFile(QString::fromStdString(file.string()));
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ(QStringList{QString::fromUtf8("更新成功！")}, dialogs.askedTexts());
-    EXPECT_EQ(QString::fromUtf8("更新完毕"), form.statusLabel->text());
+    EXPECT_EQ(QString::fromUtf8("更新完毕"), named<QLabel>(form, "statusLabel")->text());
     // The player ran its closing sequence, saving its tree and settings, before the update.
     EXPECT_NE("", ProfileFile(appFolder / "Ondalo.ini").readString("mainForm", "max", ""));
     // A new player runs: the same folder's program, started by the updater.

@@ -3,6 +3,8 @@
 
 #include "DataJobFixture.h"
 
+#include "NamedChild.h"
+
 #include "CloseRequestServer.h"
 #include "PlayerLink.h"
 #include "ProfileFile.h"
@@ -28,12 +30,12 @@ TEST_F(DataJobTest, OnlineUpdateFetchesTheNewerFilesAndInstallsTheGreatestVersio
     serve("2002-07-15.txt", HttpReply::ok(stationText({"全球电台", "\t华东", "\t\tB台,,s2,2", "\t华北", "\t\tA台,,,2"})));
     UpdaterWindow& form = showOnline();
     QList<QPair<int, int>> conversionSteps;
-    QObject::connect(form.progressBar, &QProgressBar::valueChanged, &form, [&](int value) {
-        if (form.statusLabel->text() == text("正在更新数据......"))
-            conversionSteps << qMakePair(value, form.progressBar->maximum());
+    QObject::connect(named<QProgressBar>(form, "progressBar"), &QProgressBar::valueChanged, &form, [&](int value) {
+        if (named<QLabel>(form, "statusLabel")->text() == text("正在更新数据......"))
+            conversionSteps << qMakePair(value, named<QProgressBar>(form, "progressBar")->maximum());
     });
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2002-06-01.txt", "2002-07-15.txt"}), requested());
     EXPECT_EQ("2002-07-15", installedVersion());
@@ -41,7 +43,7 @@ TEST_F(DataJobTest, OnlineUpdateFetchesTheNewerFilesAndInstallsTheGreatestVersio
                                         gb("\t\t1/B台"), gb("\t0/华北"), gb("\t\t1/A台")};
     EXPECT_EQ(tree, treeLines());
     EXPECT_EQ((std::vector<std::string>{gb("A台"), gb("B台")}), recordNames());
-    EXPECT_EQ(text("更新完成！"), form.statusLabel->text());
+    EXPECT_EQ(text("更新完成！"), named<QLabel>(form, "statusLabel")->text());
     ASSERT_EQ(1u, dialogs.asked().size());
     EXPECT_EQ(text("恭喜您，更新电台数据成功！"), dialogs.asked()[0].text);
     EXPECT_EQ(text("云雀星智能升级程序"), dialogs.asked()[0].caption);
@@ -61,22 +63,22 @@ TEST_F(DataJobTest, AFailedFileIsFetchedAgainByTheNextUpdate)
     serve("2001-03-02%20.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tS,g,s"})));
     UpdaterWindow& form = showOnline();
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2001-03-02%20.txt", "2002-01-01.txt"}), requested());
     // The settings file keeps no trailing blank.
     EXPECT_EQ("2001-03-02", installedVersion());
     EXPECT_EQ((std::vector<std::string>{gb("2/全球电台"), "\t0/G", "\t\t1/S"}), treeLines());
-    EXPECT_EQ(text("只更新了部分电台数据。"), form.statusLabel->text());
-    EXPECT_TRUE(form.startButton->isEnabled());
-    EXPECT_FALSE(form.cancelButton->isEnabled());
+    EXPECT_EQ(text("只更新了部分电台数据。"), named<QLabel>(form, "statusLabel")->text());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(QStringList{text("电台数据 2001-03-02 已更新，播放器已用它们重新启动。\n2002-01-01 获取出错，没有更新，下次更新时会再次获取。")},
               dialogs.askedTexts());
     dialogs.clearAsked();
 
     serve("2002-01-01.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tT,g,s"})));
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2001-03-02%20.txt", "2002-01-01.txt", "newdata.inf",
                                  "2001-03-02%20.txt", "2002-01-01.txt"}),
@@ -133,7 +135,7 @@ TEST_F(DataJobTest, FilesAfterAFailedOneAreInstalledAndTheVersionStopsBeforeIt)
         serve(c.failingName, c.failing);
         UpdaterWindow& form = showOnline();
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         // Qt asks once more, by itself, for a body whose connection closed
         // early; a request repeated at once is the same request.
@@ -147,9 +149,9 @@ TEST_F(DataJobTest, FilesAfterAFailedOneAreInstalledAndTheVersionStopsBeforeIt)
             tree.push_back("\t\t1/" + name);
         EXPECT_EQ(tree, treeLines());
         // Not "the stations were not updated": some were, and the player restarted with them.
-        EXPECT_EQ(text("只更新了部分电台数据。"), form.statusLabel->text());
-        EXPECT_TRUE(form.startButton->isEnabled());
-        EXPECT_FALSE(form.cancelButton->isEnabled());
+        EXPECT_EQ(text("只更新了部分电台数据。"), named<QLabel>(form, "statusLabel")->text());
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+        EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
         EXPECT_TRUE(form.isVisible());
         const QString failedVersion = QString::fromLatin1(c.failingName).chopped(4);
         EXPECT_EQ(QStringList{text("电台数据 %1 已更新，播放器已用它们重新启动。\n%2 获取出错，没有更新，下次更新时会再次获取。")
@@ -165,7 +167,7 @@ TEST_F(DataJobTest, StationNamesHoldingHtmlWordsAreData)
     serve("2002-06-01.txt", HttpReply::ok(stationText({"全球电台", "\tHTML", "\t\tRadiohead FM,g,s", "\t\tSomebody,g,s"})));
     UpdaterWindow& form = showOnline();
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ("2002-06-01", installedVersion());
     EXPECT_EQ((std::vector<std::string>{"Radiohead FM", "Somebody"}), recordNames());
@@ -230,7 +232,7 @@ TEST_F(DataJobTest, OnlineUpdateThatEndsWithoutConverting)
         UpdaterWindow& form = showOnline();
         useSmallLimits(form);
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(c.requested, requested());
         expectFailedWith(form, c.status);
@@ -244,13 +246,13 @@ TEST_F(DataJobTest, OnlineUpdateWithoutAServerAsksForOne)
     writeSetting("SelectIndex", "5");
     UpdaterWindow& form = showOnline();
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     ASSERT_EQ(QStringList{text("请选择升级服务器")}, dialogs.askedTexts());
     EXPECT_EQ(text("云雀星智能升级程序"), dialogs.asked()[0].caption);
     EXPECT_TRUE(requested().isEmpty());
-    EXPECT_TRUE(form.startButton->isEnabled());
-    EXPECT_FALSE(form.cancelButton->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
 }
 
 TEST_F(DataJobTest, AbortEndsTheOnlineUpdateAsAFailedDownload)
@@ -280,9 +282,9 @@ TEST_F(DataJobTest, AbortEndsTheOnlineUpdateAsAFailedDownload)
         serve(c.slowFile, slow);
         UpdaterWindow& form = showOnline();
         dialogs.answer({MessageResult::Yes});
-        onceTransferPasses(form, 4096, [&] { QTest::mouseClick(form.cancelButton, Qt::LeftButton); });
+        onceTransferPasses(form, 4096, [&] { QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton); });
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
         EXPECT_EQ(c.requested, requested());
@@ -301,11 +303,11 @@ TEST_F(DataJobTest, FailedConversionLeavesTheTreeAndTheVersion)
     serve("2002-06-01.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tS,g,s"})));
     UpdaterWindow& form = showOnline();
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
-    EXPECT_EQ(text("更新数据出错！"), form.statusLabel->text());
-    EXPECT_TRUE(form.startButton->isEnabled());
-    EXPECT_FALSE(form.cancelButton->isEnabled());
+    EXPECT_EQ(text("更新数据出错！"), named<QLabel>(form, "statusLabel")->text());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ("2002-05-01", installedVersion());
     EXPECT_EQ(gb("2/全球电台\r\n\t\t0/深\r\n"), readBytes(appFolder / "dttree.dat"));
@@ -338,11 +340,11 @@ TEST_F(DataJobTest, ImportOfAFileThatIsRefused)
         UpdaterWindow& form = show({QStringLiteral("import")});
         dialogs.answerFile(QString::fromStdString(file.string()));
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(c.messages, dialogs.askedTexts());
-        EXPECT_EQ(text(c.status), form.statusLabel->text());
-        EXPECT_TRUE(form.startButton->isEnabled());
+        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
         EXPECT_TRUE(form.isVisible());
         EXPECT_FALSE(fs::exists(appFolder / "dttree.dat"));
     }
@@ -351,10 +353,10 @@ TEST_F(DataJobTest, ImportOfAFileThatIsRefused)
 TEST_F(DataJobTest, ImportCancelledInTheDialogDoesNothing)
 {
     UpdaterWindow& form = show({QStringLiteral("import")});
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.asked().empty());
-    EXPECT_EQ(QString(), form.statusLabel->text());
-    EXPECT_TRUE(form.startButton->isEnabled());
+    EXPECT_EQ(QString(), named<QLabel>(form, "statusLabel")->text());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
     EXPECT_TRUE(form.isVisible());
 }
 
@@ -367,11 +369,11 @@ TEST_F(DataJobTest, ImportConvertsTheFileAndLeavesTheVersionAlone)
     UpdaterWindow& form = show({QStringLiteral("import")});
     dialogs.answerFile(QString::fromStdString(file.string()));
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ((std::vector<std::string>{gb("0/ 全球电台"), "\t0/G", "\t\t1/S", "\t\t1/Headline"}), treeLines());
     EXPECT_EQ((std::vector<std::string>{"S", "Headline"}), recordNames());
-    EXPECT_EQ(text("更新完毕"), form.statusLabel->text());
+    EXPECT_EQ(text("更新完毕"), named<QLabel>(form, "statusLabel")->text());
     ASSERT_EQ(QStringList{text("更新成功！")}, dialogs.askedTexts());
     EXPECT_EQ(text("云雀星智能升级程序"), dialogs.asked()[0].caption);
     EXPECT_FALSE(form.isVisible()) << "closed after success";
@@ -415,18 +417,18 @@ TEST_F(PlayerClosingJobTest, AbortWhileThePlayerIsAskedToCloseWritesNothing)
         CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] {
             ++requests;
             if (c.online)
-                QTest::mouseClick(form.cancelButton, Qt::LeftButton);
+                QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton);
             else
                 form.close();
         });
         ASSERT_TRUE(player.listen());
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(1, requests);
         EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
-        EXPECT_EQ(text(c.status), form.statusLabel->text());
-        EXPECT_TRUE(form.startButton->isEnabled());
+        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
         EXPECT_EQ(c.online, form.isVisible());
         EXPECT_FALSE(fs::exists(appFolder / "dtlb.dat"));
         EXPECT_FALSE(fs::exists(appFolder / "dttree.dat"));
@@ -452,13 +454,13 @@ TEST_F(PlayerClosingJobTest, APlayerThatRefusesToCloseIsAskedOnceAndTheJobWrites
         CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] { ++requests; });
         ASSERT_TRUE(player.listen());
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(1, requests);
         EXPECT_TRUE(dialogs.asked().empty());
-        EXPECT_EQ(text(c.status), form.statusLabel->text());
-        EXPECT_TRUE(form.startButton->isEnabled());
-        EXPECT_FALSE(form.cancelButton->isEnabled());
+        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+        EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
         EXPECT_TRUE(form.isVisible());
         EXPECT_FALSE(form.jobRunning());
         EXPECT_FALSE(fs::exists(appFolder / "dtlb.dat"));
@@ -501,14 +503,14 @@ TEST_F(DataJobTest, AbortDuringTheConversionLeavesTheStationFilesByteForByte)
     UpdaterWindow& form = showOnline();
     dialogs.answer({MessageResult::Yes});
     // Delivered only if the conversion lets events through.
-    onceConversionPasses(form, 1000, [&] { QTest::mouseClick(form.cancelButton, Qt::LeftButton); });
+    onceConversionPasses(form, 1000, [&] { QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton); });
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
-    EXPECT_EQ(text("更新数据出错！"), form.statusLabel->text());
-    EXPECT_TRUE(form.startButton->isEnabled());
-    EXPECT_FALSE(form.cancelButton->isEnabled());
+    EXPECT_EQ(text("更新数据出错！"), named<QLabel>(form, "statusLabel")->text());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(tree, readBytes(appFolder / "dttree.dat"));
     EXPECT_EQ(recordsBefore, readBytes(appFolder / "dtlb.dat"));
@@ -543,9 +545,9 @@ TEST_F(PlayerClosingJobTest, AStationFileThatIsALinkIsNotWrittenThrough)
         fs::create_symlink(outside / "victim", appFolder / c.name);
         UpdaterWindow& form = showJobThatClosesThePlayer(c.online);
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
-        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ(QStringList{text("%1 是指向别处的链接，电台数据没有更新，文件都保持原样。")
                                   .arg(QString::fromStdString((appFolder / c.name).string()))},
                   dialogs.askedTexts());

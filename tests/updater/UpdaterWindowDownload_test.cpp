@@ -2,6 +2,8 @@
 
 #include "UpdaterWindowFixture.h"
 
+#include "NamedChild.h"
+
 #include "HttpError.h"
 #include "LoopbackHttpServer.h"
 #include "PlainData.h"
@@ -37,9 +39,9 @@ HttpReply slowBody(int bytes)
 // What a job does before its first transfer.
 void beginJob(UpdaterWindow& form)
 {
-    form.startButton->setEnabled(false);
-    form.cancelButton->setEnabled(true);
-    form.statusLabel->setText(text("正在下载文件(Ondalo)..."));
+    named<QPushButton>(form, "startButton")->setEnabled(false);
+    named<QPushButton>(form, "cancelButton")->setEnabled(true);
+    named<QLabel>(form, "statusLabel")->setText(text("正在下载文件(Ondalo)..."));
 }
 
 // Once the body has started to arrive, do what a user would do then: from
@@ -77,9 +79,9 @@ TEST_F(UpdaterWindowTest, ProgressFollowsTheTransferAndIsClearedAfterIt)
     QStringList sizeTexts;
     int maximum = 0, position = 0;
     QObject::connect(&form.http(), &HttpClient::work, &form, [&] {
-        sizeTexts << form.sizeLabel->text();
-        maximum = form.progressBar->maximum();
-        position = form.progressBar->value();
+        sizeTexts << named<QLabel>(form, "sizeLabel")->text();
+        maximum = named<QProgressBar>(form, "progressBar")->maximum();
+        position = named<QProgressBar>(form, "progressBar")->value();
     });
 
     EXPECT_EQ(49152u, form.fetchText(url(server, "/big.dat"), form.transferLimits().upgradeList).size());
@@ -87,8 +89,8 @@ TEST_F(UpdaterWindowTest, ProgressFollowsTheTransferAndIsClearedAfterIt)
     EXPECT_EQ(text("48.0Kb(共48.0Kb)"), sizeTexts.back());
     EXPECT_EQ(49152, maximum);
     EXPECT_EQ(49152, position);
-    EXPECT_EQ(QString(), form.sizeLabel->text());
-    EXPECT_EQ(0, form.progressBar->value());
+    EXPECT_EQ(QString(), named<QLabel>(form, "sizeLabel")->text());
+    EXPECT_EQ(0, named<QProgressBar>(form, "progressBar")->value());
 }
 
 TEST_F(UpdaterWindowTest, TextFetchesAndErrorPages)
@@ -126,7 +128,7 @@ TEST_F(UpdaterWindowTest, AbortDuringADownloadLeavesTheFileAndIdlesTheWindow)
     UpdaterWindow& form = show();
     writeBytes(appFolder / "temp" / "Ondalo", "left by an earlier run");
     dialogs.answer({MessageResult::Yes});
-    onceTransferRuns(form, [&] { QTest::mouseClick(form.cancelButton, Qt::LeftButton); });
+    onceTransferRuns(form, [&] { QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton); });
 
     bool failed = false, secondJobRan = false, secondJobRefused = false;
     QString statusAfterAbort;
@@ -137,10 +139,10 @@ TEST_F(UpdaterWindowTest, AbortDuringADownloadLeavesTheFileAndIdlesTheWindow)
         } catch (const HttpError&) {
             failed = true;
         }
-        statusAfterAbort = form.statusLabel->text();
+        statusAfterAbort = named<QLabel>(form, "statusLabel")->text();
         // The start button is enabled again while this job winds down.
-        EXPECT_TRUE(form.startButton->isEnabled());
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
         secondJobRefused = !form.runJob([&] { secondJobRan = true; });
     });
 
@@ -155,8 +157,8 @@ TEST_F(UpdaterWindowTest, AbortDuringADownloadLeavesTheFileAndIdlesTheWindow)
     EXPECT_EQ(MessageIcon::Question, asked.icon);
     EXPECT_TRUE(form.aborted());
     EXPECT_EQ(text("用户中止"), statusAfterAbort);
-    EXPECT_TRUE(form.startButton->isEnabled());
-    EXPECT_FALSE(form.cancelButton->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
     EXPECT_TRUE(secondJobRefused);
     EXPECT_FALSE(secondJobRan);
     EXPECT_FALSE(form.jobRunning());
@@ -171,16 +173,16 @@ TEST_F(UpdaterWindowTest, AnsweringNoToTheAbortQuestionChangesNothing)
     UpdaterWindow& form = show();
     writeBytes(appFolder / "temp" / "Ondalo", "old");
     dialogs.answer({MessageResult::No});
-    onceTransferRuns(form, [&] { QTest::mouseClick(form.cancelButton, Qt::LeftButton); });
+    onceTransferRuns(form, [&] { QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton); });
     PaintCounter paints;
-    form.sizeLabel->installEventFilter(&paints);
+    named<QLabel>(form, "sizeLabel")->installEventFilter(&paints);
 
     form.runJob([&] {
         beginJob(form);
         form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile);
-        EXPECT_FALSE(form.startButton->isEnabled());
-        EXPECT_TRUE(form.cancelButton->isEnabled());
-        EXPECT_EQ(text("正在下载文件(Ondalo)..."), form.statusLabel->text());
+        EXPECT_FALSE(named<QPushButton>(form, "startButton")->isEnabled());
+        EXPECT_TRUE(named<QPushButton>(form, "cancelButton")->isEnabled());
+        EXPECT_EQ(text("正在下载文件(Ondalo)..."), named<QLabel>(form, "statusLabel")->text());
     });
 
     EXPECT_EQ(1u, dialogs.asked().size());

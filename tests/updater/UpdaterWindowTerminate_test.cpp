@@ -4,6 +4,8 @@
 
 #include "DataJobFixture.h"
 
+#include "NamedChild.h"
+
 #include "CloseRequestServer.h"
 #include "PlayerLink.h"
 #include "StationRecordFile.h"
@@ -65,7 +67,7 @@ TEST_F(DataJobTest, TerminateEndsTheJobWithoutAskingAndClosesTheWindowAfterIt)
             jobRanAtFinish = form.jobRunning();
         });
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_TRUE(dialogs.asked().empty());
         EXPECT_TRUE(form.aborted());
@@ -102,8 +104,8 @@ TEST_F(UpdaterWindowTest, TerminateRejectsAnOpenDialog)
     QSignalSpy finished(&form, &UpdaterWindow::finished);
     int answer = -1;
     form.runJob([&] {
-        form.startButton->setEnabled(false);
-        form.cancelButton->setEnabled(true);
+        named<QPushButton>(form, "startButton")->setEnabled(false);
+        named<QPushButton>(form, "cancelButton")->setEnabled(true);
         QDialog question(&form);
         QTimer::singleShot(0, &form, [&] { form.terminate(); });
         answer = question.exec();

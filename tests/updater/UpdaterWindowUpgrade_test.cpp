@@ -4,6 +4,8 @@
 
 #include "DataJobFixture.h"
 
+#include "NamedChild.h"
+
 #include "CloseRequestServer.h"
 #include "ElfStandIn.h"
 #include "PlayerLink.h"
@@ -217,17 +219,17 @@ TEST_F(UpgradeJobTest, UpgradeCases)
         playerPointer = &player;
         ASSERT_TRUE(player.listen());
         UpdaterWindow& form = showUpgrade();
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(c.requested, requested());
-        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ(c.messages, dialogs.askedTexts());
         for (const auto& [name, value] : c.versions)
             EXPECT_EQ(value, version(name)) << name;
         EXPECT_EQ(c.waitingUpdater, readSetting("update"));
         EXPECT_EQ(!c.closed, form.isVisible());
-        EXPECT_TRUE(form.startButton->isEnabled());
-        EXPECT_FALSE(form.cancelButton->isEnabled());
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+        EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
         EXPECT_EQ(c.playerRequests, requests);
         EXPECT_FALSE(installedBeforeClose) << "the player is closed before its files are installed";
         // What was installed has left temp/; what was not stays there.
@@ -272,13 +274,13 @@ TEST_F(UpgradeJobTest, AListThatDoesNotComeWholeIsAFailureNotUpToDate)
         UpdaterWindow& form = showUpgrade();
         useSmallLimits(form);
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(QList<QByteArray>{"update.inf"}, requested());
-        EXPECT_EQ(text("获取升级信息失败，未能升级。"), form.statusLabel->text());
+        EXPECT_EQ(text("获取升级信息失败，未能升级。"), named<QLabel>(form, "statusLabel")->text());
         EXPECT_FALSE(fs::exists(appFolder / "Ondalo"));
         EXPECT_TRUE(form.isVisible());
-        EXPECT_TRUE(form.startButton->isEnabled());
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
         EXPECT_TRUE(dialogs.asked().empty());
     }
 }
@@ -321,9 +323,9 @@ TEST_F(UpgradeJobTest, ADownloadThatDoesNotComeWholeInstallsNothing)
             UpdaterWindow& form = showUpgrade();
             useSmallLimits(form);
 
-            QTest::mouseClick(form.startButton, Qt::LeftButton);
+            QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
-            EXPECT_EQ(text("下载文件出错，升级失败。"), form.statusLabel->text());
+            EXPECT_EQ(text("下载文件出错，升级失败。"), named<QLabel>(form, "statusLabel")->text());
             EXPECT_EQ("player v1", readBytes(appFolder / "Ondalo"));
             EXPECT_EQ(records({{"Mine", "m", 1, ""}}).toStdString(), readBytes(appFolder / "dtlb.dat"));
             EXPECT_EQ("<absent>", version(name)) << "fetched again by the next upgrade";
@@ -384,9 +386,9 @@ TEST_F(UpgradeJobTest, NothingIsWrittenOrDeletedThroughALinkedDownloadFolder)
         UpdaterWindow& form = showUpgrade();
         c.place(outside.path());
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
-        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ("the user's own file", readBytes(outside / "victim.txt"));
         EXPECT_EQ(1, std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()))
             << "nothing else written there";
@@ -418,9 +420,9 @@ TEST_F(UpgradeJobTest, InstalledFilesAndTheWaitingUpdater)
     serveBody("docs/help.txt", "help");
     UpdaterWindow& form = showUpgrade();
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
-    EXPECT_EQ(text("升级完成！"), form.statusLabel->text());
+    EXPECT_EQ(text("升级完成！"), named<QLabel>(form, "statusLabel")->text());
     EXPECT_EQ(program("player v2").toStdString(), readBytes(appFolder / "Ondalo"));
     EXPECT_TRUE(isExecutable(appFolder / "Ondalo"));
     EXPECT_EQ("help", readBytes(appFolder / "docs" / "help.txt"));
@@ -432,8 +434,8 @@ TEST_F(UpgradeJobTest, InstalledFilesAndTheWaitingUpdater)
     EXPECT_EQ((std::vector<std::string>{gb("2/全球电台"), gb("\t0/华东"), "\t\t1/Mine", "\t\t1/A", gb("\t0/华北"),
                                         "\t\t1/B"}),
               treeLines());
-    EXPECT_EQ(4, form.progressBar->maximum());
-    EXPECT_EQ(4, form.progressBar->value());
+    EXPECT_EQ(4, named<QProgressBar>(form, "progressBar")->maximum());
+    EXPECT_EQ(4, named<QProgressBar>(form, "progressBar")->value());
     for (const char* name : {"Ondalo", "dtlb.dat", "dttree.dat", "docs/help.txt"})
         EXPECT_FALSE(fs::exists(appFolder / "temp" / name)) << name;
 }
@@ -458,10 +460,10 @@ TEST_F(UpgradeJobTest, AListNamingAFileOutsideTheFolderIsRefusedWhole)
         serveBody("readme.txt", "r");
         UpdaterWindow& form = showUpgrade();
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(QList<QByteArray>{"update.inf"}, requested()) << "nothing downloaded";
-        EXPECT_EQ(text("获取升级信息失败，未能升级。"), form.statusLabel->text());
+        EXPECT_EQ(text("获取升级信息失败，未能升级。"), named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ("kept", readBytes(outside / "victim"));
         EXPECT_FALSE(fs::exists(appFolder / "readme.txt"));
         EXPECT_TRUE(form.isVisible());
@@ -514,9 +516,9 @@ TEST_F(UpgradeJobTest, CodeComesOnlyOverCheckedHttps)
         serveBody(c.name, body);
         UpdaterWindow& form = showUpgrade();
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
-        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
         if (c.installed) {
             const bool updater = std::string(c.name) == "update";
             EXPECT_EQ(updater ? "<absent>" : "9.0", version(c.name));
@@ -542,13 +544,13 @@ TEST_F(UpgradeJobTest, AbortDuringADownloadInstallsNothing)
     serveBody("last.txt", "l");
     UpdaterWindow& form = showUpgrade();
     dialogs.answer({MessageResult::Yes});
-    onceTransferPasses(form, 4096, [&] { QTest::mouseClick(form.cancelButton, Qt::LeftButton); });
+    onceTransferPasses(form, 4096, [&] { QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton); });
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
     EXPECT_EQ((QList<QByteArray>{"update.inf", "readme.txt", "big.bin"}), requested());
-    EXPECT_EQ(text("下载文件出错，升级失败。"), form.statusLabel->text());
+    EXPECT_EQ(text("下载文件出错，升级失败。"), named<QLabel>(form, "statusLabel")->text());
     EXPECT_FALSE(fs::exists(appFolder / "readme.txt"));
     EXPECT_EQ("<absent>", version("readme.txt"));
     EXPECT_TRUE(form.isVisible());
@@ -582,11 +584,11 @@ TEST_F(UpgradeJobTest, ThePlayersFilesAreNotRewrittenWhileItRuns)
         CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] {
             ++requests;
             if (c.abortWhileAsked)
-                QTest::mouseClick(form.cancelButton, Qt::LeftButton);
+                QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton);
         });
         ASSERT_TRUE(player.listen());
 
-        QTest::mouseClick(form.startButton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
         EXPECT_EQ(1, requests) << "asked once";
         QStringList asked{text("更新文件(Ondalo)出错，还继续吗？"), text("更新文件(dtlb.dat)出错，还继续吗？")};
@@ -596,15 +598,15 @@ TEST_F(UpgradeJobTest, ThePlayersFilesAreNotRewrittenWhileItRuns)
         EXPECT_EQ(text("提示"), dialogs.asked().back().caption);
         EXPECT_EQ(MessageButtons::YesNoDefaultNo, dialogs.asked().back().buttons);
         EXPECT_EQ(MessageIcon::Question, dialogs.asked().back().icon);
-        EXPECT_EQ(text("更新文件出错，未能完全升级。"), form.statusLabel->text());
+        EXPECT_EQ(text("更新文件出错，未能完全升级。"), named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ("player v1", readBytes(appFolder / "Ondalo"));
         EXPECT_FALSE(fs::exists(appFolder / "dtlb.dat"));
         EXPECT_EQ("<absent>", version("Ondalo"));
         EXPECT_EQ("1.1", version("readme.txt")) << "installed before the player's turn";
         EXPECT_TRUE(fs::exists(appFolder / "temp" / "Ondalo"));
         EXPECT_TRUE(form.isVisible());
-        EXPECT_TRUE(form.startButton->isEnabled());
-        EXPECT_FALSE(form.cancelButton->isEnabled());
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+        EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
     }
 }
 
@@ -613,11 +615,11 @@ TEST_F(UpgradeJobTest, WithoutAServerAsksForOne)
     writeSetting("SelectIndex", "5");
     UpdaterWindow& form = showUpgrade();
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     EXPECT_EQ(QStringList{text("请选择升级服务器")}, dialogs.askedTexts());
     EXPECT_TRUE(requested().isEmpty());
-    EXPECT_TRUE(form.startButton->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
 }
 
 TEST_F(UpgradeJobTest, AnInstallForEveryUserIsLeftToThePackageManager)
@@ -628,11 +630,11 @@ TEST_F(UpgradeJobTest, AnInstallForEveryUserIsLeftToThePackageManager)
     serve("update.inf", HttpReply::ok("Ondalo=9.0\r\nreadme.txt=9.0\r\n"));
     UpdaterWindow& form = showUpgrade();
 
-    QTest::mouseClick(form.startButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
 
     const QString said = text("本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。");
     EXPECT_TRUE(requested().isEmpty()) << "not even the list is fetched";
-    EXPECT_EQ(said, form.statusLabel->text());
+    EXPECT_EQ(said, named<QLabel>(form, "statusLabel")->text());
     ASSERT_EQ(1u, dialogs.asked().size());
     EXPECT_EQ(said, dialogs.asked().front().text);
     EXPECT_EQ("program", readBytes(installed / "Ondalo"));

@@ -2,6 +2,8 @@
 
 #include "UpdaterWindowFixture.h"
 
+#include "NamedChild.h"
+
 #include "Gb18030Codec.h"
 #include "ServerListView.h"
 
@@ -52,32 +54,32 @@ TEST_F(UpdaterWindowTest, LayoutOfEachMode)
         EXPECT_EQ(text(c.title), form.windowTitle());
         EXPECT_EQ(QSize(369, c.Height), form.size());
         EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "not resizable";
-        EXPECT_EQ(text(c.startCaption), form.startButton->text());
-        EXPECT_EQ(c.startPlace, form.startButton->geometry());
-        EXPECT_EQ(c.serverListShown, form.serverPanel->isVisibleTo(&form));
-        EXPECT_EQ(c.serverListShown, form.cancelButton->isVisibleTo(&form));
-        EXPECT_EQ(QRect(c.panel1Place, QSize(369, 112)), form.buttonPanel->geometry());
+        EXPECT_EQ(text(c.startCaption), named<QPushButton>(form, "startButton")->text());
+        EXPECT_EQ(c.startPlace, named<QPushButton>(form, "startButton")->geometry());
+        EXPECT_EQ(c.serverListShown, named<QWidget>(form, "serverPanel")->isVisibleTo(&form));
+        EXPECT_EQ(c.serverListShown, named<QPushButton>(form, "cancelButton")->isVisibleTo(&form));
+        EXPECT_EQ(QRect(c.panel1Place, QSize(369, 112)), named<QWidget>(form, "buttonPanel")->geometry());
 
         // What every mode shares.
-        EXPECT_EQ(QRect(0, 0, 369, 130), form.serverPanel->geometry());
-        EXPECT_EQ(text("选择升级服务器(&S)"), form.serverListLabel->text());
-        EXPECT_EQ(QPoint(17, 11), form.serverListLabel->pos());
-        EXPECT_EQ(QRect(17, 28, 336, 99), form.serverList->geometry());
-        EXPECT_EQ(text("服务器"), form.serverList->headerItem()->text(0));
-        EXPECT_EQ(text("服务器网址"), form.serverList->headerItem()->text(1));
-        EXPECT_EQ(90, form.serverList->header()->sectionSize(0));
-        EXPECT_EQ(242, form.serverList->header()->sectionSize(1));
-        EXPECT_EQ(text("中止(&A)"), form.cancelButton->text());
-        EXPECT_EQ(QRect(280, 77, 69, 22), form.cancelButton->geometry());
-        EXPECT_FALSE(form.cancelButton->isEnabled());
-        EXPECT_TRUE(form.startButton->isEnabled());
-        EXPECT_EQ(QRect(16, 10, 338, 53), form.statusPanel->geometry());
-        EXPECT_EQ(QPoint(12, 10), form.statusLabel->pos());
-        EXPECT_EQ(QRect(11, 25, 317, 17), form.progressBar->geometry());
-        EXPECT_EQ(0, form.progressBar->minimum());
-        EXPECT_EQ(100, form.progressBar->maximum());
-        EXPECT_TRUE(form.statusLabel->text().isEmpty());
-        EXPECT_TRUE(form.sizeLabel->text().isEmpty());
+        EXPECT_EQ(QRect(0, 0, 369, 130), named<QWidget>(form, "serverPanel")->geometry());
+        EXPECT_EQ(text("选择升级服务器(&S)"), named<QLabel>(form, "serverListLabel")->text());
+        EXPECT_EQ(QPoint(17, 11), named<QLabel>(form, "serverListLabel")->pos());
+        EXPECT_EQ(QRect(17, 28, 336, 99), named<ServerListView>(form, "serverList")->geometry());
+        EXPECT_EQ(text("服务器"), named<ServerListView>(form, "serverList")->headerItem()->text(0));
+        EXPECT_EQ(text("服务器网址"), named<ServerListView>(form, "serverList")->headerItem()->text(1));
+        EXPECT_EQ(90, named<ServerListView>(form, "serverList")->header()->sectionSize(0));
+        EXPECT_EQ(242, named<ServerListView>(form, "serverList")->header()->sectionSize(1));
+        EXPECT_EQ(text("中止(&A)"), named<QPushButton>(form, "cancelButton")->text());
+        EXPECT_EQ(QRect(280, 77, 69, 22), named<QPushButton>(form, "cancelButton")->geometry());
+        EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
+        EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+        EXPECT_EQ(QRect(16, 10, 338, 53), named<QFrame>(form, "statusPanel")->geometry());
+        EXPECT_EQ(QPoint(12, 10), named<QLabel>(form, "statusLabel")->pos());
+        EXPECT_EQ(QRect(11, 25, 317, 17), named<QProgressBar>(form, "progressBar")->geometry());
+        EXPECT_EQ(0, named<QProgressBar>(form, "progressBar")->minimum());
+        EXPECT_EQ(100, named<QProgressBar>(form, "progressBar")->maximum());
+        EXPECT_TRUE(named<QLabel>(form, "statusLabel")->text().isEmpty());
+        EXPECT_TRUE(named<QLabel>(form, "sizeLabel")->text().isEmpty());
         EXPECT_FALSE(form.aborted());
         EXPECT_TRUE(std::filesystem::is_directory(appFolder / "temp"));
     }
@@ -103,7 +105,7 @@ TEST_F(UpdaterWindowTest, ServerRowsComeFromTheListFileWhenThereIsOne)
         std::filesystem::remove(appFolder / "slist.dat");
         if (c.listFile)
             writeServerList(*c.listFile);
-        EXPECT_EQ(c.rows, rowTexts(make().serverList));
+        EXPECT_EQ(c.rows, rowTexts(named<ServerListView>(make(), "serverList")));
     }
 }
 
@@ -131,8 +133,8 @@ TEST_F(UpdaterWindowTest, TheStoredRowIsSelectedWhenShown)
         if (c.stored)
             writeSetting("SelectIndex", c.stored);
         UpdaterWindow& form = show(c.arguments);
-        EXPECT_EQ(c.Row, form.serverList->selectedRow());
-        EXPECT_EQ(text(c.status), form.statusLabel->text());
+        EXPECT_EQ(c.Row, named<ServerListView>(form, "serverList")->selectedRow());
+        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ(c.baseUrl, form.baseUrl());
     }
 }
@@ -141,17 +143,17 @@ TEST_F(UpdaterWindowTest, ClickingEmptySpaceClearsTheServer)
 {
     writeTwoServers();
     UpdaterWindow& form = show();
-    QWidget* viewport = form.serverList->viewport();
+    QWidget* viewport = named<ServerListView>(form, "serverList")->viewport();
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(100, viewport->height() - 4));
-    EXPECT_EQ(-1, form.serverList->selectedRow());
-    EXPECT_EQ(text("请选择升级服务器"), form.statusLabel->text());
+    EXPECT_EQ(-1, named<ServerListView>(form, "serverList")->selectedRow());
+    EXPECT_EQ(text("请选择升级服务器"), named<QLabel>(form, "statusLabel")->text());
     EXPECT_EQ("", form.baseUrl());
 
-    const QRect second = form.serverList->visualItemRect(form.serverList->topLevelItem(1));
+    const QRect second = named<ServerListView>(form, "serverList")->visualItemRect(named<ServerListView>(form, "serverList")->topLevelItem(1));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(1, form.serverList->selectedRow());
-    EXPECT_EQ(text("http://b.example/"), form.statusLabel->text());
+    EXPECT_EQ(1, named<ServerListView>(form, "serverList")->selectedRow());
+    EXPECT_EQ(text("http://b.example/"), named<QLabel>(form, "statusLabel")->text());
     EXPECT_EQ("http://b.example/", form.baseUrl());
 }
 
@@ -173,9 +175,9 @@ TEST_F(UpdaterWindowTest, ClosingStoresTheSelectedRowOnly)
         writeTwoServers();
         writeSetting("SelectIndex", c.stored);
         UpdaterWindow& form = show();
-        QWidget* viewport = form.serverList->viewport();
+        QWidget* viewport = named<ServerListView>(form, "serverList")->viewport();
         if (c.click >= 0)
-            QTest::mouseClick(viewport, Qt::LeftButton, {}, form.serverList->visualItemRect(form.serverList->topLevelItem(c.click)).center());
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, named<ServerListView>(form, "serverList")->visualItemRect(named<ServerListView>(form, "serverList")->topLevelItem(c.click)).center());
         else if (c.click == -1)
             QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(100, viewport->height() - 4));
         QSignalSpy finished(&form, &UpdaterWindow::finished);
@@ -192,21 +194,21 @@ TEST_F(UpdaterWindowTest, AbortWithoutAJobDoesNothing)
     form.cancel();
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_FALSE(form.aborted());
-    EXPECT_TRUE(form.statusLabel->text() != text("用户中止"));
+    EXPECT_TRUE(named<QLabel>(form, "statusLabel")->text() != text("用户中止"));
 }
 
 TEST_F(UpdaterWindowTest, AnErrorEscapingAJobEndsItInTheErrorBox)
 {
     UpdaterWindow& form = show();
     const bool ran = form.runJob([&] {
-        form.startButton->setEnabled(false);
-        form.cancelButton->setEnabled(true);
+        named<QPushButton>(form, "startButton")->setEnabled(false);
+        named<QPushButton>(form, "cancelButton")->setEnabled(true);
         throw std::runtime_error("写 /x/Ondalo.ini 失败");
     });
     EXPECT_TRUE(ran);
     EXPECT_FALSE(form.jobRunning());
-    EXPECT_TRUE(form.startButton->isEnabled());
-    EXPECT_FALSE(form.cancelButton->isEnabled());
+    EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(form, "cancelButton")->isEnabled());
     ASSERT_EQ(1u, dialogs.asked().size());
     EXPECT_EQ(text("写 /x/Ondalo.ini 失败."), dialogs.asked()[0].text);
     EXPECT_EQ(text("云雀星智能升级程序"), dialogs.asked()[0].caption);

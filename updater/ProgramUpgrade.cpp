@@ -1,0 +1,268 @@
+#include "ProgramUpgrade.h"
+
+#include "AtomicReplace.h"
+#include "Gb18030Codec.h"
+#include "PlainData.h"
+#include "ProfileFile.h"
+#include "RecordMerge.h"
+#include "SettingsKeys.h"
+#include "StationConversion.h"
+#include "TextLines.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <fstream>
+
+namespace {
+
+const char* const PackagedProgramText =
+    QT_TRANSLATE_NOOP("UpdaterWindow", "本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。");
+const char* const DownloadFailedText = QT_TRANSLATE_NOOP("UpdaterWindow", "下载文件出错，升级失败。");
+const char* const DownloadFolderRefusedText =
+    QT_TRANSLATE_NOOP("UpdaterWindow", "下载文件夹 %1 是指向别处的链接或不是文件夹，升级程序没有在其中写入或删除任何文件。");
+
+QString displayPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+// A file's first bytes, as many as an ELF header has, and its size.
+struct FileHead {
+    std::string bytes;
+    std::uintmax_t size = 0;
+};
+
+std::optional<FileHead> readFileHead(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    FileHead head;
+    head.size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in)
+        return std::nullopt;
+    head.bytes.resize(ElfHeadSize);
+    in.read(head.bytes.data(), static_cast<std::streamsize>(head.bytes.size()));
+    if (in.bad())
+        return std::nullopt;
+    head.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+} // namespace
+
+ProgramUpgrade::ProgramUpgrade(UpdaterJobContext context, const UpgradeCodeRule& codeRule, bool systemInstall)
+    : UpdaterJob(std::move(context)), m_codeRule(codeRule), m_systemInstall(systemInstall)
+{
+}
+
+void ProgramUpgrade::run()
+{
+    if (m_systemInstall) {
+        m_host.showStatus(tr(PackagedProgramText));
+        showMessage(PackagedProgramText);
+        return;
+    }
+    if (m_baseUrl.empty()) {
+        showMessage(QT_TR_NOOP("请选择升级服务器"));
+        return;
+    }
+    m_host.setRunning(true, true);
+    m_host.clearTransferSize();
+    m_host.showStatus(tr("正在获取升级信息..."));
+
+    // Before the list, whose names are checked inside it.
+    if (!checkDownloadFolder()) {
+        endJobWith(DownloadFailedText);
+        return;
+    }
+    std::vector<UpgradeEntry> plan;
+    if (!fetchUpgradeList(plan)) {
+        endJobWith(QT_TR_NOOP("获取升级信息失败，未能升级。"));
+        return;
+    }
+    if (plan.empty()) {
+        endJobWith(QT_TR_NOOP("您现在用的是最新的了，不用升级。"));
+        return;
+    }
+    if (!downloadFiles(plan)) {
+        endJobWith(DownloadFailedText);
+        return;
+    }
+    m_host.showStatus(tr("正在更新文件..."));
+    if (!installFiles(plan)) {
+        endJobWith(QT_TR_NOOP("更新文件出错，未能完全升级。"));
+        return;
+    }
+    if (plan.size() == 1 && plan.front().name == UpgradeFile::Updater) {
+        m_host.showStatus(tr("准备更新智能升级程序本身！"));
+        showMessage(QT_TR_NOOP("        准备更新智能升级程序本身，请从主程序中再次运行\x0c\n智能升级程序，这样才能升级其他数据！"));
+    } else {
+        m_host.showStatus(tr("升级完成！"));
+        showMessage(QT_TR_NOOP("祝贺您，升级成功！"));
+    }
+    if (!m_host.aborted())
+        startPlayer();
+    m_host.setRunning(false, false);
+    m_host.finish();
+}
+
+bool ProgramUpgrade::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
+{
+    // A list that did not come whole, from a server that failed, stayed
+    // silent or has none, is a failure as the data index's is: only a list
+    // that came can say there is nothing newer. So is an abort.
+    std::string text;
+    try {
+        text = fetchText(m_baseUrl + "update.inf", m_context.limits.upgradeList);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (m_host.aborted() || !isPlainData(text))
+        return false;
+    try {
+        const std::vector<UpgradeEntry> entries = readUpgradeList(text);
+        // One name that could land outside the application folder, or in
+        // place of a link, and nothing of the list is trusted.
+        // So is a list that names a file in a folder Qt or GStreamer loads
+        // plugins from.
+        for (const UpgradeEntry& entry : entries)
+            if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeInstallTarget(m_dataDir / DownloadFolderName, entry.name)
+                || m_codeRule.refusesName(entry.name))
+                return false;
+        const ProfileFile settings(m_dataDir / Settings::FileName);
+        plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
+            return settings.readString(Settings::Ver, name, defaultVersion);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool ProgramUpgrade::downloadFiles(const std::vector<UpgradeEntry>& plan)
+{
+    const bool secureServer = QString::fromStdString(m_baseUrl).startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+    for (const UpgradeEntry& entry : plan) {
+        m_host.showStatus(tr("正在下载文件(%1)...").arg(Gb18030Codec::toUnicode(entry.name)));
+        if (!downloadFile(entry, secureServer))
+            return false;
+        if (m_host.aborted())
+            return false;
+    }
+    m_host.showStatus(QString());
+    return true;
+}
+
+bool ProgramUpgrade::downloadFile(const UpgradeEntry& entry, bool secureServer)
+{
+    // Code runs as the user: it comes only from a server whose certificate
+    // was checked, known by its name before it is fetched and by its first
+    // bytes after.
+    if (!m_codeRule.mayFetch(entry.name, installsProgram(m_dataDir, entry.name), secureServer))
+        return false;
+    const std::filesystem::path path = m_dataDir / DownloadFolderName / std::filesystem::path(entry.name);
+    try {
+        // Checked after each folder it makes: a link may have appeared.
+        std::filesystem::create_directories(path.parent_path());
+        if (!isSafeDownloadTarget(m_dataDir, entry.name))
+            return false;
+        fetchToFile(m_baseUrl + entry.name, path, m_context.limits.upgradeFile);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::optional<FileHead> downloaded = readFileHead(path);
+    const std::optional<FileHead> replaced = readFileHead(m_dataDir / std::filesystem::path(entry.name));
+    const bool replacesElf = replaced && startsAsElf(replaced->bytes);
+    if (downloaded && m_codeRule.acceptsBody(entry.name, downloaded->bytes, downloaded->size, replacesElf, secureServer))
+        return true;
+    // Not kept even where nothing loads it from.
+    std::error_code ignored;
+    if (isSafeDownloadTarget(m_dataDir, entry.name))
+        std::filesystem::remove(path, ignored);
+    return false;
+}
+
+bool ProgramUpgrade::checkDownloadFolder()
+{
+    // Made when the window opened; made here when it went since.
+    std::error_code ignored;
+    std::filesystem::create_directory(m_dataDir / DownloadFolderName, ignored);
+    if (isOwnSubfolder(m_dataDir, DownloadFolderName))
+        return true;
+    m_host.tell(tr(DownloadFolderRefusedText).arg(displayPath(m_dataDir / DownloadFolderName)));
+    return false;
+}
+
+bool ProgramUpgrade::installFiles(const std::vector<UpgradeEntry>& plan)
+{
+    const int count = static_cast<int>(plan.size());
+    m_host.showProgress(0, count);
+    bool result = true;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const UpgradeEntry& entry = plan[i];
+        m_host.showProgress(static_cast<int>(i), count);
+        if (entry.name == UpgradeFile::Updater) {
+            // Never over the running program: the player installs it.
+            ProfileFile(m_dataDir / Settings::FileName)
+                .writeString(Settings::Update, Settings::WaitingUpdaterVersion, entry.version);
+            result = true;
+            break;
+        }
+        result = installFile(entry);
+        if (result) {
+            std::error_code ignored;
+            if (isSafeDownloadTarget(m_dataDir, entry.name))
+                std::filesystem::remove(m_dataDir / DownloadFolderName / std::filesystem::path(entry.name), ignored);
+            ProfileFile(m_dataDir / Settings::FileName).writeString(Settings::Ver, entry.name, entry.version);
+            continue;
+        }
+        const QString question = tr("更新文件(%1)出错，还继续吗？").arg(Gb18030Codec::toUnicode(entry.name));
+        if (!m_host.ask(question))
+            break;
+    }
+    m_host.showProgress(count, count);
+    return result;
+}
+
+bool ProgramUpgrade::installFile(const UpgradeEntry& entry)
+{
+    const std::filesystem::path downloaded = m_dataDir / DownloadFolderName / std::filesystem::path(entry.name);
+    const std::filesystem::path target = m_dataDir / std::filesystem::path(entry.name);
+    // The links and folders may have changed since the list was checked.
+    if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeDownloadTarget(m_dataDir, entry.name))
+        return false;
+    if (entry.name == UpgradeFile::Tree) {
+        if (!closePlayerForInstall())
+            return false;
+        // An unreadable download ends the job with the error box.
+        return mergeTreeFile(m_dataDir, splitLines(readTextFile(downloaded)));
+    }
+    if (entry.name == UpgradeFile::Records) {
+        if (!closePlayerForInstall())
+            return false;
+        return mergeRecordFile(downloaded, target);
+    }
+    const bool player = entry.name == UpgradeFile::Player;
+    if (player && !closePlayerForInstall())
+        return false;
+    try {
+        const std::string bytes = readTextFile(downloaded);
+        std::error_code error;
+        std::filesystem::create_directories(target.parent_path(), error);
+        return !error && replaceFileAtomically(target, bytes, player);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ProgramUpgrade::closePlayerForInstall()
+{
+    if (m_host.aborted())
+        return false;
+    if (!m_playerClosed)
+        m_playerClosed = closePlayer();
+    return *m_playerClosed && !m_host.aborted();
+}
