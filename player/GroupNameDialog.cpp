@@ -22,21 +22,21 @@ GroupNameDialog::GroupNameDialog(StationCatalogue& catalogue, NodeSelection& sel
     setFixedSize(249, 103);
     auto* label = new QLabel(tr("输入组名(&G)"), this);
     label->move(12, 12);
-    nameEdit = new QLineEdit(this);
-    label->setBuddy(nameEdit);
-    nameEdit->setGeometry(12, 30, 224, 21);
-    nameEdit->installEventFilter(this);
-    okButton = new QPushButton(tr("确定"), this);
-    okButton->setGeometry(12, 66, 75, 25);
-    okButton->setAutoDefault(false);
-    cancelButton = new QPushButton(tr("取消"), this);
-    cancelButton->setGeometry(161, 66, 75, 25);
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &GroupNameDialog::acceptName);
-    connect(cancelButton, &QPushButton::clicked, this, &GroupNameDialog::cancel);
-    setTabOrder(nameEdit, okButton);
-    setTabOrder(okButton, cancelButton);
-    nameObjects({{this, "groupNameDialog"}, {nameEdit, "nameEdit"}, {okButton, "okButton"}, {cancelButton, "cancelButton"}});
+    m_nameEdit = new QLineEdit(this);
+    label->setBuddy(m_nameEdit);
+    m_nameEdit->setGeometry(12, 30, 224, 21);
+    m_nameEdit->installEventFilter(this);
+    m_okButton = new QPushButton(tr("确定"), this);
+    m_okButton->setGeometry(12, 66, 75, 25);
+    m_okButton->setAutoDefault(false);
+    m_cancelButton = new QPushButton(tr("取消"), this);
+    m_cancelButton->setGeometry(161, 66, 75, 25);
+    m_cancelButton->setAutoDefault(false);
+    connect(m_okButton, &QPushButton::clicked, this, &GroupNameDialog::acceptName);
+    connect(m_cancelButton, &QPushButton::clicked, this, &GroupNameDialog::cancel);
+    setTabOrder(m_nameEdit, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
+    nameObjects({{this, "groupNameDialog"}, {m_nameEdit, "nameEdit"}, {m_okButton, "okButton"}, {m_cancelButton, "cancelButton"}});
 }
 
 void GroupNameDialog::execute()
@@ -47,12 +47,12 @@ void GroupNameDialog::execute()
 void GroupNameDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    nameEdit->setFocus();
+    m_nameEdit->setFocus();
 }
 
 bool GroupNameDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == nameEdit && isEnterPress(event)) {
+    if (watched == m_nameEdit && isEnterPress(event)) {
         acceptName();
         return true;
     }
@@ -61,7 +61,7 @@ bool GroupNameDialog::eventFilter(QObject* watched, QEvent* event)
 
 void GroupNameDialog::acceptName()
 {
-    const std::string name = Gb18030Codec::fromUnicode(nameEdit->text()); // blanks kept
+    const std::string name = Gb18030Codec::fromUnicode(m_nameEdit->text()); // blanks kept
     if (trimBlanks(name).empty()) {
         m_dialogs.messageBox(this, tr("组名不能为空"), QApplication::applicationDisplayName(), MessageButtons::Ok,
                             MessageIcon::None);

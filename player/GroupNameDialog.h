@@ -19,15 +19,15 @@ public:
     void acceptName();
     void cancel();
 
-    QLineEdit* nameEdit = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLineEdit* m_nameEdit = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     StationCatalogue& m_catalogue;
     NodeSelection& m_selection;
     Dialogs& m_dialogs;

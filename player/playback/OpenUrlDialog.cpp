@@ -17,28 +17,28 @@ OpenUrlDialog::OpenUrlDialog(QWidget* owner, ProfileFile ini, std::function<void
     if (owner)
         setFont(owner->font());
     setFixedSize(353, 108);
-    urlLabel = new QLabel(tr("例子：http://www.ondalo.cn/live/ondalo.ram"), this);
-    urlLabel->move(16, 12);
-    urlCombo = new QComboBox(this);
-    urlCombo->setEditable(true);
-    urlCombo->setInsertPolicy(QComboBox::NoInsert);
-    urlCombo->setGeometry(16, 32, 321, 22);
+    m_urlLabel = new QLabel(tr("例子：http://www.ondalo.cn/live/ondalo.ram"), this);
+    m_urlLabel->move(16, 12);
+    m_urlCombo = new QComboBox(this);
+    m_urlCombo->setEditable(true);
+    m_urlCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_urlCombo->setGeometry(16, 32, 321, 22);
     // Keys reach the combo box first, and its edit when sent there directly.
-    urlCombo->installEventFilter(this);
-    urlCombo->lineEdit()->installEventFilter(this);
-    okButton = new QPushButton(tr("确定"), this);
-    okButton->setGeometry(96, 70, 75, 25);
-    okButton->setAutoDefault(false);
-    cancelButton = new QPushButton(tr("取消"), this);
-    cancelButton->setGeometry(182, 70, 75, 25);
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &OpenUrlDialog::acceptUrl);
-    connect(cancelButton, &QPushButton::clicked, this, &OpenUrlDialog::cancel);
+    m_urlCombo->installEventFilter(this);
+    m_urlCombo->lineEdit()->installEventFilter(this);
+    m_okButton = new QPushButton(tr("确定"), this);
+    m_okButton->setGeometry(96, 70, 75, 25);
+    m_okButton->setAutoDefault(false);
+    m_cancelButton = new QPushButton(tr("取消"), this);
+    m_cancelButton->setGeometry(182, 70, 75, 25);
+    m_cancelButton->setAutoDefault(false);
+    connect(m_okButton, &QPushButton::clicked, this, &OpenUrlDialog::acceptUrl);
+    connect(m_cancelButton, &QPushButton::clicked, this, &OpenUrlDialog::cancel);
     nameObjects({{this, "openUrlDialog"},
-                 {urlLabel, "urlLabel"},
-                 {urlCombo, "urlCombo"},
-                 {okButton, "okButton"},
-                 {cancelButton, "cancelButton"}});
+                 {m_urlLabel, "urlLabel"},
+                 {m_urlCombo, "urlCombo"},
+                 {m_okButton, "okButton"},
+                 {m_cancelButton, "cancelButton"}});
     loadUrlHistory();
 }
 
@@ -64,31 +64,31 @@ void OpenUrlDialog::loadUrlHistory()
     const QStringList items = UrlHistory::load(m_ini);
     if (!m_ini.exists())
         return;
-    urlCombo->clear();
-    urlCombo->addItems(items);
-    urlCombo->setCurrentIndex(items.isEmpty() ? -1 : 0);
+    m_urlCombo->clear();
+    m_urlCombo->addItems(items);
+    m_urlCombo->setCurrentIndex(items.isEmpty() ? -1 : 0);
 }
 
 void OpenUrlDialog::saveUrlHistory()
 {
     QStringList items;
-    for (int i = 0; i < urlCombo->count(); ++i)
-        items << urlCombo->itemText(i);
+    for (int i = 0; i < m_urlCombo->count(); ++i)
+        items << m_urlCombo->itemText(i);
     UrlHistory::save(m_ini, items);
 }
 
 void OpenUrlDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (urlCombo->count() > 0)
-        urlCombo->setCurrentIndex(0);
-    okButton->setEnabled(true);
-    urlCombo->setFocus();
+    if (m_urlCombo->count() > 0)
+        m_urlCombo->setCurrentIndex(0);
+    m_okButton->setEnabled(true);
+    m_urlCombo->setFocus();
 }
 
 bool OpenUrlDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == urlCombo || watched == urlCombo->lineEdit()) && isEnterPress(event)) {
+    if ((watched == m_urlCombo || watched == m_urlCombo->lineEdit()) && isEnterPress(event)) {
         acceptUrl();
         return true;
     }
@@ -97,17 +97,17 @@ bool OpenUrlDialog::eventFilter(QObject* watched, QEvent* event)
 
 void OpenUrlDialog::acceptUrl()
 {
-    const QString url = urlCombo->currentText();
+    const QString url = m_urlCombo->currentText();
     if (url.isEmpty())
         return;
-    okButton->setEnabled(false);
+    m_okButton->setEnabled(false);
     QStringList items;
-    for (int i = 0; i < urlCombo->count(); ++i)
-        items << urlCombo->itemText(i);
+    for (int i = 0; i < m_urlCombo->count(); ++i)
+        items << m_urlCombo->itemText(i);
     UrlHistory::add(items, url);
-    urlCombo->clear();
-    urlCombo->addItems(items);
-    urlCombo->setEditText(url);
+    m_urlCombo->clear();
+    m_urlCombo->addItems(items);
+    m_urlCombo->setEditText(url);
     m_play(url);
     accept();
 }

@@ -23,10 +23,6 @@ public:
     void acceptUrl();
     void cancel();
 
-    QLabel* urlLabel = nullptr;
-    QComboBox* urlCombo = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,6 +30,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* m_urlLabel = nullptr;
+    QComboBox* m_urlCombo = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     void loadUrlHistory();
     void saveUrlHistory();
 

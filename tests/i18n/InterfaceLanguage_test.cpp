@@ -1,6 +1,7 @@
 // The interface language: which one the environment chooses, and what each
 // choice installs: our texts in English, or as written with Qt's own in Chinese.
 
+#include "NamedChild.h"
 #include "AboutDialog.h"
 #include "AccessKeys.h"
 #include "ApplicationFolders.h"
@@ -122,9 +123,9 @@ TEST(InterfaceLanguage, WindowOpensInEnglish)
     TempDir folder;
     OpenUrlDialog dialog(nullptr, ProfileFile(folder / "Ondalo.ini"), [](const QString&) {});
     EXPECT_EQ(QStringLiteral("Open Address"), dialog.windowTitle());
-    EXPECT_EQ(QStringLiteral("Example: http://www.ondalo.cn/live/ondalo.ram"), dialog.urlLabel->text());
-    EXPECT_EQ(QStringLiteral("OK"), dialog.okButton->text());
-    EXPECT_EQ(QStringLiteral("Cancel"), dialog.cancelButton->text());
+    EXPECT_EQ(QStringLiteral("Example: http://www.ondalo.cn/live/ondalo.ram"), named<QLabel>(dialog, "urlLabel")->text());
+    EXPECT_EQ(QStringLiteral("OK"), named<QPushButton>(dialog, "okButton")->text());
+    EXPECT_EQ(QStringLiteral("Cancel"), named<QPushButton>(dialog, "cancelButton")->text());
 }
 
 TEST(InterfaceLanguage, MainWindowOpensInEnglish)

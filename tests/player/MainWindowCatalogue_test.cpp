@@ -437,7 +437,7 @@ TEST_F(MainWindowCatalogueTest, GroupDialogInsertsWhereTheSelectionSays)
             named<StationTreeView>(form, "stationTree")->selectNode(nullptr);
         else
             selectNode(c.selected);
-        groupDialog->nameEdit->setText(c.name);
+        named<QLineEdit>(*groupDialog, "nameEdit")->setText(c.name);
         groupDialog->acceptName();
         EXPECT_EQ(c.shape, shape()) << c.what;
         EXPECT_EQ(c.name, nodeText(named<StationTreeView>(form, "stationTree")->selectedNode())) << c.what;
@@ -450,17 +450,17 @@ TEST_F(MainWindowCatalogueTest, GroupDialogRefusesBlankNamesAndKeepsItsText)
 {
     start();
     groupDialog->show();
-    groupDialog->nameEdit->setText(QStringLiteral("   "));
+    named<QLineEdit>(*groupDialog, "nameEdit")->setText(QStringLiteral("   "));
     groupDialog->acceptName();
     ASSERT_EQ(1u, dialogs.asked().size());
     EXPECT_EQ(QStringLiteral("组名不能为空"), dialogs.asked().front().text);
     EXPECT_TRUE(groupDialog->isVisible()) << "the dialog stays open";
 
-    groupDialog->nameEdit->setText(QStringLiteral("古典"));
-    QTest::keyClick(groupDialog->nameEdit, Qt::Key_Return); // Enter presses OK
+    named<QLineEdit>(*groupDialog, "nameEdit")->setText(QStringLiteral("古典"));
+    QTest::keyClick(named<QLineEdit>(*groupDialog, "nameEdit"), Qt::Key_Return); // Enter presses OK
     EXPECT_FALSE(groupDialog->isVisible());
     EXPECT_TRUE(findNode(mainWindow->catalogue(), QStringLiteral("古典")));
     groupDialog->show();
-    EXPECT_EQ(QStringLiteral("古典"), groupDialog->nameEdit->text()) << "the last name stays";
+    EXPECT_EQ(QStringLiteral("古典"), named<QLineEdit>(*groupDialog, "nameEdit")->text()) << "the last name stays";
     groupDialog->cancel();
 }

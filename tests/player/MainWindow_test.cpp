@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, EndSessionSavesWhatTheUserAddedWithoutAsking)
     writeFile("dttree.dat", MainWindowCatalogueTest);
     MainWindow& form = start();
     form.show();
-    groupDialog->nameEdit->setText(QStringLiteral("新组"));
+    named<QLineEdit>(*groupDialog, "nameEdit")->setText(QStringLiteral("新组"));
     groupDialog->acceptName();
     ASSERT_TRUE(form.endSession());
     EXPECT_TRUE(readFile("dttree.dat").contains(QStringLiteral("0/新组\r\n")));

@@ -1,3 +1,4 @@
+#include "NamedChild.h"
 #include "Gb18030Codec.h"
 #include "UrlHistory.h"
 #include "TempDir.h"
@@ -48,18 +49,18 @@ TEST(OpenUrlDialog, OkPlaysTheUrlAsTypedAndRecordsIt)
     {
         OpenUrlDialog form(nullptr, ini, [&played](const QString& url) { played << url; });
         EXPECT_EQ(QStringLiteral("指定电台位置"), form.windowTitle());
-        EXPECT_TRUE(form.urlLabel->text().startsWith(QStringLiteral("例子：")));
-        EXPECT_TRUE(form.urlLabel->text().endsWith(QStringLiteral(".ram")));
-        EXPECT_EQ(QStringLiteral("http://first/a.ram"), form.urlCombo->currentText());
+        EXPECT_TRUE(named<QLabel>(form, "urlLabel")->text().startsWith(QStringLiteral("例子：")));
+        EXPECT_TRUE(named<QLabel>(form, "urlLabel")->text().endsWith(QStringLiteral(".ram")));
+        EXPECT_EQ(QStringLiteral("http://first/a.ram"), named<QComboBox>(form, "urlCombo")->currentText());
 
-        form.urlCombo->setEditText(QString());
+        named<QComboBox>(form, "urlCombo")->setEditText(QString());
         form.acceptUrl();
         EXPECT_TRUE(played.isEmpty()) << "an empty address does nothing";
 
-        form.urlCombo->setEditText(QStringLiteral(" http://second/B "));
+        named<QComboBox>(form, "urlCombo")->setEditText(QStringLiteral(" http://second/B "));
         form.show();
-        form.urlCombo->setEditText(QStringLiteral(" http://second/B "));
-        QTest::keyClick(form.urlCombo, Qt::Key_Return); // Enter acts as OK
+        named<QComboBox>(form, "urlCombo")->setEditText(QStringLiteral(" http://second/B "));
+        QTest::keyClick(named<QComboBox>(form, "urlCombo"), Qt::Key_Return); // Enter acts as OK
         EXPECT_FALSE(form.isVisible());
     }
     EXPECT_EQ(QStringList{QStringLiteral(" http://second/B ")}, played);

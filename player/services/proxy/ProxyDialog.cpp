@@ -43,52 +43,52 @@ ProxyDialog::ProxyDialog(RegistryStore& registry, Dialogs& dialogs, QWidget* par
 
     auto* group = new QGroupBox(tr("代理服务器设置"), this);
     group->setGeometry(16, 68, 257, 161);
-    browserButton = new QRadioButton(tr("使用浏览器代理服务器设置(&B)"), group);
-    browserButton->setGeometry(24, 24, 193, 17);
-    directButton = new QRadioButton(tr("不使用代理服务器(&D)"), group);
-    directButton->setGeometry(24, 48, 137, 17);
-    givenButton = new QRadioButton(tr("使用以下代理服务器(&U)"), group);
-    givenButton->setGeometry(24, 72, 145, 17);
+    m_browserButton = new QRadioButton(tr("使用浏览器代理服务器设置(&B)"), group);
+    m_browserButton->setGeometry(24, 24, 193, 17);
+    m_directButton = new QRadioButton(tr("不使用代理服务器(&D)"), group);
+    m_directButton->setGeometry(24, 48, 137, 17);
+    m_givenButton = new QRadioButton(tr("使用以下代理服务器(&U)"), group);
+    m_givenButton->setGeometry(24, 72, 145, 17);
     auto* addressLabel = new QLabel(tr("地址(&R):"), group);
     addressLabel->move(28, 103);
-    addressBox = new QComboBox(group);
-    addressBox->setEditable(true);
-    addressBox->setGeometry(77, 97, 137, addressBox->sizeHint().height());
-    addressLabel->setBuddy(addressBox);
+    m_addressBox = new QComboBox(group);
+    m_addressBox->setEditable(true);
+    m_addressBox->setGeometry(77, 97, 137, m_addressBox->sizeHint().height());
+    addressLabel->setBuddy(m_addressBox);
     auto* portLabel = new QLabel(tr("端口(&P):"), group);
     portLabel->move(28, 129);
-    portEdit = new QLineEdit(QStringLiteral("80"), group);
-    portEdit->setMaxLength(5);
-    portEdit->setGeometry(77, 123, 49, 21);
-    portLabel->setBuddy(portEdit);
+    m_portEdit = new QLineEdit(QStringLiteral("80"), group);
+    m_portEdit->setMaxLength(5);
+    m_portEdit->setGeometry(77, 123, 49, 21);
+    portLabel->setBuddy(m_portEdit);
 
-    okButton = new QPushButton(tr("确定"), this);
-    okButton->setGeometry(104, 245, 65, 21);
-    cancelButton = new QPushButton(tr("取消"), this);
-    cancelButton->setGeometry(207, 245, 65, 21);
-    cancelButton->setAutoDefault(false);
+    m_okButton = new QPushButton(tr("确定"), this);
+    m_okButton->setGeometry(104, 245, 65, 21);
+    m_cancelButton = new QPushButton(tr("取消"), this);
+    m_cancelButton->setGeometry(207, 245, 65, 21);
+    m_cancelButton->setAutoDefault(false);
 
-    directButton->setChecked(true);
+    m_directButton->setChecked(true);
     enableAddress(false);
     // The address and port matter only for a given proxy.
-    connect(givenButton, &QRadioButton::toggled, this, &ProxyDialog::enableAddress);
-    connect(okButton, &QPushButton::clicked, this, &ProxyDialog::writeChoice);
-    connect(cancelButton, &QPushButton::clicked, this, &ProxyDialog::reject);
+    connect(m_givenButton, &QRadioButton::toggled, this, &ProxyDialog::enableAddress);
+    connect(m_okButton, &QPushButton::clicked, this, &ProxyDialog::writeChoice);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProxyDialog::reject);
 
-    setTabOrder(browserButton, directButton);
-    setTabOrder(directButton, givenButton);
-    setTabOrder(givenButton, addressBox);
-    setTabOrder(addressBox, portEdit);
-    setTabOrder(portEdit, okButton);
-    setTabOrder(okButton, cancelButton);
+    setTabOrder(m_browserButton, m_directButton);
+    setTabOrder(m_directButton, m_givenButton);
+    setTabOrder(m_givenButton, m_addressBox);
+    setTabOrder(m_addressBox, m_portEdit);
+    setTabOrder(m_portEdit, m_okButton);
+    setTabOrder(m_okButton, m_cancelButton);
     nameObjects({{this, "proxyDialog"},
-                 {browserButton, "browserButton"},
-                 {directButton, "directButton"},
-                 {givenButton, "givenButton"},
-                 {addressBox, "addressBox"},
-                 {portEdit, "portEdit"},
-                 {okButton, "okButton"},
-                 {cancelButton, "cancelButton"}});
+                 {m_browserButton, "browserButton"},
+                 {m_directButton, "directButton"},
+                 {m_givenButton, "givenButton"},
+                 {m_addressBox, "addressBox"},
+                 {m_portEdit, "portEdit"},
+                 {m_okButton, "okButton"},
+                 {m_cancelButton, "cancelButton"}});
 }
 
 void ProxyDialog::showEvent(QShowEvent* event)
@@ -97,7 +97,7 @@ void ProxyDialog::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    okButton->setFocus();
+    m_okButton->setFocus();
     showStoredChoice();
 }
 
@@ -118,39 +118,39 @@ void ProxyDialog::showStoredChoice()
     if (reading.failed)
         m_dialogs.messageBox(this, tr("读取代理服务器设置参数出错。"), QApplication::applicationDisplayName(),
                              MessageButtons::Ok, MessageIcon::None);
-    addressBox->setEditText(text(reading.choice.address));
+    m_addressBox->setEditText(text(reading.choice.address));
     switch (reading.choice.style) {
     case static_cast<std::uint32_t>(ProxyStyle::None):
-        directButton->setChecked(true);
+        m_directButton->setChecked(true);
         break;
     case static_cast<std::uint32_t>(ProxyStyle::Browser):
-        browserButton->setChecked(true);
+        m_browserButton->setChecked(true);
         break;
     case static_cast<std::uint32_t>(ProxyStyle::Given):
-        givenButton->setChecked(true);
+        m_givenButton->setChecked(true);
         break;
     default: // a style we do not know leaves the buttons as they are
         break;
     }
-    portEdit->setText(QString::number(reading.choice.port));
+    m_portEdit->setText(QString::number(reading.choice.port));
 }
 
 void ProxyDialog::enableAddress(bool enabled)
 {
-    addressBox->setEnabled(enabled);
-    portEdit->setEnabled(enabled);
+    m_addressBox->setEnabled(enabled);
+    m_portEdit->setEnabled(enabled);
 }
 
 void ProxyDialog::writeChoice()
 {
     ProxyStyle style = ProxyStyle::None;
-    if (browserButton->isChecked())
+    if (m_browserButton->isChecked())
         style = ProxyStyle::Browser;
-    else if (givenButton->isChecked())
+    else if (m_givenButton->isChecked())
         style = ProxyStyle::Given;
     try {
-        writeProxyChoice(m_registry, static_cast<std::uint32_t>(style), addressBox->currentText().toStdString(),
-                         portEdit->text().toStdString());
+        writeProxyChoice(m_registry, static_cast<std::uint32_t>(style), m_addressBox->currentText().toStdString(),
+                         m_portEdit->text().toStdString());
     } catch (const ProxyPortError& error) {
         const QString text = error.isNumber()
             ? tr("端口必须是 %1 到 %2 之间的数字，代理服务器设置没有改变。").arg(MinProxyPort).arg(MaxProxyPort)

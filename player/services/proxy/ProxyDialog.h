@@ -17,18 +17,18 @@ public:
     ProxyDialog(RegistryStore& registry, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Controls, for tests.
-    QRadioButton* browserButton = nullptr; // the desktop's settings
-    QRadioButton* directButton = nullptr;  // no proxy
-    QRadioButton* givenButton = nullptr;   // the address and port below
-    QComboBox* addressBox = nullptr;
-    QLineEdit* portEdit = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QRadioButton* m_browserButton = nullptr; // the desktop's settings
+    QRadioButton* m_directButton = nullptr;  // no proxy
+    QRadioButton* m_givenButton = nullptr;   // the address and port below
+    QComboBox* m_addressBox = nullptr;
+    QLineEdit* m_portEdit = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     void showStoredChoice();
     void enableAddress(bool enabled);
     void writeChoice();

@@ -1,6 +1,7 @@
 // The proxy settings dialog: what it shows from the store, what OK writes,
 // and that Cancel and every failure leave the user's store as it was.
 
+#include "NamedChild.h"
 #include "ProxyDialog.h"
 #include "RegistryDocument.h"
 #include "RegistryStore.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 #include <csignal>
 #include <iterator>
@@ -47,10 +50,10 @@ protected:
     void submitGivenProxy(const char* port)
     {
         const auto dialog = open();
-        QTest::mouseClick(dialog->givenButton, Qt::LeftButton);
-        dialog->addressBox->setEditText(QStringLiteral("proxy.lan"));
-        dialog->portEdit->setText(QString::fromUtf8(port));
-        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+        QTest::mouseClick(named<QRadioButton>(*dialog, "givenButton"), Qt::LeftButton);
+        named<QComboBox>(*dialog, "addressBox")->setEditText(QStringLiteral("proxy.lan"));
+        named<QLineEdit>(*dialog, "portEdit")->setText(QString::fromUtf8(port));
+        QTest::mouseClick(named<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
         EXPECT_FALSE(dialog->isVisible());
     }
     std::string realValue(const char* key)
@@ -69,21 +72,21 @@ TEST_F(ProxyDialogTest, ShowsTheStoredChoiceWithAddressAndPortEnabledOnlyForAGiv
     struct Case {
         const char* what;
         std::string file;
-        QRadioButton* ProxyDialog::*checked;
+        const char* checked; // the object name of the choice shown
         const char* address;
         const char* port;
         bool readError;
     };
     const Case cases[] = {
-        {"no store", "", &ProxyDialog::directButton, "", "80", false},
+        {"no store", "", "directButton", "", "80", false},
         {"a given proxy", Header + "\"ProxyStyle\"=hex:02,00,00,00\n\"ProxyName\"=\"代理.cn\"\n\"ProxyPort\"=hex:90,1f,00,00\n",
-         &ProxyDialog::givenButton, "代理.cn", "8080", false},
-        {"the browser's", Header + "\"ProxyStyle\"=hex:01,00,00,00\n", &ProxyDialog::browserButton, "", "80", false},
-        {"an unknown style", Header + "\"ProxyStyle\"=hex:07,00,00,00\n", &ProxyDialog::directButton, "", "80", false},
+         "givenButton", "代理.cn", "8080", false},
+        {"the browser's", Header + "\"ProxyStyle\"=hex:01,00,00,00\n", "browserButton", "", "80", false},
+        {"an unknown style", Header + "\"ProxyStyle\"=hex:07,00,00,00\n", "directButton", "", "80", false},
         {"a style of the wrong type", Header + "\"ProxyStyle\"=dword:00000002\n\"ProxyName\"=\"p\"\n",
-         &ProxyDialog::directButton, "", "80", true},
+         "directButton", "", "80", true},
         {"a port of the wrong type", Header + "\"ProxyStyle\"=hex:02,00,00,00\n\"ProxyName\"=\"p\"\n\"ProxyPort\"=\"1\"\n",
-         &ProxyDialog::givenButton, "p", "80", true},
+         "givenButton", "p", "80", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,14 +97,14 @@ TEST_F(ProxyDialogTest, ShowsTheStoredChoiceWithAddressAndPortEnabledOnlyForAGiv
         if (c.readError)
             dialogs.answer({MessageResult::Ok});
         const auto dialog = open();
-        EXPECT_TRUE(((*dialog).*c.checked)->isChecked());
-        EXPECT_EQ(dialog->addressBox->currentText(), QString::fromUtf8(c.address));
-        EXPECT_EQ(dialog->portEdit->text(), QString::fromUtf8(c.port));
-        const bool given = c.checked == &ProxyDialog::givenButton;
-        EXPECT_EQ(dialog->addressBox->isEnabled(), given);
-        EXPECT_EQ(dialog->portEdit->isEnabled(), given);
+        EXPECT_TRUE(named<QRadioButton>(*dialog, c.checked)->isChecked());
+        EXPECT_EQ(named<QComboBox>(*dialog, "addressBox")->currentText(), QString::fromUtf8(c.address));
+        EXPECT_EQ(named<QLineEdit>(*dialog, "portEdit")->text(), QString::fromUtf8(c.port));
+        const bool given = std::string_view(c.checked) == "givenButton";
+        EXPECT_EQ(named<QComboBox>(*dialog, "addressBox")->isEnabled(), given);
+        EXPECT_EQ(named<QLineEdit>(*dialog, "portEdit")->isEnabled(), given);
         EXPECT_EQ(dialogs.askedTexts(), c.readError ? QStringList{QString::fromUtf8(ReadError)} : QStringList{});
-        EXPECT_EQ(dialog->focusWidget(), dialog->okButton);
+        EXPECT_EQ(dialog->focusWidget(), named<QPushButton>(*dialog, "okButton"));
     }
 }
 
@@ -111,7 +114,7 @@ TEST_F(ProxyDialogTest, AStoreItCannotReadIsReportedAndKeptAside)
     dialogs.answer({MessageResult::Ok});
     const auto dialog = open();
     EXPECT_EQ(dialogs.askedTexts(), QStringList{QString::fromUtf8(ReadError)});
-    EXPECT_TRUE(dialog->directButton->isChecked());
+    EXPECT_TRUE(named<QRadioButton>(*dialog, "directButton")->isChecked());
     auto kept = file;
     kept += ".bad";
     EXPECT_EQ(readBytes(kept), "my own notes\n");
@@ -120,21 +123,21 @@ TEST_F(ProxyDialogTest, AStoreItCannotReadIsReportedAndKeptAside)
 TEST_F(ProxyDialogTest, TheRadioButtonsEnableTheAddressForAGivenProxyOnly)
 {
     const auto dialog = open();
-    QTest::mouseClick(dialog->givenButton, Qt::LeftButton);
-    EXPECT_TRUE(dialog->addressBox->isEnabled());
-    EXPECT_TRUE(dialog->portEdit->isEnabled());
-    QTest::mouseClick(dialog->browserButton, Qt::LeftButton);
-    EXPECT_FALSE(dialog->addressBox->isEnabled());
-    EXPECT_FALSE(dialog->portEdit->isEnabled());
-    EXPECT_EQ(dialog->portEdit->maxLength(), 5);
+    QTest::mouseClick(named<QRadioButton>(*dialog, "givenButton"), Qt::LeftButton);
+    EXPECT_TRUE(named<QComboBox>(*dialog, "addressBox")->isEnabled());
+    EXPECT_TRUE(named<QLineEdit>(*dialog, "portEdit")->isEnabled());
+    QTest::mouseClick(named<QRadioButton>(*dialog, "browserButton"), Qt::LeftButton);
+    EXPECT_FALSE(named<QComboBox>(*dialog, "addressBox")->isEnabled());
+    EXPECT_FALSE(named<QLineEdit>(*dialog, "portEdit")->isEnabled());
+    EXPECT_EQ(named<QLineEdit>(*dialog, "portEdit")->maxLength(), 5);
 }
 
 TEST_F(ProxyDialogTest, OkWritesTheShownAddressAndPortEvenForNoProxy)
 {
     store(Header + "\"ProxyStyle\"=hex:02,00,00,00\n\"ProxyName\"=\"proxy.lan\"\n\"ProxyPort\"=hex:90,1f,00,00\n");
     const auto dialog = open();
-    QTest::mouseClick(dialog->directButton, Qt::LeftButton);
-    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    QTest::mouseClick(named<QRadioButton>(*dialog, "directButton"), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_EQ(realValue("HTTPProxyHost"), "proxy.lan");
@@ -183,7 +186,7 @@ TEST_F(ProxyDialogTest, AStoreTooLargeOrSpecialIsReportedNeverMovedOrReplaced)
     writeBytes(file, large);
     dialogs.answer({MessageResult::Ok, MessageResult::Ok});
     const auto dialog = open();
-    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
     const QString refused = QStringLiteral("文件 %1 大于 1048576 字节，程序不读取也不改写它.").arg(QString::fromStdString(file.string()));
     EXPECT_EQ(dialogs.askedTexts(), (QStringList{refused, refused}));
     EXPECT_EQ(readBytes(file), large);
@@ -195,9 +198,9 @@ TEST_F(ProxyDialogTest, CancelLeavesTheStoreAsItWas)
     const std::string before = Header + "\"ProxyStyle\"=hex:01,00,00,00\n";
     store(before);
     const auto dialog = open();
-    QTest::mouseClick(dialog->givenButton, Qt::LeftButton);
-    dialog->portEdit->setText(QStringLiteral("3128"));
-    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+    QTest::mouseClick(named<QRadioButton>(*dialog, "givenButton"), Qt::LeftButton);
+    named<QLineEdit>(*dialog, "portEdit")->setText(QStringLiteral("3128"));
+    QTest::mouseClick(named<QPushButton>(*dialog, "cancelButton"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(readBytes(file), before);
 }
@@ -214,7 +217,7 @@ TEST_F(ProxyDialogTest, AStoreThatCannotBeWrittenIsReportedAndKeepsItsValues)
     rlimit full = saved;
     full.rlim_cur = before.size(); // a full disk: the longer store cannot be written
     ::setrlimit(RLIMIT_FSIZE, &full);
-    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, handler);
     EXPECT_EQ(dialogs.askedTexts(), QStringList{QString::fromUtf8(WriteError)});
