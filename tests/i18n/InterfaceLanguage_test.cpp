@@ -1,7 +1,6 @@
 // The interface language: which one the environment chooses, and what each
 // choice installs: our texts in English, or as written with Qt's own in Chinese.
 
-#include "NamedChild.h"
 #include "AboutDialog.h"
 #include "AccessKeys.h"
 #include "ApplicationFolders.h"
@@ -9,6 +8,7 @@
 #include "FileErrors.h"
 #include "InterfaceLanguage.h"
 #include "MainWindow.h"
+#include "NamedChild.h"
 #include "OpenUrlDialog.h"
 #include "PlayerFixture.h"
 #include "ProblemReportDialog.h"

@@ -1,8 +1,8 @@
-#include "NamedChild.h"
 #include "Gb18030Codec.h"
-#include "UrlHistory.h"
-#include "TempDir.h"
+#include "NamedChild.h"
 #include "OpenUrlDialog.h"
+#include "TempDir.h"
+#include "UrlHistory.h"
 
 #include <QComboBox>
 #include <QLabel>

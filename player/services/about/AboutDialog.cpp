@@ -36,7 +36,7 @@ QLabel* centredLabel(const QString& text, QWidget* parent, int left, int top)
     return shown;
 }
 
-// The right end of the box's content, where the divider ends.
+// The right end of the box's content, where the m_divider ends.
 constexpr int ContentRight = 193;
 
 // The design widths fit the design font, whose Latin letters are half as wide
@@ -79,90 +79,90 @@ AboutDialog::AboutDialog(const MakerDetails& maker, Shell& shell, QWidget* paren
     setFont(font);
     setFixedSize(ClientWidth, ClientHeight);
 
-    backgroundPanel = new QFrame(this);
-    backgroundPanel->setFrameShape(QFrame::NoFrame);
-    backgroundPanel->setGeometry(0, 0, ClientWidth, ClientHeight);
+    m_backgroundPanel = new QFrame(this);
+    m_backgroundPanel->setFrameShape(QFrame::NoFrame);
+    m_backgroundPanel->setGeometry(0, 0, ClientWidth, ClientHeight);
     // The box opens with the focus on the panel, outside the tab chain, so
     // that no text is selected at first.
-    backgroundPanel->setFocusPolicy(Qt::ClickFocus);
-    backgroundPanel->setMouseTracking(true);
-    backgroundPanel->installEventFilter(this);
+    m_backgroundPanel->setFocusPolicy(Qt::ClickFocus);
+    m_backgroundPanel->setMouseTracking(true);
+    m_backgroundPanel->installEventFilter(this);
 
-    titleLabel = new QLabel(tr("云雀星网络收音机"), backgroundPanel);
-    titleLabel->setGeometry(14, 24, 184, 21);
+    m_titleLabel = new QLabel(tr("云雀星网络收音机"), m_backgroundPanel);
+    m_titleLabel->setGeometry(14, 24, 184, 21);
     QFont titleFont(ChineseFontFallback::designFamily(ChineseFontFallback::Style::Kai));
     titleFont.setPixelSize(21);
     titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
-    QPalette titleColours = titleLabel->palette();
+    m_titleLabel->setFont(titleFont);
+    QPalette titleColours = m_titleLabel->palette();
     titleColours.setColor(QPalette::WindowText, TitleGreen);
-    titleLabel->setPalette(titleColours);
+    m_titleLabel->setPalette(titleColours);
 
-    editionLabel = centredLabel(tr("实用版 V1.0"), backgroundPanel, 69, 63);
-    buildLabel = label(QStringLiteral("Build 020307"), backgroundPanel, 67, 80);
-    makerLabel = centredLabel(tr("作者：") + maker.name, backgroundPanel, 27, 118);
+    m_editionLabel = centredLabel(tr("实用版 V1.0"), m_backgroundPanel, 69, 63);
+    m_buildLabel = label(QStringLiteral("Build 020307"), m_backgroundPanel, 67, 80);
+    m_makerLabel = centredLabel(tr("作者：") + maker.name, m_backgroundPanel, 27, 118);
 
-    messengerEdit = edit(tr("OICQ：") + maker.messenger, backgroundPanel, QRect(28, 135, 94, 17));
-    messengerEdit->setSelectOnFocus(false);
-    emailLabel = label(tr("Email："), backgroundPanel, 28, 152);
-    emailEdit = edit(maker.email, backgroundPanel, QRect(70, 152, 109, 15));
-    homePageLabel = label(tr("网址："), backgroundPanel, 28, 170);
-    homePageEdit = edit(maker.homeUrl, backgroundPanel, QRect(64, 170, 117, 15));
-    homePageEdit->setCursor(Qt::PointingHandCursor);
-    homePageEdit->setMouseTracking(true);
-    connect(homePageEdit, &LabelLikeEdit::mouseMoved, this,
-            [this] { homePageEdit->setTextColour(linkHoverColour()); });
-    connect(homePageEdit, &LabelLikeEdit::clicked, this, &AboutDialog::openHomePage);
+    m_messengerEdit = edit(tr("OICQ：") + maker.messenger, m_backgroundPanel, QRect(28, 135, 94, 17));
+    m_messengerEdit->setSelectOnFocus(false);
+    m_emailLabel = label(tr("Email："), m_backgroundPanel, 28, 152);
+    m_emailEdit = edit(maker.email, m_backgroundPanel, QRect(70, 152, 109, 15));
+    m_homePageLabel = label(tr("网址："), m_backgroundPanel, 28, 170);
+    m_homePageEdit = edit(maker.homeUrl, m_backgroundPanel, QRect(64, 170, 117, 15));
+    m_homePageEdit->setCursor(Qt::PointingHandCursor);
+    m_homePageEdit->setMouseTracking(true);
+    connect(m_homePageEdit, &LabelLikeEdit::mouseMoved, this,
+            [this] { m_homePageEdit->setTextColour(linkHoverColour()); });
+    connect(m_homePageEdit, &LabelLikeEdit::clicked, this, &AboutDialog::openHomePage);
 
-    divider = new QFrame(backgroundPanel);
-    divider->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    divider->setGeometry(12, 189, 181, 2);
+    m_divider = new QFrame(m_backgroundPanel);
+    m_divider->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    m_divider->setGeometry(12, 189, 181, 2);
 
-    okButton = new QPushButton(tr("确定"), backgroundPanel);
-    okButton->setGeometry(74, 207, 49, 22);
+    m_okButton = new QPushButton(tr("确定"), m_backgroundPanel);
+    m_okButton->setGeometry(74, 207, 49, 22);
     // A button that never takes the focus: Tab moves among the three edits.
-    okButton->setFocusPolicy(Qt::NoFocus);
-    okButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton->setFocusPolicy(Qt::NoFocus);
+    m_okButton->setAutoDefault(false);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // Qt drops a move without buttons at a child that does not track the
     // mouse, so every control reports its moves here.
-    for (QWidget* child : backgroundPanel->findChildren<QWidget*>()) {
-        if (child == homePageEdit)
+    for (QWidget* child : m_backgroundPanel->findChildren<QWidget*>()) {
+        if (child == m_homePageEdit)
             continue;
         child->setMouseTracking(true);
         child->installEventFilter(this);
     }
 
-    setTabOrder(messengerEdit, emailEdit);
-    setTabOrder(emailEdit, homePageEdit);
-    backgroundPanel->setFocus();
+    setTabOrder(m_messengerEdit, m_emailEdit);
+    setTabOrder(m_emailEdit, m_homePageEdit);
+    m_backgroundPanel->setFocus();
 
     nameObjects({{this, "aboutDialog"},
-                 {backgroundPanel, "backgroundPanel"},
-                 {titleLabel, "titleLabel"},
-                 {editionLabel, "editionLabel"},
-                 {buildLabel, "buildLabel"},
-                 {makerLabel, "makerLabel"},
-                 {messengerEdit, "messengerEdit"},
-                 {emailLabel, "emailLabel"},
-                 {emailEdit, "emailEdit"},
-                 {homePageLabel, "homePageLabel"},
-                 {homePageEdit, "homePageEdit"},
-                 {divider, "divider"},
-                 {okButton, "okButton"}});
+                 {m_backgroundPanel, "backgroundPanel"},
+                 {m_titleLabel, "titleLabel"},
+                 {m_editionLabel, "editionLabel"},
+                 {m_buildLabel, "buildLabel"},
+                 {m_makerLabel, "makerLabel"},
+                 {m_messengerEdit, "messengerEdit"},
+                 {m_emailLabel, "emailLabel"},
+                 {m_emailEdit, "emailEdit"},
+                 {m_homePageLabel, "homePageLabel"},
+                 {m_homePageEdit, "homePageEdit"},
+                 {m_divider, "divider"},
+                 {m_okButton, "okButton"}});
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // The home page edit reports its own moves; any other move in the box
     // leaves the link navy.
-    if (event->type() == QEvent::MouseMove && watched != homePageEdit)
-        homePageEdit->setTextColour(linkColour());
+    if (event->type() == QEvent::MouseMove && watched != m_homePageEdit)
+        m_homePageEdit->setTextColour(linkColour());
     return QDialog::eventFilter(watched, event);
 }
 
 void AboutDialog::openHomePage()
 {
-    m_shell.openWebPage(homePageEdit->text());
+    m_shell.openWebPage(m_homePageEdit->text());
 }

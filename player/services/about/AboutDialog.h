@@ -39,22 +39,21 @@ public:
 
     void openHomePage();
 
-    QFrame* backgroundPanel = nullptr;
-    QLabel* titleLabel = nullptr;
-    QLabel* editionLabel = nullptr;
-    QLabel* buildLabel = nullptr;
-    QLabel* makerLabel = nullptr;
-    LabelLikeEdit* messengerEdit = nullptr;
-    QLabel* emailLabel = nullptr;
-    LabelLikeEdit* emailEdit = nullptr;
-    QLabel* homePageLabel = nullptr;
-    LabelLikeEdit* homePageEdit = nullptr;
-    QFrame* divider = nullptr;
-    QPushButton* okButton = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QFrame* m_backgroundPanel = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_editionLabel = nullptr;
+    QLabel* m_buildLabel = nullptr;
+    QLabel* m_makerLabel = nullptr;
+    LabelLikeEdit* m_messengerEdit = nullptr;
+    QLabel* m_emailLabel = nullptr;
+    LabelLikeEdit* m_emailEdit = nullptr;
+    QLabel* m_homePageLabel = nullptr;
+    LabelLikeEdit* m_homePageEdit = nullptr;
+    QFrame* m_divider = nullptr;
+    QPushButton* m_okButton = nullptr;
     Shell& m_shell;
 };

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "LabelLikeEdit.h"
+#include "NamedChild.h"
 #include "RecordingShell.h"
 
 #include <QApplication>
@@ -64,16 +65,16 @@ TEST_F(AboutDialogTest, ShowsTheProgramAndItsMaker)
 {
     AboutDialog& box = dialog();
     EXPECT_EQ(QStringLiteral("关于"), box.windowTitle());
-    EXPECT_EQ(QStringLiteral("云雀星网络收音机"), box.titleLabel->text());
-    EXPECT_EQ(QStringLiteral("实用版 V1.0"), box.editionLabel->text());
-    EXPECT_EQ(QStringLiteral("Build 020307"), box.buildLabel->text());
-    EXPECT_EQ(QStringLiteral("作者：张三"), box.makerLabel->text());
-    EXPECT_EQ(QStringLiteral("OICQ：123456"), box.messengerEdit->text());
-    EXPECT_EQ(QStringLiteral("Email："), box.emailLabel->text());
-    EXPECT_EQ(QStringLiteral("zhang@example.cn"), box.emailEdit->text());
-    EXPECT_EQ(QStringLiteral("网址："), box.homePageLabel->text());
-    EXPECT_EQ(QStringLiteral("http://radio.example.cn"), box.homePageEdit->text());
-    EXPECT_EQ(QStringLiteral("确定"), box.okButton->text());
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机"), named<QLabel>(box, "titleLabel")->text());
+    EXPECT_EQ(QStringLiteral("实用版 V1.0"), named<QLabel>(box, "editionLabel")->text());
+    EXPECT_EQ(QStringLiteral("Build 020307"), named<QLabel>(box, "buildLabel")->text());
+    EXPECT_EQ(QStringLiteral("作者：张三"), named<QLabel>(box, "makerLabel")->text());
+    EXPECT_EQ(QStringLiteral("OICQ：123456"), named<LabelLikeEdit>(box, "messengerEdit")->text());
+    EXPECT_EQ(QStringLiteral("Email："), named<QLabel>(box, "emailLabel")->text());
+    EXPECT_EQ(QStringLiteral("zhang@example.cn"), named<LabelLikeEdit>(box, "emailEdit")->text());
+    EXPECT_EQ(QStringLiteral("网址："), named<QLabel>(box, "homePageLabel")->text());
+    EXPECT_EQ(QStringLiteral("http://radio.example.cn"), named<LabelLikeEdit>(box, "homePageEdit")->text());
+    EXPECT_EQ(QStringLiteral("确定"), named<QPushButton>(box, "okButton")->text());
 }
 
 TEST_F(AboutDialogTest, ControlsSitAtTheirPlacesInAFixedBox)
@@ -81,8 +82,8 @@ TEST_F(AboutDialogTest, ControlsSitAtTheirPlacesInAFixedBox)
     AboutDialog& box = dialog();
     EXPECT_EQ(QSize(208, 248), box.size());
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the box cannot be resized";
-    EXPECT_EQ(QRect(0, 0, 208, 248), box.backgroundPanel->geometry());
-    EXPECT_EQ(QFrame::NoFrame, box.backgroundPanel->frameShape());
+    EXPECT_EQ(QRect(0, 0, 208, 248), named<QFrame>(box, "backgroundPanel")->geometry());
+    EXPECT_EQ(QFrame::NoFrame, named<QFrame>(box, "backgroundPanel")->frameShape());
 
     const PlaceCase places[] = {
         {"titleLabel", QRect(14, 24, 184, 21)},
@@ -93,7 +94,7 @@ TEST_F(AboutDialogTest, ControlsSitAtTheirPlacesInAFixedBox)
         const auto* widget = box.findChild<QWidget*>(QLatin1String(c.name));
         ASSERT_NE(nullptr, widget) << c.name;
         EXPECT_EQ(c.place, widget->geometry()) << c.name;
-        EXPECT_EQ(box.backgroundPanel, widget->parentWidget()) << c.name;
+        EXPECT_EQ(named<QFrame>(box, "backgroundPanel"), widget->parentWidget()) << c.name;
     }
     // The edits keep their design width at least; a font with wider letters
     // than the design font's widens them up to the divider's right end.
@@ -108,18 +109,18 @@ TEST_F(AboutDialogTest, ControlsSitAtTheirPlacesInAFixedBox)
         EXPECT_EQ(c.place.topLeft(), widget->pos()) << c.name;
         EXPECT_EQ(c.place.height(), widget->height()) << c.name;
         EXPECT_GE(widget->width(), c.place.width()) << c.name;
-        EXPECT_LE(widget->geometry().right(), box.divider->geometry().right()) << c.name;
-        EXPECT_EQ(box.backgroundPanel, widget->parentWidget()) << c.name;
+        EXPECT_LE(widget->geometry().right(), named<QFrame>(box, "divider")->geometry().right()) << c.name;
+        EXPECT_EQ(named<QFrame>(box, "backgroundPanel"), widget->parentWidget()) << c.name;
     }
-    EXPECT_EQ(QPoint(67, 80), box.buildLabel->pos());
-    EXPECT_EQ(QPoint(28, 152), box.emailLabel->pos());
-    EXPECT_EQ(QPoint(28, 170), box.homePageLabel->pos());
+    EXPECT_EQ(QPoint(67, 80), named<QLabel>(box, "buildLabel")->pos());
+    EXPECT_EQ(QPoint(28, 152), named<QLabel>(box, "emailLabel")->pos());
+    EXPECT_EQ(QPoint(28, 170), named<QLabel>(box, "homePageLabel")->pos());
     // Centred texts: their left margin at the design place, the same on the right.
-    EXPECT_EQ(QRect(69, 63, 70, box.editionLabel->height()), box.editionLabel->geometry());
-    EXPECT_EQ(QRect(27, 118, 154, box.makerLabel->height()), box.makerLabel->geometry());
-    EXPECT_TRUE(box.editionLabel->alignment() & Qt::AlignHCenter);
-    EXPECT_TRUE(box.makerLabel->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(QFrame::HLine, box.divider->frameShape());
+    EXPECT_EQ(QRect(69, 63, 70, named<QLabel>(box, "editionLabel")->height()), named<QLabel>(box, "editionLabel")->geometry());
+    EXPECT_EQ(QRect(27, 118, 154, named<QLabel>(box, "makerLabel")->height()), named<QLabel>(box, "makerLabel")->geometry());
+    EXPECT_TRUE(named<QLabel>(box, "editionLabel")->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(named<QLabel>(box, "makerLabel")->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(QFrame::HLine, named<QFrame>(box, "divider")->frameShape());
 }
 
 TEST_F(AboutDialogTest, ALongMakerNameStaysCentredAndWhole)
@@ -127,8 +128,8 @@ TEST_F(AboutDialogTest, ALongMakerNameStaysCentredAndWhole)
     MakerDetails maker = testMaker();
     maker.name = QStringLiteral("一个名字很长很长很长很长很长的工作室");
     AboutDialog box(maker, shell);
-    EXPECT_GE(box.makerLabel->width(), box.makerLabel->sizeHint().width());
-    EXPECT_EQ(box.makerLabel->x(), box.width() - box.makerLabel->geometry().right() - 1);
+    EXPECT_GE(named<QLabel>(box, "makerLabel")->width(), named<QLabel>(box, "makerLabel")->sizeHint().width());
+    EXPECT_EQ(named<QLabel>(box, "makerLabel")->x(), box.width() - named<QLabel>(box, "makerLabel")->geometry().right() - 1);
 }
 
 TEST_F(AboutDialogTest, EveryEditShowsItsWholeText)
@@ -139,7 +140,7 @@ TEST_F(AboutDialogTest, EveryEditShowsItsWholeText)
     AboutDialog box(maker, shell);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    for (LabelLikeEdit* edit : {box.messengerEdit, box.emailEdit, box.homePageEdit}) {
+    for (LabelLikeEdit* edit : {named<LabelLikeEdit>(box, "messengerEdit"), named<LabelLikeEdit>(box, "emailEdit"), named<LabelLikeEdit>(box, "homePageEdit")}) {
         // Scrolled text would put the two ends closer than the text is wide.
         // An edit scrolls to its cursor when it paints.
         edit->end(false);
@@ -153,7 +154,7 @@ TEST_F(AboutDialogTest, EveryEditShowsItsWholeText)
     MakerDetails shortOnes = testMaker();
     shortOnes.email = QStringLiteral("a@b.cn");
     AboutDialog small(shortOnes, shell);
-    EXPECT_EQ(109, small.emailEdit->width()) << "a short text keeps the design width";
+    EXPECT_EQ(109, named<LabelLikeEdit>(small, "emailEdit")->width()) << "a short text keeps the design width";
 }
 
 TEST_F(AboutDialogTest, DrawsInTheDesignFonts)
@@ -161,13 +162,13 @@ TEST_F(AboutDialogTest, DrawsInTheDesignFonts)
     AboutDialog& box = dialog();
     EXPECT_EQ(QStringLiteral("宋体"), box.font().family());
     EXPECT_EQ(12, box.font().pixelSize());
-    EXPECT_EQ(box.font(), box.messengerEdit->font()) << "the controls take the box's font";
-    const QFont title = box.titleLabel->font();
+    EXPECT_EQ(box.font(), named<LabelLikeEdit>(box, "messengerEdit")->font()) << "the controls take the box's font";
+    const QFont title = named<QLabel>(box, "titleLabel")->font();
     EXPECT_EQ(QStringLiteral("楷体_GB2312"), title.family());
     EXPECT_EQ(21, title.pixelSize());
     EXPECT_TRUE(title.bold());
-    EXPECT_EQ(QColor(0, 128, 0), box.titleLabel->palette().color(QPalette::WindowText));
-    EXPECT_FALSE(box.titleLabel->autoFillBackground());
+    EXPECT_EQ(QColor(0, 128, 0), named<QLabel>(box, "titleLabel")->palette().color(QPalette::WindowText));
+    EXPECT_FALSE(named<QLabel>(box, "titleLabel")->autoFillBackground());
 
     const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
     if (chinese.isEmpty())
@@ -179,7 +180,7 @@ TEST_F(AboutDialogTest, DrawsInTheDesignFonts)
 TEST_F(AboutDialogTest, TheEditsLookLikeLabelsButTheirTextCanBeCopied)
 {
     AboutDialog& box = dialog();
-    for (LabelLikeEdit* edit : {box.messengerEdit, box.emailEdit, box.homePageEdit}) {
+    for (LabelLikeEdit* edit : {named<LabelLikeEdit>(box, "messengerEdit"), named<LabelLikeEdit>(box, "emailEdit"), named<LabelLikeEdit>(box, "homePageEdit")}) {
         const std::string name = edit->objectName().toStdString();
         EXPECT_TRUE(edit->isReadOnly()) << name;
         EXPECT_FALSE(edit->hasFrame()) << name;
@@ -188,22 +189,22 @@ TEST_F(AboutDialogTest, TheEditsLookLikeLabelsButTheirTextCanBeCopied)
         edit->selectAll();
         EXPECT_EQ(edit->text(), edit->selectedText()) << name;
     }
-    EXPECT_EQ(Qt::PointingHandCursor, box.homePageEdit->cursor().shape());
-    EXPECT_NE(Qt::PointingHandCursor, box.emailEdit->cursor().shape());
+    EXPECT_EQ(Qt::PointingHandCursor, named<LabelLikeEdit>(box, "homePageEdit")->cursor().shape());
+    EXPECT_NE(Qt::PointingHandCursor, named<LabelLikeEdit>(box, "emailEdit")->cursor().shape());
 }
 
 TEST_F(AboutDialogTest, OpensWithTheFocusOnThePanelAndTabsThroughTheEdits)
 {
     AboutDialog& box = shownDialog();
-    EXPECT_EQ(box.backgroundPanel, QApplication::focusWidget());
-    EXPECT_FALSE(box.messengerEdit->hasSelectedText());
+    EXPECT_EQ(named<QFrame>(box, "backgroundPanel"), QApplication::focusWidget());
+    EXPECT_FALSE(named<LabelLikeEdit>(box, "messengerEdit")->hasSelectedText());
 
     struct Step {
         LabelLikeEdit* focused;
         bool selected;
     };
-    const Step steps[] = {{box.messengerEdit, false}, {box.emailEdit, true}, {box.homePageEdit, true},
-                          {box.messengerEdit, false}};
+    const Step steps[] = {{named<LabelLikeEdit>(box, "messengerEdit"), false}, {named<LabelLikeEdit>(box, "emailEdit"), true}, {named<LabelLikeEdit>(box, "homePageEdit"), true},
+                          {named<LabelLikeEdit>(box, "messengerEdit"), false}};
     for (const Step& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(step.focused, QApplication::focusWidget()) << step.focused->objectName().toStdString();
@@ -216,7 +217,7 @@ TEST_F(AboutDialogTest, TheHomePageLightsUpUnderTheMouseAndGoesNavyElsewhere)
 {
     AboutDialog& box = shownDialog();
     const QColor ordinary = QLineEdit().palette().color(QPalette::Text);
-    EXPECT_EQ(ordinary, box.homePageEdit->textColour()) << "before the mouse has moved";
+    EXPECT_EQ(ordinary, named<LabelLikeEdit>(box, "homePageEdit")->textColour()) << "before the mouse has moved";
 
     struct Move {
         QWidget* over;
@@ -227,29 +228,29 @@ TEST_F(AboutDialogTest, TheHomePageLightsUpUnderTheMouseAndGoesNavyElsewhere)
     EXPECT_EQ(QColor(255, 0, 0), red);
     EXPECT_EQ(QColor(0, 0, 128), navy);
     const Move moves[] = {
-        {box.homePageEdit, red},   {box.titleLabel, navy},  {box.homePageEdit, red}, {box.emailEdit, navy},
-        {box.homePageEdit, red},   {box.okButton, navy},    {box.homePageEdit, red}, {box.homePageLabel, navy},
+        {named<LabelLikeEdit>(box, "homePageEdit"), red},   {named<QLabel>(box, "titleLabel"), navy},  {named<LabelLikeEdit>(box, "homePageEdit"), red}, {named<LabelLikeEdit>(box, "emailEdit"), navy},
+        {named<LabelLikeEdit>(box, "homePageEdit"), red},   {named<QPushButton>(box, "okButton"), navy},    {named<LabelLikeEdit>(box, "homePageEdit"), red}, {named<QLabel>(box, "homePageLabel"), navy},
     };
     for (const Move& move : moves) {
         moveMouseOver(move.over);
-        EXPECT_EQ(move.expected, box.homePageEdit->textColour()) << move.over->objectName().toStdString();
+        EXPECT_EQ(move.expected, named<LabelLikeEdit>(box, "homePageEdit")->textColour()) << move.over->objectName().toStdString();
     }
     // A move over the bare panel, away from every control.
-    QTest::mouseMove(box.backgroundPanel, QPoint(5, 240));
-    EXPECT_EQ(navy, box.homePageEdit->textColour());
+    QTest::mouseMove(named<QFrame>(box, "backgroundPanel"), QPoint(5, 240));
+    EXPECT_EQ(navy, named<LabelLikeEdit>(box, "homePageEdit")->textColour());
 }
 
 TEST_F(AboutDialogTest, ClickingTheHomePageOpensItsCurrentTextInTheBrowser)
 {
     AboutDialog& box = shownDialog();
-    QTest::mouseClick(box.emailEdit, Qt::LeftButton);
-    QTest::mouseClick(box.messengerEdit, Qt::LeftButton);
+    QTest::mouseClick(named<LabelLikeEdit>(box, "emailEdit"), Qt::LeftButton);
+    QTest::mouseClick(named<LabelLikeEdit>(box, "messengerEdit"), Qt::LeftButton);
     EXPECT_TRUE(shell.webPages.isEmpty()) << "only the home page is a link";
 
-    box.homePageEdit->setText(QStringLiteral("http://other.example.cn"));
-    QTest::mouseClick(box.homePageEdit, Qt::LeftButton, {}, QPoint(10, 7));
+    named<LabelLikeEdit>(box, "homePageEdit")->setText(QStringLiteral("http://other.example.cn"));
+    QTest::mouseClick(named<LabelLikeEdit>(box, "homePageEdit"), Qt::LeftButton, {}, QPoint(10, 7));
     EXPECT_EQ(QStringList{QStringLiteral("http://other.example.cn")}, shell.webPages);
-    QTest::mouseClick(box.homePageEdit, Qt::RightButton, {}, QPoint(10, 7));
+    QTest::mouseClick(named<LabelLikeEdit>(box, "homePageEdit"), Qt::RightButton, {}, QPoint(10, 7));
     EXPECT_EQ(1, shell.webPages.size()) << "the right button opens nothing";
     EXPECT_TRUE(box.isVisible()) << "the box stays open";
 }
@@ -257,7 +258,7 @@ TEST_F(AboutDialogTest, ClickingTheHomePageOpensItsCurrentTextInTheBrowser)
 TEST_F(AboutDialogTest, DraggingOverTheHomePageSelectsInsteadOfOpening)
 {
     AboutDialog& box = shownDialog();
-    LabelLikeEdit* edit = box.homePageEdit;
+    LabelLikeEdit* edit = named<LabelLikeEdit>(box, "homePageEdit");
     QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(2, 7));
     QMouseEvent drag(QEvent::MouseMove, QPointF(edit->width() - 2, 7), edit->mapToGlobal(QPointF(edit->width() - 2, 7)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -270,7 +271,7 @@ TEST_F(AboutDialogTest, DraggingOverTheHomePageSelectsInsteadOfOpening)
 TEST_F(AboutDialogTest, TheButtonAndTheCloseButtonCloseTheBox)
 {
     AboutDialog& box = shownDialog();
-    QTest::mouseClick(box.okButton, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(box, "okButton"), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(QDialog::Accepted, box.result());
 
