@@ -69,24 +69,24 @@ void StationEditorDialog::createControls()
         setFont(parentWidget()->font());
     setFixedSize(360, 241);
 
-    nameEdit = fieldEdit(this, RecordLayout::NameCapacity, 26);
-    label(this, tr("电台名(&N)"), nameEdit, 10);
-    playUrlEdit = fieldEdit(this, RecordLayout::PlayUrlCapacity, 70);
-    label(this, tr("播放网址(&U)"), playUrlEdit, 54);
-    programmeGuideEdit = fieldEdit(this, RecordLayout::PlayBillUrlCapacity, 114);
-    label(this, tr("节目表网址(&P)"), programmeGuideEdit, 98);
+    m_nameEdit = fieldEdit(this, RecordLayout::NameCapacity, 26);
+    label(this, tr("电台名(&N)"), m_nameEdit, 10);
+    m_playUrlEdit = fieldEdit(this, RecordLayout::PlayUrlCapacity, 70);
+    label(this, tr("播放网址(&U)"), m_playUrlEdit, 54);
+    m_programmeGuideEdit = fieldEdit(this, RecordLayout::PlayBillUrlCapacity, 114);
+    label(this, tr("节目表网址(&P)"), m_programmeGuideEdit, 98);
 
     auto* group = new QGroupBox(tr("播放格式"), this);
     group->setGeometry(17, 144, 150, 86);
     auto* choices = new QVBoxLayout(group);
-    playTypeGroup = new QButtonGroup(this);
+    m_playTypeGroup = new QButtonGroup(this);
     const QString captions[] = {tr("自动(&T)"), tr("Real(&R)"), tr("Windows Media(&W)")};
     for (int index = 0; index < 3; ++index) {
         auto* choice = new QRadioButton(captions[index], group);
-        playTypeGroup->addButton(choice, index);
+        m_playTypeGroup->addButton(choice, index);
         choices->addWidget(choice);
     }
-    playTypeGroup->button(0)->setChecked(true);
+    m_playTypeGroup->button(0)->setChecked(true);
 
     const auto button = [this](const QString& caption, int left) {
         auto* pushButton = new QPushButton(caption, this);
@@ -94,28 +94,28 @@ void StationEditorDialog::createControls()
         pushButton->setAutoDefault(false); // Enter moves between fields instead
         return pushButton;
     };
-    addButton = button(tr("添加(&A)"), 175);
-    modifyButton = button(tr("修改(&M)"), 232);
-    clearButton = button(tr("清空(&C)"), 289);
-    connect(addButton, &QPushButton::clicked, this, &StationEditorDialog::addStation);
-    connect(modifyButton, &QPushButton::clicked, this, &StationEditorDialog::modifyStation);
-    connect(clearButton, &QPushButton::clicked, this, &StationEditorDialog::clearFields);
+    m_addButton = button(tr("添加(&A)"), 175);
+    m_modifyButton = button(tr("修改(&M)"), 232);
+    m_clearButton = button(tr("清空(&C)"), 289);
+    connect(m_addButton, &QPushButton::clicked, this, &StationEditorDialog::addStation);
+    connect(m_modifyButton, &QPushButton::clicked, this, &StationEditorDialog::modifyStation);
+    connect(m_clearButton, &QPushButton::clicked, this, &StationEditorDialog::clearFields);
 
-    setTabOrder(nameEdit, playUrlEdit);
-    setTabOrder(playUrlEdit, programmeGuideEdit);
-    setTabOrder(programmeGuideEdit, playTypeGroup->button(0));
-    setTabOrder(playTypeGroup->button(0), addButton);
-    setTabOrder(addButton, modifyButton);
-    setTabOrder(modifyButton, clearButton);
+    setTabOrder(m_nameEdit, m_playUrlEdit);
+    setTabOrder(m_playUrlEdit, m_programmeGuideEdit);
+    setTabOrder(m_programmeGuideEdit, m_playTypeGroup->button(0));
+    setTabOrder(m_playTypeGroup->button(0), m_addButton);
+    setTabOrder(m_addButton, m_modifyButton);
+    setTabOrder(m_modifyButton, m_clearButton);
     nameObjects({{this, "stationEditor"},
-                 {nameEdit, "nameEdit"},
-                 {playUrlEdit, "playUrlEdit"},
-                 {programmeGuideEdit, "programmeGuideEdit"},
-                 {playTypeGroup, "playTypeGroup"},
-                 {addButton, "addButton"},
-                 {modifyButton, "modifyButton"},
-                 {clearButton, "clearButton"}});
-    for (QLineEdit* edit : {nameEdit, playUrlEdit, programmeGuideEdit})
+                 {m_nameEdit, "nameEdit"},
+                 {m_playUrlEdit, "playUrlEdit"},
+                 {m_programmeGuideEdit, "programmeGuideEdit"},
+                 {m_playTypeGroup, "playTypeGroup"},
+                 {m_addButton, "addButton"},
+                 {m_modifyButton, "modifyButton"},
+                 {m_clearButton, "clearButton"}});
+    for (QLineEdit* edit : {m_nameEdit, m_playUrlEdit, m_programmeGuideEdit})
         edit->installEventFilter(this);
 }
 
@@ -147,15 +147,15 @@ void StationEditorDialog::openRecordFile(Mode mode)
                 showRecord(m_record);
             } else {
                 // Positioned at the end, so that Modify appends the record.
-                nameEdit->setText(Gb18030Codec::toUnicode(name));
+                m_nameEdit->setText(Gb18030Codec::toUnicode(name));
                 m_recordFile->seek(m_recordFile->size());
             }
         }
-        addButton->setEnabled(false);
-        modifyButton->setEnabled(true);
+        m_addButton->setEnabled(false);
+        m_modifyButton->setEnabled(true);
     } else {
-        modifyButton->setEnabled(false);
-        addButton->setEnabled(true);
+        m_modifyButton->setEnabled(false);
+        m_addButton->setEnabled(true);
     }
 }
 
@@ -181,39 +181,39 @@ bool StationEditorDialog::eventFilter(QObject* watched, QEvent* event)
 
 void StationEditorDialog::clearFields()
 {
-    nameEdit->clear();
-    playUrlEdit->clear();
-    programmeGuideEdit->clear();
-    playTypeGroup->button(0)->setChecked(true);
-    nameEdit->setFocus();
+    m_nameEdit->clear();
+    m_playUrlEdit->clear();
+    m_programmeGuideEdit->clear();
+    m_playTypeGroup->button(0)->setChecked(true);
+    m_nameEdit->setFocus();
 }
 
 StationRecord StationEditorDialog::recordFromFields() const
 {
     StationRecord rec;
-    rec.name = fieldBytes(nameEdit, RecordLayout::NameCapacity);
-    rec.playUrl = fieldBytes(playUrlEdit, RecordLayout::PlayUrlCapacity);
-    rec.playBillUrl = fieldBytes(programmeGuideEdit, RecordLayout::PlayBillUrlCapacity);
-    rec.playType = playTypeGroup->checkedId();
+    rec.name = fieldBytes(m_nameEdit, RecordLayout::NameCapacity);
+    rec.playUrl = fieldBytes(m_playUrlEdit, RecordLayout::PlayUrlCapacity);
+    rec.playBillUrl = fieldBytes(m_programmeGuideEdit, RecordLayout::PlayBillUrlCapacity);
+    rec.playType = m_playTypeGroup->checkedId();
     return rec;
 }
 
 void StationEditorDialog::showRecord(const StationRecord& rec)
 {
-    nameEdit->setText(Gb18030Codec::toUnicode(rec.name));
-    playUrlEdit->setText(Gb18030Codec::toUnicode(rec.playUrl));
-    programmeGuideEdit->setText(Gb18030Codec::toUnicode(rec.playBillUrl));
-    if (QAbstractButton* choice = playTypeGroup->button(rec.playType))
+    m_nameEdit->setText(Gb18030Codec::toUnicode(rec.name));
+    m_playUrlEdit->setText(Gb18030Codec::toUnicode(rec.playUrl));
+    m_programmeGuideEdit->setText(Gb18030Codec::toUnicode(rec.playBillUrl));
+    if (QAbstractButton* choice = m_playTypeGroup->button(rec.playType))
         choice->setChecked(true);
 }
 
 bool StationEditorDialog::nameIsEmpty()
 {
-    if (!fieldBytes(nameEdit, RecordLayout::NameCapacity).empty())
+    if (!fieldBytes(m_nameEdit, RecordLayout::NameCapacity).empty())
         return false;
     m_dialogs.messageBox(this, tr("电台名不能为空"), QApplication::applicationDisplayName(), MessageButtons::Ok,
                         MessageIcon::None);
-    nameEdit->setFocus();
+    m_nameEdit->setFocus();
     return true;
 }
 
@@ -227,14 +227,14 @@ void StationEditorDialog::storeOverCurrent(bool renameSelectedNode)
     }
     m_recordFile->readRecord(m_record);
     showRecord(m_record);
-    nameEdit->setFocus();
+    m_nameEdit->setFocus();
 }
 
 void StationEditorDialog::addStation()
 {
     if (nameIsEmpty())
         return;
-    const std::string name = fieldBytes(nameEdit, RecordLayout::NameCapacity);
+    const std::string name = fieldBytes(m_nameEdit, RecordLayout::NameCapacity);
     StationRecord found;
     if (m_recordFile->findByName(name, found)) {
         // The station exists: its record takes the new details, the tree

@@ -31,7 +31,7 @@ public:
     // and no editing takes place.
     void execute(Mode mode);
     // Opens the record file and fills the fields for the mode (the part of
-    // Execute before the dialog is shown; tests drive the dialog with it).
+    // execute() before the dialog is shown; tests drive the dialog with it).
     void openRecordFile(Mode mode);
     void closeRecordFile();
 
@@ -39,22 +39,22 @@ public:
     void modifyStation();
     void clearFields();
 
-    StationRecord m_record;
-    std::unique_ptr<StationRecordFile> m_recordFile;
-
-    QLineEdit* nameEdit = nullptr;
-    QLineEdit* playUrlEdit = nullptr;
-    QLineEdit* programmeGuideEdit = nullptr;
-    QButtonGroup* playTypeGroup = nullptr;
-    QPushButton* addButton = nullptr;
-    QPushButton* modifyButton = nullptr;
-    QPushButton* clearButton = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
+    QLineEdit* m_nameEdit = nullptr;
+    QLineEdit* m_playUrlEdit = nullptr;
+    QLineEdit* m_programmeGuideEdit = nullptr;
+    QButtonGroup* m_playTypeGroup = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_modifyButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
+    // The record shown, and the record file held while the editor is open.
+    StationRecord m_record;
+    std::unique_ptr<StationRecordFile> m_recordFile;
+
     void createControls();
     StationRecord recordFromFields() const;
     void showRecord(const StationRecord& rec);

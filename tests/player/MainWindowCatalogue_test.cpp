@@ -69,10 +69,10 @@ protected:
     }
     void type(StationEditorDialog& editor, const QString& name, const QString& url, const QString& guide, int type)
     {
-        editor.nameEdit->setText(name);
-        editor.playUrlEdit->setText(url);
-        editor.programmeGuideEdit->setText(guide);
-        editor.playTypeGroup->button(type)->setChecked(true);
+        named<QLineEdit>(editor, "nameEdit")->setText(name);
+        named<QLineEdit>(editor, "playUrlEdit")->setText(url);
+        named<QLineEdit>(editor, "programmeGuideEdit")->setText(guide);
+        named<QButtonGroup>(editor, "playTypeGroup")->button(type)->setChecked(true);
     }
 };
 
@@ -230,7 +230,7 @@ TEST_F(MainWindowCatalogueTest, AddInsertsTheStationWhereTheSelectionSays)
         else
             selectNode(c.selected);
         StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
-        EXPECT_FALSE(editor.modifyButton->isEnabled());
+        EXPECT_FALSE(named<QPushButton>(editor, "modifyButton")->isEnabled());
         type(editor, c.name, QStringLiteral(" http://new/live "), QStringLiteral("http://new/"), 2);
         editor.addStation();
         editor.closeRecordFile();
@@ -239,7 +239,7 @@ TEST_F(MainWindowCatalogueTest, AddInsertsTheStationWhereTheSelectionSays)
         ASSERT_EQ(4u, records.size()) << c.what;
         EXPECT_EQ((StationRecord{bytes(c.name.trimmed()), "http://new/live", 2, "http://new/"}), records.back()) << c.what;
         EXPECT_EQ(c.name.trimmed(), nodeText(named<StationTreeView>(form, "stationTree")->selectedNode()).trimmed()) << c.what;
-        EXPECT_TRUE(editor.nameEdit->text().isEmpty()) << "fields are cleared after Add";
+        EXPECT_TRUE(named<QLineEdit>(editor, "nameEdit")->text().isEmpty()) << "fields are cleared after Add";
         EXPECT_EQ("http://new/live", form.lookupStation(bytes(c.name.trimmed()))) << "the new node plays";
     }
 }
@@ -271,13 +271,15 @@ TEST_F(MainWindowCatalogueTest, EditorWorksFromTheKeyboard)
     editor.activateWindow(); // access keys go to the active window
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     type(editor, QStringLiteral("键盘台"), QStringLiteral("http://keys/live"), QString(), 0);
-    editor.playUrlEdit->setFocus();
-    QTest::keyClick(editor.playUrlEdit, Qt::Key_A, Qt::AltModifier);
+    named<QLineEdit>(editor, "playUrlEdit")->setFocus();
+    QTest::keyClick(named<QLineEdit>(editor, "playUrlEdit"), Qt::Key_A, Qt::AltModifier);
     // An access key clicks its button the way a mouse does, a moment later.
-    EXPECT_TRUE(waitFor([&] { return editor.nameEdit->text().isEmpty(); })) << "Alt+A added the station and cleared the fields";
-    QTest::keyClick(editor.nameEdit, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return named<QLineEdit>(editor, "nameEdit")->text().isEmpty(); })) << "Alt+A added the station and cleared the fields";
+    EXPECT_THROW(StationRecordFile(appPath("dtlb.dat"), StationRecordFile::Mode::ReadWrite), FileOpenError)
+        << "the open editor holds the record file";
+    QTest::keyClick(named<QLineEdit>(editor, "nameEdit"), Qt::Key_Escape);
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(nullptr, editor.m_recordFile);
+    EXPECT_NO_THROW(StationRecordFile(appPath("dtlb.dat"), StationRecordFile::Mode::ReadWrite)) << "and lets go of it";
     const auto records = storedRecords();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ("http://keys/live", records.back().playUrl);
@@ -288,14 +290,14 @@ TEST_F(MainWindowCatalogueTest, ModifyOverwritesInPlaceAndRenamesTheNode)
     MainWindow& form = start();
     selectNode(QStringLiteral("R&B"));
     StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Modify);
-    EXPECT_EQ(QStringLiteral("R&B"), editor.nameEdit->text());
-    EXPECT_EQ(QStringLiteral("http://rnb/stream.mp3"), editor.playUrlEdit->text());
-    EXPECT_EQ(2, editor.playTypeGroup->checkedId());
-    EXPECT_FALSE(editor.addButton->isEnabled());
+    EXPECT_EQ(QStringLiteral("R&B"), named<QLineEdit>(editor, "nameEdit")->text());
+    EXPECT_EQ(QStringLiteral("http://rnb/stream.mp3"), named<QLineEdit>(editor, "playUrlEdit")->text());
+    EXPECT_EQ(2, named<QButtonGroup>(editor, "playTypeGroup")->checkedId());
+    EXPECT_FALSE(named<QPushButton>(editor, "addButton")->isEnabled());
 
-    editor.nameEdit->setText(QStringLiteral("Soul "));
+    named<QLineEdit>(editor, "nameEdit")->setText(QStringLiteral("Soul "));
     editor.modifyStation();
-    EXPECT_EQ(QStringLiteral("Soul"), editor.nameEdit->text()) << "the fields show what was stored";
+    EXPECT_EQ(QStringLiteral("Soul"), named<QLineEdit>(editor, "nameEdit")->text()) << "the fields show what was stored";
     editor.closeRecordFile();
     const auto records = storedRecords();
     ASSERT_EQ(3u, records.size());
@@ -310,7 +312,7 @@ TEST_F(MainWindowCatalogueTest, ModifyToAnotherRecordsNameGivesTwoRecordsFoundIn
     MainWindow& form = start();
     selectNode(QStringLiteral("Jazz"));
     StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Modify);
-    editor.nameEdit->setText(QStringLiteral("R&B"));
+    named<QLineEdit>(editor, "nameEdit")->setText(QStringLiteral("R&B"));
     editor.modifyStation();
     editor.closeRecordFile();
     EXPECT_EQ(3u, storedRecords().size());
@@ -322,9 +324,9 @@ TEST_F(MainWindowCatalogueTest, ModifyOfAStationWithoutRecordAppendsItOnlyOnModi
     start();
     selectNode(QStringLiteral("无记录台"));
     StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Modify);
-    EXPECT_EQ(QStringLiteral("无记录台"), editor.nameEdit->text());
+    EXPECT_EQ(QStringLiteral("无记录台"), named<QLineEdit>(editor, "nameEdit")->text());
     EXPECT_EQ(3u * 247, std::filesystem::file_size(appPath("dtlb.dat"))) << "opening writes nothing";
-    editor.playUrlEdit->setText(QStringLiteral("http://x/y"));
+    named<QLineEdit>(editor, "playUrlEdit")->setText(QStringLiteral("http://x/y"));
     editor.modifyStation();
     editor.closeRecordFile();
     const auto records = storedRecords();
@@ -338,7 +340,7 @@ TEST_F(MainWindowCatalogueTest, EmptyNameIsRefused)
     selectNode(QStringLiteral("Jazz"));
     for (const StationEditorDialog::Mode mode : {StationEditorDialog::Mode::Add, StationEditorDialog::Mode::Modify}) {
         StationEditorDialog& editor = openEditor(mode);
-        editor.nameEdit->setText(QStringLiteral("   "));
+        named<QLineEdit>(editor, "nameEdit")->setText(QStringLiteral("   "));
         dialogs.clearAsked();
         if (mode == StationEditorDialog::Mode::Add)
             editor.addStation();
@@ -357,8 +359,8 @@ TEST_F(MainWindowCatalogueTest, NameThatWouldNotFitIsCutToWholeCharacters)
     MainWindow& form = start();
     selectNode(QStringLiteral("新闻"));
     StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
-    editor.nameEdit->setText(QStringLiteral("a") + QString(25, QChar(0x53F0))); // "a" and 25 x 台
-    EXPECT_EQ(QStringLiteral("a") + QString(19, QChar(0x53F0)), editor.nameEdit->text());
+    named<QLineEdit>(editor, "nameEdit")->setText(QStringLiteral("a") + QString(25, QChar(0x53F0))); // "a" and 25 x 台
+    EXPECT_EQ(QStringLiteral("a") + QString(19, QChar(0x53F0)), named<QLineEdit>(editor, "nameEdit")->text());
     editor.addStation();
     editor.closeRecordFile();
     const StationRecord stored = storedRecords().back();
@@ -402,11 +404,11 @@ TEST_F(MainWindowCatalogueTest, EnterMovesToTheNextField)
     editor.show();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.nameEdit->setFocus();
-    QTest::keyClick(editor.nameEdit, Qt::Key_Return);
-    EXPECT_TRUE(editor.playUrlEdit->hasFocus());
-    QTest::keyClick(editor.playUrlEdit, Qt::Key_Return);
-    EXPECT_TRUE(editor.programmeGuideEdit->hasFocus());
+    named<QLineEdit>(editor, "nameEdit")->setFocus();
+    QTest::keyClick(named<QLineEdit>(editor, "nameEdit"), Qt::Key_Return);
+    EXPECT_TRUE(named<QLineEdit>(editor, "playUrlEdit")->hasFocus());
+    QTest::keyClick(named<QLineEdit>(editor, "playUrlEdit"), Qt::Key_Return);
+    EXPECT_TRUE(named<QLineEdit>(editor, "programmeGuideEdit")->hasFocus());
     editor.close();
 }
 
