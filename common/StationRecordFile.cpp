@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -209,4 +211,29 @@ bool StationRecordFile::prior()
         return false;
     seek(position() - recordSize());
     return true;
+}
+
+std::string readRecordFileBytes(const std::filesystem::path& recordFile)
+{
+    std::ifstream in(recordFile, std::ios::binary);
+    if (!in)
+        throw FileOpenError(recordFile);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw FileOpenError(recordFile);
+    return bytes;
+}
+
+std::filesystem::path appendRecordsAtomically(const std::filesystem::path& recordFile, std::string content,
+                                              std::string_view newRecords)
+{
+    std::filesystem::path keptTail;
+    if (const std::size_t stray = content.size() % RecordLayout::Size; stray > 0) {
+        keptTail = keepPartialRecordAside(recordFile, std::string_view(content).substr(content.size() - stray));
+        content.resize(content.size() - stray);
+    }
+    content += newRecords;
+    if (!replaceFileAtomically(recordFile, content))
+        throw FileCreateError(recordFile);
+    return keptTail;
 }

@@ -94,6 +94,18 @@ private:
 // FileCreateError.
 std::filesystem::path keepPartialRecordAside(const std::filesystem::path& recordFile, std::string_view tail);
 
+// The whole record file's bytes, for a caller that holds the file
+// (Mode::Keep) from this reading to its replacement. Throws FileOpenError.
+std::string readRecordFileBytes(const std::filesystem::path& recordFile);
+
+// Replaces the record file with content (what readRecordFileBytes gave)
+// followed by newRecords, in one atomic step. New records start at a record
+// boundary: stray bytes after the last whole record are kept aside first
+// (keepPartialRecordAside). Returns where they went, empty when there were
+// none. Throws FileCreateError.
+std::filesystem::path appendRecordsAtomically(const std::filesystem::path& recordFile, std::string content,
+                                              std::string_view newRecords);
+
 // The 247-byte on-disk image of a record and back; exposed for tests and fuzzing.
 std::string packRecord(const StationRecord& rec);
 StationRecord unpackRecord(std::string_view bytes);

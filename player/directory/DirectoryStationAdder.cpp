@@ -1,30 +1,15 @@
 #include "DirectoryStationAdder.h"
 
-#include "AtomicReplace.h"
-#include "FileErrors.h"
 #include "Gb18030Codec.h"
 #include "StationRecordFile.h"
 #include "StationText.h"
 
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
 const std::string DirectoryStationsGroup = "\xC4\xBF\xC2\xBC\xD6\xD0\xB5\xC4\xB5\xE7\xCC\xA8";
 
 namespace {
-
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileOpenError(path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw FileOpenError(path);
-    return bytes;
-}
 
 std::string fieldText(const QString& text, std::size_t capacity)
 {
@@ -56,7 +41,7 @@ DirectoryAddition addDirectoryStations(StationCatalogue& catalogue, CatalogueNod
     const std::filesystem::path recordPath = catalogue.recordFile();
     // Held from the reading to the replacement, so no other program of ours writes it meanwhile.
     StationRecordFile records(recordPath, StationRecordFile::Mode::Keep);
-    std::string content = readWholeFile(recordPath);
+    const std::string content = readRecordFileBytes(recordPath);
 
     std::unordered_set<std::string> nodeTexts;
     std::unordered_set<std::string> stationNames;
@@ -116,16 +101,8 @@ DirectoryAddition addDirectoryStations(StationCatalogue& catalogue, CatalogueNod
         newNodes.push_back(name);
     }
 
-    if (!newRecords.empty()) {
-        // New records start at a record boundary; stray bytes after the last
-        // whole record are kept aside, not left in front of them.
-        if (const std::size_t stray = content.size() % RecordLayout::Size; stray > 0) {
-            result.keptTail = keepPartialRecordAside(recordPath, std::string_view(content).substr(content.size() - stray));
-            content.resize(content.size() - stray);
-        }
-        if (!replaceFileAtomically(recordPath, content + newRecords))
-            throw FileCreateError(recordPath);
-    }
+    if (!newRecords.empty())
+        result.keptTail = appendRecordsAtomically(recordPath, content, newRecords);
     if (newNodes.empty())
         return result;
     result.group = groupFor(catalogue, selected);

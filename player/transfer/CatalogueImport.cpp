@@ -1,7 +1,5 @@
 #include "CatalogueImport.h"
 
-#include "AtomicReplace.h"
-#include "FileErrors.h"
 #include "Gb18030Codec.h"
 #include "NodeKind.h"
 #include "PlaylistReader.h"
@@ -14,8 +12,6 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -90,17 +86,6 @@ private:
     std::string m_first;
 };
 
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileOpenError(path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw FileOpenError(path);
-    return bytes;
-}
-
 } // namespace
 
 CatalogueImport importPlaylist(std::string_view bytes, const StationCatalogue& catalogue)
@@ -143,17 +128,8 @@ CatalogueImport importPlaylist(std::string_view bytes, const StationCatalogue& c
         roots.appendPath(std::move(groups), rec.name, incoming);
     }
 
-    if (!newRecords.empty()) {
-        std::string content = readWholeFile(recordPath);
-        // New records start at a record boundary; stray bytes after the last
-        // whole record are kept aside, not left in front of them.
-        if (const std::size_t stray = content.size() % RecordLayout::Size; stray > 0) {
-            result.keptTail = keepPartialRecordAside(recordPath, std::string_view(content).substr(content.size() - stray));
-            content.resize(content.size() - stray);
-        }
-        if (!replaceFileAtomically(recordPath, content + newRecords))
-            throw FileCreateError(recordPath);
-    }
+    if (!newRecords.empty())
+        result.keptTail = appendRecordsAtomically(recordPath, readRecordFileBytes(recordPath), newRecords);
     result.tree = mergeTrees(catalogue.treeItems(), incoming);
     return result;
 }
