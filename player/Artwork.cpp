@@ -2,8 +2,12 @@
 
 #include "NodeKind.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,13 +62,43 @@ QPixmap trayPicture(int lit, int size = Size)
 }
 
 // Every size a tray or a panel asks for, from a 16-pixel XEmbed slot to a
-// 256-pixel dock.
+// 256-pixel dock, each drawn only when it is first asked for (start-up
+// paints none of them) and kept in the pixmap cache after.
+class TrayIconEngine : public QIconEngine {
+public:
+    explicit TrayIconEngine(int lit) : m_lit(lit) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        const QString key = QStringLiteral("ondalo-tray-%1-%2").arg(m_lit).arg(side);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = trayPicture(m_lit, side);
+            QPixmapCache::insert(key, picture);
+        }
+        return picture;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+            sizes << QSize(side, side);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new TrayIconEngine(m_lit); }
+
+private:
+    int m_lit;
+};
+
 QIcon trayIcon(int lit)
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(trayPicture(lit, size));
-    return icon;
+    return QIcon(new TrayIconEngine(lit));
 }
 
 } // namespace
