@@ -20,7 +20,7 @@ packages=(
   libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth trayer
   xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n dbus-daemon
   qt6-l10n-tools qt6-tools-dev
-  librsvg2-bin desktop-file-utils appstream dpkg-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev libxcb1-dev
 )
 
 as_root() {
@@ -116,6 +116,7 @@ case "$action" in
   bench)
     build_main programs benchmarks
     for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    bench/startup/startup-vs-bare-window.sh build/app
     ;;
   install)
     build_main programs

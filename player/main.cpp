@@ -16,6 +16,7 @@
 #include "InterfaceLanguage.h"
 #include "LogCategories.h"
 #include "MainWindow.h"
+#include "MediaRuntimeWarmUp.h"
 #include "MprisService.h"
 #include "PlayerServices.h"
 #include "QtDialogs.h"
@@ -101,6 +102,9 @@ int main(int argc, char* argv[])
                            MessageButtons::Ok, MessageIcon::Warning);
         return 1;
     }
+    // The media framework starts while the window is built: it is the
+    // slowest step of the start-up and the window does not need it.
+    const MediaRuntimeWarmUp mediaWarmUp;
     try {
         seedDataFolder(folders, userDataFiles());
     } catch (const std::exception& error) {
@@ -146,11 +150,13 @@ int main(int argc, char* argv[])
     running = &mainWindow;
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&mainWindow](QSessionManager&) { mainWindow.endProgram(); });
+    mainWindow.show();
     // Media keys and desktop widgets; without a session bus nothing changes.
+    // Reached after the window shows: the bus is not needed to show it, and
+    // nothing arrives from it before the event loop runs.
     MprisService mediaControls(mainWindow, title, QDBusConnection::sessionBus());
     QObject::connect(&mainWindow, &MainWindow::remoteStateChanged, &mediaControls, &MprisService::refresh);
     QObject::connect(&instance, &InstanceServer::openRequested, &mainWindow, &MainWindow::openFromCommandLine);
-    mainWindow.show();
     if (!instance.listen() && instance.holdsLock())
         qCWarning(playerLog, "later starts of the player cannot reach this one: %s", qUtf8Printable(dataFolder));
     if (!commandLine.items.isEmpty())

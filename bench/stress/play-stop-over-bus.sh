@@ -8,7 +8,7 @@
 #   bench/stress/play-stop-over-bus.sh [build/app] [pairs]
 #
 # Not part of the tests: it takes minutes. Needs the built player and
-# bench_loopback_radio (./build.sh bench builds both), dbus-run-session.
+# loopback_radio (./build.sh bench builds both), dbus-run-session.
 set -euo pipefail
 
 # A private session bus, so that no other player on the machine answers.
@@ -18,7 +18,7 @@ fi
 
 app_build=${1:-build/app}
 pairs=${2:-1000}
-radio_program=$(realpath "$app_build/../bench/bench_loopback_radio")
+radio_program=$(realpath "$app_build/../bench/loopback_radio")
 source "$(dirname "$0")/../support/player-folder.sh"
 prepare_player_folder "$app_build"
 

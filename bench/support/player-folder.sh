@@ -9,6 +9,12 @@ prepare_player_folder() {
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
     trap 'pkill -9 -f "$work/Ondalo" 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+    # A stress run that something else ends says so, instead of failing
+    # later on a folder that its own clean-up removed.
+    local signal
+    for signal in HUP INT TERM PIPE; do
+        trap "echo \"stopped by SIG$signal from outside at \$(date +%T)\" >&2; exit 1" "$signal"
+    done
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$work/config
     cp "$player" "$work/Ondalo"
 }

@@ -33,8 +33,10 @@ WaveVolume::WaveVolume(std::filesystem::path file, QObject* parent)
     std::ifstream in(m_file);
     std::string text;
     quint32 level = Full;
-    if (in && std::getline(in, text) && parseLevel(text, level))
+    if (in && std::getline(in, text) && parseLevel(text, level)) {
         m_level = level;
+        m_fileHoldsLevel = true;
+    }
 }
 
 std::filesystem::path WaveVolume::defaultFile()
@@ -45,12 +47,15 @@ std::filesystem::path WaveVolume::defaultFile()
 bool WaveVolume::set(quint32 level)
 {
     const bool levelChanged = level != m_level;
+    if (!levelChanged && m_fileHoldsLevel)
+        return true;
     m_level = level;
     char text[16];
     std::snprintf(text, sizeof text, "%08X\n", static_cast<unsigned>(level));
     std::error_code ignored;
     std::filesystem::create_directories(m_file.parent_path(), ignored);
     const bool kept = replaceFileAtomically(m_file, text);
+    m_fileHoldsLevel = kept;
     if (levelChanged)
         Q_EMIT changed(level);
     return kept;

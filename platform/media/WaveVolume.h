@@ -21,7 +21,8 @@ public:
 
     quint32 get() const { return m_level; }
     // Takes the level at once and keeps it in the file; false when the file
-    // could not be written (the level still applies for this run).
+    // could not be written (the level still applies for this run). A level
+    // the file already holds is not written again: every start sets it.
     [[nodiscard]] bool set(quint32 level);
 
     // Linear gain 0..1 for an output: the louder channel's high byte / 255,
@@ -34,4 +35,5 @@ Q_SIGNALS:
 private:
     std::filesystem::path m_file;
     quint32 m_level = Full;
+    bool m_fileHoldsLevel = false;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(VolumeLevel, TrackBarAndWaveLevel)
 {
     const struct {
@@ -37,6 +39,27 @@ TEST(WaveVolume, IsKeptAcrossRuns)
     }
     WaveVolume again(file);
     EXPECT_EQ(0xA800A800u, again.get());
+}
+
+// Every start sets the kept level again; the file is replaced (with its
+// flush to disk) only when the level differs.
+TEST(WaveVolume, ALevelTheFileHoldsIsNotWrittenAgain)
+{
+    TempDir dir;
+    const auto file = dir / "wavevolume";
+    writeBytes(file, "A800A800\n");
+    const auto inodeOf = [&file] {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    WaveVolume volume(file);
+    const ino_t before = inodeOf();
+    EXPECT_TRUE(volume.set(0xA800A800u));
+    EXPECT_EQ(before, inodeOf()) << "the same level replaced the file";
+    EXPECT_TRUE(volume.set(0xFF00FF00u));
+    EXPECT_EQ("FF00FF00\n", readBytes(file));
+    EXPECT_TRUE(volume.set(0xA800A800u));
+    EXPECT_EQ("A800A800\n", readBytes(file)) << "a level set back is written";
 }
 
 TEST(WaveVolume, AnUnreadableFileMeansFullLevel)
