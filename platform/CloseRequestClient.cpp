@@ -3,15 +3,15 @@
 #include "CloseRequestChannel.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
-#include <QTimer>
 
-CloseRequestClient::CloseRequestClient(QString title)
-    : m_title(std::move(title))
+CloseRequestClient::CloseRequestClient(QString title, QObject* parent)
+    : QObject(parent), m_title(std::move(title))
 {
 }
+
+CloseRequestClient::~CloseRequestClient() = default;
 
 QStringList CloseRequestClient::runningWindows() const
 {
@@ -34,33 +34,56 @@ QStringList CloseRequestClient::runningWindows() const
 
 void CloseRequestClient::requestCloseAll()
 {
-    for (const QString& path : runningWindows()) {
-        if (m_aborted)
-            return;
-        requestClose(path);
+    m_busy = true;
+    m_pending = m_aborted ? QStringList() : runningWindows();
+    // Never inside the call: the caller goes on before it hears of the end.
+    QMetaObject::invokeMethod(this, &CloseRequestClient::requestNext, Qt::QueuedConnection);
+}
+
+void CloseRequestClient::abort()
+{
+    m_aborted = true;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket.reset();
+        endAll();
     }
 }
 
-void CloseRequestClient::requestClose(const QString& socketPath)
+void CloseRequestClient::requestNext()
 {
-    QLocalSocket socket;
-    QEventLoop loop;
-    QObject::connect(&socket, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
-    // Looks at the abort flag now and then: the user may abort while we wait.
-    QTimer abortCheck;
-    QObject::connect(&abortCheck, &QTimer::timeout, &loop, [this, &loop] {
-        if (m_aborted)
-            loop.quit();
-    });
-    abortCheck.start(50);
-
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(1000))
+    // A local connection is made or refused at once: waiting for it runs no events.
+    while (!m_aborted && !m_pending.isEmpty()) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(m_pending.takeFirst());
+        if (!socket->waitForConnected(1000))
+            continue;
+        connect(socket.get(), &QLocalSocket::readyRead, this, &CloseRequestClient::onAnswerOrEnd);
+        connect(socket.get(), &QLocalSocket::disconnected, this, &CloseRequestClient::onAnswerOrEnd);
+        connect(socket.get(), &QLocalSocket::errorOccurred, this, &CloseRequestClient::onAnswerOrEnd);
+        socket->write(CloseRequestChannel::Request);
+        socket->flush();
+        m_socket = std::move(socket);
         return;
-    socket.write(CloseRequestChannel::Request);
-    socket.flush();
-    while (!m_aborted && socket.state() == QLocalSocket::ConnectedState && !socket.canReadLine())
-        loop.exec();
+    }
+    endAll();
+}
+
+void CloseRequestClient::onAnswerOrEnd()
+{
+    if (!m_socket || (m_socket->state() == QLocalSocket::ConnectedState && !m_socket->canReadLine()))
+        return;
+    // Deleted from the event loop: this runs inside one of the socket's signals.
+    m_socket->disconnect(this);
+    m_socket.release()->deleteLater();
+    QMetaObject::invokeMethod(this, &CloseRequestClient::requestNext, Qt::QueuedConnection);
+}
+
+void CloseRequestClient::endAll()
+{
+    if (!m_busy)
+        return;
+    m_busy = false;
+    QMetaObject::invokeMethod(this, &CloseRequestClient::allHandled, Qt::QueuedConnection);
 }

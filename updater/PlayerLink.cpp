@@ -2,11 +2,8 @@
 
 #include "CloseRequestClient.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QStringList>
-#include <QTimer>
 
 const char* const PlayerTitle = "云雀星网络收音机";
 const char* const PlayerExecutable = "Ondalo";
@@ -16,39 +13,68 @@ PlayerLink::PlayerLink(std::filesystem::path appDir)
 {
 }
 
+PlayerLink::~PlayerLink() = default;
+
 bool PlayerLink::running() const
 {
     return CloseRequestClient(QString::fromUtf8(PlayerTitle)).anyRunning();
 }
 
-bool PlayerLink::close(const std::function<bool()>& aborted) const
+void PlayerLink::close(QObject* context, std::function<bool()> aborted, std::function<void(bool closed)> done)
 {
-    CloseRequestClient client(QString::fromUtf8(PlayerTitle));
-    // The client waits in an event loop; an abort clicked meanwhile must end
-    // that wait too.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (aborted())
-            client.abort();
+    m_client = std::make_unique<CloseRequestClient>(QString::fromUtf8(PlayerTitle));
+    QObject::connect(m_client.get(), &CloseRequestClient::allHandled, m_client.get(), [this] {
+        if (m_client->aborted())
+            endClose(false);
+        else
+            askRunningPlayers();
     });
-    watch.start(20);
-    QStringList asked;
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (aborted())
-            return false;
-        const QStringList running = client.runningWindows();
-        if (running.isEmpty())
-            return true;
-        // A player has handled the request by the time the client returns:
-        // one that still answers stays, and asking again would only bring
-        // its question back.
-        for (const QString& socket : running)
-            if (asked.contains(socket))
-                return false;
-        client.requestCloseAll();
-        asked += running;
+    m_context = context;
+    m_aborted = std::move(aborted);
+    m_done = std::move(done);
+    m_asked.clear();
+    askRunningPlayers();
+}
+
+void PlayerLink::abortClose()
+{
+    if (m_client)
+        m_client->abort();
+}
+
+void PlayerLink::askRunningPlayers()
+{
+    if (m_aborted()) {
+        endClose(false);
+        return;
     }
+    const QStringList running = m_client->runningWindows();
+    if (running.isEmpty()) {
+        endClose(true);
+        return;
+    }
+    // A player has handled the request by the time the client is done: one
+    // that still answers stays, and asking again would only bring its
+    // question back.
+    for (const QString& socket : running) {
+        if (m_asked.contains(socket)) {
+            endClose(false);
+            return;
+        }
+    }
+    m_asked += running;
+    m_client->requestCloseAll();
+}
+
+void PlayerLink::endClose(bool closed)
+{
+    // From the event loop, as the caller expects, even when nothing was asked.
+    if (m_context)
+        QMetaObject::invokeMethod(m_context.data(), [done = std::move(m_done), closed] { done(closed); }, Qt::QueuedConnection);
+    m_context = nullptr;
+    m_done = nullptr;
+    // Deleted from the event loop: this may run inside its signal.
+    m_client.release()->deleteLater();
 }
 
 bool PlayerLink::start() const

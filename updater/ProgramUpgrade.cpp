@@ -63,10 +63,12 @@ void ProgramUpgrade::run()
     if (m_systemInstall) {
         m_host.showStatus(tr(PackagedProgramText));
         showMessage(PackagedProgramText);
+        end();
         return;
     }
     if (m_baseUrl.empty()) {
         showMessage(QT_TR_NOOP("请选择升级服务器"));
+        end();
         return;
     }
     m_host.setRunning(true, true);
@@ -78,25 +80,34 @@ void ProgramUpgrade::run()
         endJobWith(DownloadFailedText);
         return;
     }
-    std::vector<UpgradeEntry> plan;
-    if (!fetchUpgradeList(plan)) {
-        endJobWith(QT_TR_NOOP("获取升级信息失败，未能升级。"));
-        return;
-    }
-    if (plan.empty()) {
-        endJobWith(QT_TR_NOOP("您现在用的是最新的了，不用升级。"));
-        return;
-    }
-    if (!downloadFiles(plan)) {
-        endJobWith(DownloadFailedText);
-        return;
-    }
-    m_host.showStatus(tr("正在更新文件..."));
-    if (!installFiles(plan)) {
+    fetchUpgradeList([this](bool fetched) {
+        if (!fetched) {
+            endJobWith(QT_TR_NOOP("获取升级信息失败，未能升级。"));
+            return;
+        }
+        if (m_plan.empty()) {
+            endJobWith(QT_TR_NOOP("您现在用的是最新的了，不用升级。"));
+            return;
+        }
+        downloadFiles(0, [this](bool downloaded) {
+            if (!downloaded) {
+                endJobWith(DownloadFailedText);
+                return;
+            }
+            m_host.showStatus(tr("正在更新文件..."));
+            m_host.showProgress(0, static_cast<int>(m_plan.size()));
+            installFiles(0, [this](bool installed) { reportInstalled(installed); });
+        });
+    });
+}
+
+void ProgramUpgrade::reportInstalled(bool installed)
+{
+    if (!installed) {
         endJobWith(QT_TR_NOOP("更新文件出错，未能完全升级。"));
         return;
     }
-    if (plan.size() == 1 && plan.front().name == UpgradeFile::Updater) {
+    if (m_plan.size() == 1 && m_plan.front().name == UpgradeFile::Updater) {
         m_host.showStatus(tr("准备更新智能升级程序本身！"));
         showMessage(QT_TR_NOOP("        准备更新智能升级程序本身，请从主程序中再次运行\x0c\n智能升级程序，这样才能升级其他数据！"));
     } else {
@@ -107,23 +118,29 @@ void ProgramUpgrade::run()
         startPlayer();
     m_host.setRunning(false, false);
     m_host.finish();
+    end();
 }
 
-bool ProgramUpgrade::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
+void ProgramUpgrade::fetchUpgradeList(Next next)
 {
     // A list that did not come whole, from a server that failed, stayed
     // silent or has none, is a failure as the data index's is: only a list
     // that came can say there is nothing newer. So is an abort.
-    std::string text;
-    try {
-        text = fetchText(m_baseUrl + "update.inf", m_context.limits.upgradeList);
-    } catch (const std::exception&) {
+    fetchText(m_baseUrl + "update.inf", m_context.limits.upgradeList, [this, next](const HttpResult& result) {
+        if (!result.succeeded() || m_host.aborted()) {
+            next(false);
+            return;
+        }
+        next(readUpgradeList(result.body.toStdString()));
+    });
+}
+
+bool ProgramUpgrade::readUpgradeList(const std::string& text)
+{
+    if (!isPlainData(text))
         return false;
-    }
-    if (m_host.aborted() || !isPlainData(text))
-        return false;
     try {
-        const std::vector<UpgradeEntry> entries = readUpgradeList(text);
+        const std::vector<UpgradeEntry> entries = ::readUpgradeList(text);
         // One name that could land outside the application folder, or in
         // place of a link, and nothing of the list is trusted.
         // So is a list that names a file in a folder Qt or GStreamer loads
@@ -133,7 +150,7 @@ bool ProgramUpgrade::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
                 || m_codeRule.refusesName(entry.name))
                 return false;
         const ProfileFile settings(m_dataDir / Settings::FileName);
-        plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
+        m_plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
             return settings.readString(Settings::Ver, name, defaultVersion);
         });
     } catch (const std::exception&) {
@@ -142,37 +159,54 @@ bool ProgramUpgrade::fetchUpgradeList(std::vector<UpgradeEntry>& plan)
     return true;
 }
 
-bool ProgramUpgrade::downloadFiles(const std::vector<UpgradeEntry>& plan)
+void ProgramUpgrade::downloadFiles(std::size_t from, Next next)
 {
-    const bool secureServer = QString::fromStdString(m_baseUrl).startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
-    for (const UpgradeEntry& entry : plan) {
-        m_host.showStatus(tr("正在下载文件(%1)...").arg(Gb18030Codec::toUnicode(entry.name)));
-        if (!downloadFile(entry, secureServer))
-            return false;
-        if (m_host.aborted())
-            return false;
+    if (from == m_plan.size()) {
+        m_host.showStatus(QString());
+        next(true);
+        return;
     }
-    m_host.showStatus(QString());
-    return true;
+    const UpgradeEntry& entry = m_plan[from];
+    m_host.showStatus(tr("正在下载文件(%1)...").arg(Gb18030Codec::toUnicode(entry.name)));
+    const bool secureServer = QString::fromStdString(m_baseUrl).startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+    downloadFile(entry, secureServer, [this, from, next](bool downloaded) {
+        if (!downloaded || m_host.aborted()) {
+            next(false);
+            return;
+        }
+        downloadFiles(from + 1, next);
+    });
 }
 
-bool ProgramUpgrade::downloadFile(const UpgradeEntry& entry, bool secureServer)
+void ProgramUpgrade::downloadFile(const UpgradeEntry& entry, bool secureServer, Next next)
 {
     // Code runs as the user: it comes only from a server whose certificate
     // was checked, known by its name before it is fetched and by its first
     // bytes after.
-    if (!m_codeRule.mayFetch(entry.name, installsProgram(m_dataDir, entry.name), secureServer))
-        return false;
+    if (!m_codeRule.mayFetch(entry.name, installsProgram(m_dataDir, entry.name), secureServer)) {
+        next(false);
+        return;
+    }
     const std::filesystem::path path = m_dataDir / DownloadFolderName / std::filesystem::path(entry.name);
     try {
         // Checked after each folder it makes: a link may have appeared.
         std::filesystem::create_directories(path.parent_path());
-        if (!isSafeDownloadTarget(m_dataDir, entry.name))
-            return false;
-        fetchToFile(m_baseUrl + entry.name, path, m_context.limits.upgradeFile);
     } catch (const std::exception&) {
-        return false;
+        next(false);
+        return;
     }
+    if (!isSafeDownloadTarget(m_dataDir, entry.name)) {
+        next(false);
+        return;
+    }
+    fetchToFile(m_baseUrl + entry.name, path, m_context.limits.upgradeFile,
+                [this, entry, path, secureServer, next](std::exception_ptr error) {
+                    next(!error && keepDownloaded(entry, path, secureServer));
+                });
+}
+
+bool ProgramUpgrade::keepDownloaded(const UpgradeEntry& entry, const std::filesystem::path& path, bool secureServer)
+{
     const std::optional<FileHead> downloaded = readFileHead(path);
     const std::optional<FileHead> replaced = readFileHead(m_dataDir / std::filesystem::path(entry.name));
     const bool replacesElf = replaced && startsAsElf(replaced->bytes);
@@ -196,73 +230,99 @@ bool ProgramUpgrade::checkDownloadFolder()
     return false;
 }
 
-bool ProgramUpgrade::installFiles(const std::vector<UpgradeEntry>& plan)
+void ProgramUpgrade::installFiles(std::size_t from, Next next)
 {
-    const int count = static_cast<int>(plan.size());
-    m_host.showProgress(0, count);
-    bool result = true;
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        const UpgradeEntry& entry = plan[i];
-        m_host.showProgress(static_cast<int>(i), count);
-        if (entry.name == UpgradeFile::Updater) {
-            // Never over the running program: the player installs it.
-            ProfileFile(m_dataDir / Settings::FileName)
-                .writeString(Settings::Update, Settings::WaitingUpdaterVersion, entry.version);
-            result = true;
-            break;
-        }
-        result = installFile(entry);
-        if (result) {
-            std::error_code ignored;
-            if (isSafeDownloadTarget(m_dataDir, entry.name))
-                std::filesystem::remove(m_dataDir / DownloadFolderName / std::filesystem::path(entry.name), ignored);
-            ProfileFile(m_dataDir / Settings::FileName).writeString(Settings::Ver, entry.name, entry.version);
-            continue;
-        }
-        const QString question = tr("更新文件(%1)出错，还继续吗？").arg(Gb18030Codec::toUnicode(entry.name));
-        if (!m_host.ask(question))
-            break;
+    const int count = static_cast<int>(m_plan.size());
+    if (from == m_plan.size()) {
+        m_host.showProgress(count, count);
+        next(m_installed);
+        return;
     }
-    m_host.showProgress(count, count);
-    return result;
+    const UpgradeEntry& entry = m_plan[from];
+    m_host.showProgress(static_cast<int>(from), count);
+    if (entry.name == UpgradeFile::Updater) {
+        // Never over the running program: the player installs it.
+        ProfileFile(m_dataDir / Settings::FileName)
+            .writeString(Settings::Update, Settings::WaitingUpdaterVersion, entry.version);
+        m_host.showProgress(count, count);
+        next(true);
+        return;
+    }
+    installFile(entry, [this, from, next, count](bool installed) {
+        m_installed = installed;
+        const UpgradeEntry& installing = m_plan[from];
+        if (installed) {
+            std::error_code ignored;
+            if (isSafeDownloadTarget(m_dataDir, installing.name))
+                std::filesystem::remove(m_dataDir / DownloadFolderName / std::filesystem::path(installing.name), ignored);
+            ProfileFile(m_dataDir / Settings::FileName).writeString(Settings::Ver, installing.name, installing.version);
+        } else if (!m_host.ask(tr("更新文件(%1)出错，还继续吗？").arg(Gb18030Codec::toUnicode(installing.name)))) {
+            m_host.showProgress(count, count);
+            next(false);
+            return;
+        }
+        installFiles(from + 1, next);
+    });
 }
 
-bool ProgramUpgrade::installFile(const UpgradeEntry& entry)
+void ProgramUpgrade::installFile(const UpgradeEntry& entry, Next next)
 {
     const std::filesystem::path downloaded = m_dataDir / DownloadFolderName / std::filesystem::path(entry.name);
     const std::filesystem::path target = m_dataDir / std::filesystem::path(entry.name);
     // The links and folders may have changed since the list was checked.
-    if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeDownloadTarget(m_dataDir, entry.name))
-        return false;
-    if (entry.name == UpgradeFile::Tree) {
-        if (!closePlayerForInstall())
-            return false;
-        // An unreadable download ends the job with the error box.
-        return mergeTreeFile(m_dataDir, splitLines(readTextFile(downloaded)));
+    if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeDownloadTarget(m_dataDir, entry.name)) {
+        next(false);
+        return;
     }
-    if (entry.name == UpgradeFile::Records) {
-        if (!closePlayerForInstall())
-            return false;
-        return mergeRecordFile(downloaded, target);
+    const bool playerFile = entry.name == UpgradeFile::Tree || entry.name == UpgradeFile::Records
+                            || entry.name == UpgradeFile::Player;
+    if (!playerFile) {
+        next(replaceFile(entry, downloaded, target));
+        return;
     }
-    const bool player = entry.name == UpgradeFile::Player;
-    if (player && !closePlayerForInstall())
-        return false;
+    closePlayerForInstall([this, entry, downloaded, target, next](bool closed) {
+        if (!closed) {
+            next(false);
+            return;
+        }
+        if (entry.name == UpgradeFile::Tree) {
+            // An unreadable download ends the job with the error box.
+            next(mergeTreeFile(m_dataDir, splitLines(readTextFile(downloaded))));
+            return;
+        }
+        if (entry.name == UpgradeFile::Records) {
+            next(mergeRecordFile(downloaded, target));
+            return;
+        }
+        next(replaceFile(entry, downloaded, target));
+    });
+}
+
+bool ProgramUpgrade::replaceFile(const UpgradeEntry& entry, const std::filesystem::path& downloaded,
+                                 const std::filesystem::path& target)
+{
     try {
         const std::string bytes = readTextFile(downloaded);
         std::error_code error;
         std::filesystem::create_directories(target.parent_path(), error);
-        return !error && replaceFileAtomically(target, bytes, player);
+        return !error && replaceFileAtomically(target, bytes, entry.name == UpgradeFile::Player);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool ProgramUpgrade::closePlayerForInstall()
+void ProgramUpgrade::closePlayerForInstall(Next next)
 {
-    if (m_host.aborted())
-        return false;
-    if (!m_playerClosed)
-        m_playerClosed = closePlayer();
-    return *m_playerClosed && !m_host.aborted();
+    if (m_host.aborted()) {
+        next(false);
+        return;
+    }
+    if (m_playerClosed) {
+        next(*m_playerClosed && !m_host.aborted());
+        return;
+    }
+    closePlayer([this, next](bool closed) {
+        m_playerClosed = closed;
+        next(closed && !m_host.aborted());
+    });
 }

@@ -14,6 +14,7 @@
 #include "UpgradeCodeRule.h"
 #include "UpgradeList.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,23 +25,33 @@ public:
     // which upgrades them.
     ProgramUpgrade(UpdaterJobContext context, const UpgradeCodeRule& codeRule, bool systemInstall);
 
-    void run();
-
 private:
-    bool fetchUpgradeList(std::vector<UpgradeEntry>& plan);
-    bool downloadFiles(const std::vector<UpgradeEntry>& plan);
-    // Fetches one file of the plan into temp/; false when it failed or is
-    // code that may not come from this server, or not in this shape.
-    bool downloadFile(const UpgradeEntry& entry, bool secureServer);
+    using Next = std::function<void(bool succeeded)>;
+
+    void run() override;
+    void fetchUpgradeList(Next next);
+    // Reads the list's text into m_plan; false when it is not to be trusted.
+    bool readUpgradeList(const std::string& text);
+    void downloadFiles(std::size_t from, Next next);
+    // Fetches one file of the plan into temp/; fails when the transfer
+    // failed or the file is code that may not come from this server, or
+    // not in this shape.
+    void downloadFile(const UpgradeEntry& entry, bool secureServer, Next next);
+    bool keepDownloaded(const UpgradeEntry& entry, const std::filesystem::path& path, bool secureServer);
     // False, with a message, when temp/ is a link or not a folder.
     bool checkDownloadFolder();
-    bool installFiles(const std::vector<UpgradeEntry>& plan);
-    bool installFile(const UpgradeEntry& entry);
+    void installFiles(std::size_t from, Next next);
+    void installFile(const UpgradeEntry& entry, Next next);
+    bool replaceFile(const UpgradeEntry& entry, const std::filesystem::path& downloaded,
+                     const std::filesystem::path& target);
     // Closes the player before its own files are rewritten; asked once per
-    // job, a refusal is not asked again. False once the job is aborted.
-    bool closePlayerForInstall();
+    // job, a refusal is not asked again. Fails once the job is aborted.
+    void closePlayerForInstall(Next next);
+    void reportInstalled(bool succeeded);
 
     const UpgradeCodeRule& m_codeRule;
     bool m_systemInstall = false;
+    std::vector<UpgradeEntry> m_plan;
+    bool m_installed = true; // the last install's outcome
     std::optional<bool> m_playerClosed; // asked, and the answer
 };

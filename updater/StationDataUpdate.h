@@ -5,6 +5,8 @@
 
 #include "UpdaterJob.h"
 
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +16,18 @@ class StationDataUpdate : public UpdaterJob {
 public:
     using UpdaterJob::UpdaterJob;
 
-    void run();
-
 private:
+    void run() override;
+    void readIndex(const HttpResult& result);
+    void fetchDataFiles(std::size_t from);
     // The lines of one data file; nothing when it failed or holds no station text.
-    std::optional<std::vector<std::string>> fetchDataFile(const std::string& version);
+    void fetchDataFile(const std::string& version,
+                       std::function<void(std::optional<std::vector<std::string>> lines)> next);
+    void installCollected();
+    void reportInstalled(std::exception_ptr conversionError);
+
+    std::string m_installed; // the data version before the job
+    std::vector<std::string> m_versions; // to fetch, in the index's order
+    std::vector<std::string> m_collected; // their lines
+    std::vector<std::string> m_failed;
 };

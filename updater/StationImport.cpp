@@ -6,33 +6,63 @@
 
 #include <stdexcept>
 
-void StationImport::run(const std::filesystem::path& stationTextFile)
+namespace {
+
+const char* const ImportFailedText = QT_TRANSLATE_NOOP("UpdaterWindow", "更新出错");
+
+} // namespace
+
+StationImport::StationImport(UpdaterJobContext context, std::filesystem::path stationTextFile)
+    : UpdaterJob(std::move(context)), m_stationTextFile(std::move(stationTextFile))
+{
+}
+
+void StationImport::run()
 {
     m_host.setRunning(true, false);
+    std::vector<std::string> lines;
     try {
-        const std::vector<std::string> lines = splitLines(readTextFile(stationTextFile));
+        lines = splitLines(readTextFile(m_stationTextFile));
         if (lines.empty())
             throw std::runtime_error("empty station text");
-        if (trimBlanks(lines.front()) != TopNodeName) {
-            m_host.setRunning(false, false);
-            showMessage(QT_TR_NOOP("您选择的文件的数据格式不正确"));
+    } catch (const std::exception&) {
+        endJobWith(ImportFailedText);
+        return;
+    }
+    if (trimBlanks(lines.front()) != TopNodeName) {
+        m_host.setRunning(false, false);
+        showMessage(QT_TR_NOOP("您选择的文件的数据格式不正确"));
+        end();
+        return;
+    }
+    if (!checkStationFiles()) {
+        endJobWith(ImportFailedText);
+        return;
+    }
+    // Closing the window aborts the wait; the player may still run then,
+    // as it does when it refused to close.
+    closePlayer([this, lines = std::move(lines)](bool closed) mutable {
+        if (!closed || m_host.aborted()) {
+            endJobWith(ImportFailedText);
             return;
         }
-        // Closing the window aborts the wait; the player may still run then,
-        // as it does when it refused to close.
-        if (!checkStationFiles() || !closePlayer() || m_host.aborted()) {
-            endJobWith(QT_TR_NOOP("更新出错"));
+        convert(std::move(lines));
+    });
+}
+
+void StationImport::convert(std::vector<std::string> lines)
+{
+    convertStationText(std::move(lines), [this](std::exception_ptr error) {
+        if (error) {
+            endJobWith(ImportFailedText);
             return;
         }
-        convertStationText(lines);
         m_host.showStatus(tr("更新完毕"));
         showMessage(QT_TR_NOOP("更新成功！"));
         if (!m_host.aborted())
             startPlayer();
-    } catch (const std::exception&) {
-        endJobWith(QT_TR_NOOP("更新出错"));
-        return;
-    }
-    m_host.setRunning(false, false);
-    m_host.finish();
+        m_host.setRunning(false, false);
+        m_host.finish();
+        end();
+    });
 }

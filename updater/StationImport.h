@@ -6,7 +6,11 @@
 class StationImport : public UpdaterJob {
     Q_DECLARE_TR_FUNCTIONS(UpdaterWindow)
 public:
-    using UpdaterJob::UpdaterJob;
+    StationImport(UpdaterJobContext context, std::filesystem::path stationTextFile);
 
-    void run(const std::filesystem::path& stationTextFile);
+private:
+    void run() override;
+    void convert(std::vector<std::string> lines);
+
+    std::filesystem::path m_stationTextFile;
 };

@@ -5,25 +5,18 @@
 #include "HttpFetch.h"
 #include "LogCategories.h"
 #include "PlayerLink.h"
-#include "StationConversion.h"
+#include "StationTextConversion.h"
 #include "UpgradeList.h"
 
 #include <QFile>
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace {
 
 const char* const StationFileRefusedText =
     QT_TRANSLATE_NOOP("UpdaterWindow", "%1 是指向别处的链接，电台数据没有更新，文件都保持原样。");
-
-// Ends a job from inside a long step once the user has aborted it.
-class JobAbortedError : public std::runtime_error {
-public:
-    JobAbortedError() : std::runtime_error("aborted") {}
-};
 
 } // namespace
 
@@ -34,20 +27,80 @@ UpdaterJob::UpdaterJob(UpdaterJobContext context)
 
 UpdaterJob::~UpdaterJob() = default;
 
-std::string UpdaterJob::fetchText(const std::string& url, const HttpTransferLimits& limits)
+void UpdaterJob::start(QObject* context, std::function<void(std::exception_ptr)> ended)
 {
-    return ::fetchText(m_context.http, Gb18030Codec::toUnicode(url), limits);
+    m_endContext = context;
+    m_ended = std::move(ended);
+    resume([this] { run(); });
+}
+
+void UpdaterJob::abort()
+{
+    m_context.player.abortClose();
+}
+
+void UpdaterJob::setHeld(bool held)
+{
+    if (m_conversion)
+        m_conversion->setHeld(held);
+}
+
+void UpdaterJob::resume(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& escaped) {
+        if (m_over) {
+            qCWarning(updateLog, "an error after the job ended: %s", escaped.what());
+            return;
+        }
+        m_over = true;
+        const std::exception_ptr error = std::current_exception();
+        if (m_endContext)
+            QMetaObject::invokeMethod(m_endContext.data(), [ended = m_ended, error] { ended(error); }, Qt::QueuedConnection);
+    }
+}
+
+void UpdaterJob::end()
+{
+    if (m_over)
+        return;
+    m_over = true;
+    // From the event loop: the job's own calls are done by then.
+    if (m_endContext)
+        QMetaObject::invokeMethod(m_endContext.data(), [ended = m_ended] { ended(nullptr); }, Qt::QueuedConnection);
+}
+
+void UpdaterJob::fetchText(const std::string& url, const HttpTransferLimits& limits,
+                           std::function<void(const HttpResult&)> next)
+{
+    ::fetchText(m_context.http, Gb18030Codec::toUnicode(url), limits, &m_continuations,
+                [this, next = std::move(next)](const HttpResult& result) { resume([&] { next(result); }); });
 }
 
 void UpdaterJob::fetchToFile(const std::string& url, const std::filesystem::path& path,
-                             const HttpTransferLimits& limits)
+                             const HttpTransferLimits& limits, std::function<void(std::exception_ptr)> next)
 {
-    ::fetchToFile(m_context.http, Gb18030Codec::toUnicode(url), path, limits);
+    ::fetchToFile(m_context.http, Gb18030Codec::toUnicode(url), path, limits, &m_continuations,
+                  [this, next = std::move(next)](std::exception_ptr error) { resume([&] { next(error); }); });
 }
 
-bool UpdaterJob::closePlayer()
+void UpdaterJob::closePlayer(std::function<void(bool closed)> next)
 {
-    return m_context.player.close([this] { return m_host.aborted(); });
+    m_context.player.close(&m_continuations, [this] { return m_host.aborted(); },
+                           [this, next = std::move(next)](bool closed) { resume([&] { next(closed); }); });
+}
+
+void UpdaterJob::convertStationText(std::vector<std::string> lines, std::function<void(std::exception_ptr)> next)
+{
+    m_conversion = std::make_unique<StationTextConversion>(
+        m_dataDir, std::move(lines), [this](int position, int maximum) { m_host.showProgress(position, maximum); },
+        [this] { return m_host.aborted(); },
+        [this, next = std::move(next)](std::exception_ptr error) {
+            // Its worker is done: the conversion goes once this call returns.
+            QMetaObject::invokeMethod(&m_continuations, [this] { m_conversion.reset(); }, Qt::QueuedConnection);
+            resume([&] { next(error); });
+        });
 }
 
 void UpdaterJob::startPlayer()
@@ -69,28 +122,11 @@ bool UpdaterJob::checkStationFiles()
     return true;
 }
 
-void UpdaterJob::convertStationText(const std::vector<std::string>& lines)
-{
-    // Each pass reports every line or node: the window repaints and takes
-    // clicks at each thousandth of a pass, however long the text, and an
-    // abort clicked then ends the conversion before the tree is written.
-    int shownStep = -1;
-    ::convertStationText(m_dataDir, lines, [this, &shownStep](int position, int maximum) {
-        m_host.showProgress(position, maximum);
-        const int step = maximum > 0 ? static_cast<int>(static_cast<qint64>(position) * 1000 / maximum) : 0;
-        if (step != shownStep) {
-            shownStep = step;
-            QCoreApplication::processEvents();
-        }
-        if (m_host.aborted())
-            throw JobAbortedError();
-    });
-}
-
 void UpdaterJob::endJobWith(const char* status)
 {
     m_host.showStatus(tr(status));
     m_host.setRunning(false, false);
+    end();
 }
 
 void UpdaterJob::showMessage(const char* text)

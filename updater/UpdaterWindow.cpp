@@ -8,6 +8,7 @@
 #include "ServerList.h"
 #include "ServerListView.h"
 #include "SettingsKeys.h"
+#include "UpdaterJob.h"
 #include "SizeText.h"
 
 #include <QApplication>
@@ -164,38 +165,68 @@ void UpdaterWindow::startJob()
 bool UpdaterWindow::runJob(const std::function<void()>& job)
 {
     // After an abort the start button is enabled while the job still winds
-    // down in our call stack; a click then must not start a job inside it.
+    // down; a click then must not start another beside it.
     if (m_jobRunning)
         return false;
     m_jobRunning = true;
     try {
         job();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
+        m_job.reset();
+        endJob(std::current_exception());
+        return true;
+    }
+    if (!m_job)
+        endJob(nullptr);
+    return true;
+}
+
+void UpdaterWindow::startUpdaterJob(std::unique_ptr<UpdaterJob> job)
+{
+    m_job = std::move(job);
+    m_job->start(this, [this](std::exception_ptr error) {
+        m_job.reset();
+        endJob(error);
+    });
+}
+
+void UpdaterWindow::endJob(std::exception_ptr error)
+{
+    if (error) {
         m_startButton->setEnabled(true);
         m_cancelButton->setEnabled(false);
-        showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& escaped) {
+            showErrorBox(m_dialogs, this, QString::fromUtf8(escaped.what()));
+        }
     }
     m_jobRunning = false;
     if (m_closed)
         Q_EMIT finished();
-    return true;
 }
 
 void UpdaterWindow::cancel()
 {
     if (m_startButton->isEnabled())
         return;
-    if (m_dialogs.messageBox(nullptr, tr("升级未完成，真的要中止吗？"), tr("提示"),
-                            MessageButtons::YesNo, MessageIcon::Question)
-        != MessageResult::Yes)
-        return;
-    abortJob();
+    // A conversion waits while the user decides.
+    if (m_job)
+        m_job->setHeld(true);
+    const MessageResult answer = m_dialogs.messageBox(nullptr, tr("升级未完成，真的要中止吗？"), tr("提示"),
+                                                      MessageButtons::YesNo, MessageIcon::Question);
+    if (answer == MessageResult::Yes)
+        abortJob();
+    if (m_job)
+        m_job->setHeld(false);
 }
 
 void UpdaterWindow::abortJob()
 {
     m_http.disconnect();
     m_aborted = true;
+    if (m_job)
+        m_job->abort();
     m_startButton->setEnabled(true);
     m_cancelButton->setEnabled(false);
     m_statusLabel->setText(tr("用户中止"));
@@ -240,11 +271,6 @@ void UpdaterWindow::onTransferEnd()
 {
     m_progressBar->setValue(0);
     m_sizeLabel->clear();
-}
-
-bool UpdaterWindow::closePlayer()
-{
-    return m_player.close([this] { return m_aborted; });
 }
 
 void UpdaterWindow::startPlayer()

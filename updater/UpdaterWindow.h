@@ -2,9 +2,8 @@
 // The updater's one window: the server list, the status and progress panel,
 // and the start and abort buttons. The first argument picks the job that the
 // start button runs. The jobs are classes of their own that report to the
-// window, which shows what they report. A job runs inside the click; its
-// downloads wait in nested event loops, and its conversion lets events
-// through, so the window keeps answering meanwhile.
+// window, which shows what they report. A job starts in the click and goes
+// on from the window's event loop, so the window keeps answering meanwhile.
 
 #include "ApplicationFolders.h"
 #include "HttpClient.h"
@@ -19,7 +18,9 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class ServerListView;
+class UpdaterJob;
 struct UpdaterJobContext;
 
 // The updater's application title.
@@ -52,8 +54,9 @@ public:
     HttpClient& http() { return m_http; }
 
     // Runs job unless one is running, which an aborted job may still be; the
-    // start button goes through here. An error that escapes the job ends it:
-    // the buttons return to idle and the error box shows the message.
+    // start button goes through here. The job runs on while an updater job
+    // it started has not ended. An error that escapes either ends it: the
+    // buttons return to idle and the error box shows the message.
     bool runJob(const std::function<void()>& job);
     bool jobRunning() const { return m_jobRunning; }
 
@@ -66,9 +69,6 @@ public:
     std::string fetchText(const std::string& url, const HttpTransferLimits& limits);
     void fetchToFile(const std::string& url, const std::filesystem::path& path, const HttpTransferLimits& limits);
 
-    // True when no player runs any more; false after an abort, or when a
-    // player refused to close.
-    bool closePlayer();
     void startPlayer();
 
     void onServerListClick();
@@ -105,6 +105,9 @@ private:
     void abortJob();
 
     UpdaterJobContext jobContext();
+    // Starts job as the running one; it runs on until it ends.
+    void startUpdaterJob(std::unique_ptr<UpdaterJob> job);
+    void endJob(std::exception_ptr error);
 
     // What the jobs report (UpdaterJobHost).
     void showStatus(const QString& text) override;
@@ -139,6 +142,7 @@ private:
     UpdaterTransferLimits m_limits;
     UpgradeCodeRule m_codeRule;
     PlayerLink m_player;
+    std::unique_ptr<UpdaterJob> m_job; // the running job, gone before what it uses
     UpdateMode m_mode;
     void (UpdaterWindow::*m_startHandler)() = &UpdaterWindow::upgradeProgram;
 

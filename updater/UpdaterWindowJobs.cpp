@@ -21,12 +21,12 @@ UpdaterJobContext UpdaterWindow::jobContext()
 
 void UpdaterWindow::upgradeProgram()
 {
-    ProgramUpgrade(jobContext(), m_codeRule, m_systemInstall).run();
+    startUpdaterJob(std::make_unique<ProgramUpgrade>(jobContext(), m_codeRule, m_systemInstall));
 }
 
 void UpdaterWindow::updateStationDataOnline()
 {
-    StationDataUpdate(jobContext()).run();
+    startUpdaterJob(std::make_unique<StationDataUpdate>(jobContext()));
 }
 
 void UpdaterWindow::importStationData()
@@ -34,7 +34,7 @@ void UpdaterWindow::importStationData()
     const QString fileName = m_dialogs.openFileName(this, QString(), QFile::decodeName(m_dataDir.c_str()), QString());
     if (fileName.isEmpty())
         return;
-    StationImport(jobContext()).run(QFile::encodeName(fileName).toStdString());
+    startUpdaterJob(std::make_unique<StationImport>(jobContext(), QFile::encodeName(fileName).toStdString()));
 }
 
 void UpdaterWindow::showStatus(const QString& text)

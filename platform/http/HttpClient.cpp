@@ -9,6 +9,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QScopedPointer>
 #include <QSslCertificate>
 #include <QTimer>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -85,7 +87,7 @@ qint64 announcedLength(const QNetworkReply* reply)
 }
 
 // Why a transfer was ended before it finished by itself.
-enum class Cut { None, TooLarge, Deadline, Quit };
+enum class Cut { None, TooLarge, Deadline };
 
 constexpr qint64 ReadBufferSize = 64 * 1024;
 
@@ -134,83 +136,150 @@ HttpClient::HttpClient(QObject* parent)
     m_manager.setProxy(QNetworkProxy::NoProxy);
 }
 
-QByteArray HttpClient::get(const QUrl& url, const HttpTransferLimits& limits)
-{
-    if (!isHttpUrl(url))
-        throw HttpError("not an http or https address: " + url.toString().toStdString());
-
-    const std::chrono::milliseconds transferTimeout = m_transferTimeout;
-    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(m_manager.get(makeRequest(url, transferTimeout, m_sslConfiguration)));
-    // The body is taken piece by piece, so Qt buffers no more than this
-    // however much the server sends, and the limit is checked as it comes.
-    reply->setReadBufferSize(ReadBufferSize);
-    m_active.append(reply.data());
-
-    Cut cut = Cut::None;
-    auto cutShort = [&](Cut why) {
-        if (cut == Cut::None && !reply->isFinished()) {
-            cut = why;
-            reply->abort();
+// One GET in flight: takes the body as it comes, checks the limits, and
+// hands the result to its caller from the event loop once the reply ends.
+// It deletes itself then.
+class HttpTransfer : public QObject {
+public:
+    HttpTransfer(HttpClient& client, const QUrl& url, const HttpTransferLimits& limits, QObject* context,
+                 std::function<void(const HttpResult&)> done)
+        : QObject(&client), m_client(client), m_limits(limits), m_transferTimeout(client.m_transferTimeout),
+          m_context(context), m_done(std::move(done)),
+          m_reply(client.m_manager.get(makeRequest(url, m_transferTimeout, client.m_sslConfiguration)))
+    {
+        // The body is taken piece by piece, so Qt buffers no more than this
+        // however much the server sends, and the limit is checked as it comes.
+        m_reply->setReadBufferSize(ReadBufferSize);
+        m_client.m_active.append(m_reply.data());
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { cutShort(Cut::Deadline); });
+        connect(m_reply.data(), &QNetworkReply::metaDataChanged, this, &HttpTransfer::begin);
+        connect(m_reply.data(), &QNetworkReply::readyRead, this, &HttpTransfer::takeBody);
+        connect(m_reply.data(), &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            begin();
+            Q_EMIT m_client.work(received);
+        });
+        connect(m_reply.data(), &QNetworkReply::finished, this, &HttpTransfer::end);
+        if (m_reply->isFinished()) {
+            QMetaObject::invokeMethod(this, &HttpTransfer::end, Qt::QueuedConnection);
+            return;
         }
-    };
-    QByteArray body;
-    auto takeBody = [&] {
-        // One byte past the limit is enough to tell; read() sizes its buffer
-        // to what it is asked for.
-        body += reply->read(std::min(reply->bytesAvailable(), limits.maxBytes - body.size() + 1));
-        if (body.size() > limits.maxBytes)
-            cutShort(Cut::TooLarge);
-    };
-    bool begun = false;
-    auto begin = [&] {
-        if (!begun) {
-            begun = true;
-            Q_EMIT workBegin(announcedLength(reply.data()));
-        }
-        if (announcedLength(reply.data()) > limits.maxBytes)
-            cutShort(Cut::TooLarge);
-    };
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, &loop, [&] { cutShort(Cut::Deadline); });
-    connect(reply.data(), &QNetworkReply::metaDataChanged, &loop, begin);
-    connect(reply.data(), &QNetworkReply::readyRead, &loop, takeBody);
-    connect(reply.data(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
-        begin();
-        Q_EMIT work(received);
-    });
-    connect(reply.data(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) {
-        deadline.start(std::clamp<std::chrono::milliseconds>(limits.deadline, std::chrono::milliseconds(1),
-                                                              std::chrono::milliseconds(INT_MAX)));
-        loop.exec();
+        m_deadline.start(std::clamp<std::chrono::milliseconds>(limits.deadline, std::chrono::milliseconds(1),
+                                                               std::chrono::milliseconds(INT_MAX)));
     }
 
-    m_active.removeOne(reply.data());
-    const bool disconnected = m_disconnected.removeAll(reply.data()) > 0;
-    // The loop also ends when the application quits; the transfer ends with it.
-    if (!reply->isFinished())
-        cutShort(Cut::Quit);
-    if (cut == Cut::None && reply->error() == QNetworkReply::NoError)
-        takeBody();
-    reply->disconnect(&loop);
-    if (begun)
-        Q_EMIT workEnd();
+private:
+    void cutShort(Cut why)
+    {
+        if (m_cut == Cut::None && !m_reply->isFinished()) {
+            m_cut = why;
+            m_reply->abort();
+        }
+    }
 
-    if (cut == Cut::TooLarge)
-        throw HttpError("the reply is larger than " + std::to_string(limits.maxBytes) + " bytes");
-    if (cut == Cut::Deadline)
-        throw HttpError("the transfer took longer than " + secondsText(limits.deadline) + " s");
-    // Qt ends a transfer whose timeout passed as if it had been aborted.
-    if (reply->error() == QNetworkReply::OperationCanceledError && !disconnected && cut == Cut::None)
-        throw HttpError(timeoutText(transferTimeout));
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
-        throw HttpError(failureText(reply.data()));
-    if (!isWholeBody(reply.data(), status, body.size(), limits.announcedLengthOnly))
-        throw HttpError("the server did not announce the body's length: it may have been cut short");
-    return body;
+    void takeBody()
+    {
+        // One byte past the limit is enough to tell; read() sizes its buffer
+        // to what it is asked for.
+        m_body += m_reply->read(std::min(m_reply->bytesAvailable(), m_limits.maxBytes - m_body.size() + 1));
+        if (m_body.size() > m_limits.maxBytes)
+            cutShort(Cut::TooLarge);
+    }
+
+    void begin()
+    {
+        if (!m_begun) {
+            m_begun = true;
+            Q_EMIT m_client.workBegin(announcedLength(m_reply.data()));
+        }
+        if (announcedLength(m_reply.data()) > m_limits.maxBytes)
+            cutShort(Cut::TooLarge);
+    }
+
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        m_deadline.stop();
+        m_client.m_active.removeOne(m_reply.data());
+        const bool disconnected = m_client.m_disconnected.removeAll(m_reply.data()) > 0;
+        if (m_cut == Cut::None && m_reply->error() == QNetworkReply::NoError)
+            takeBody();
+        m_reply->disconnect(this);
+        if (m_begun)
+            Q_EMIT m_client.workEnd();
+        HttpResult result;
+        try {
+            result.body = checkedBody(disconnected);
+        } catch (const HttpError&) {
+            result.error = std::current_exception();
+        }
+        // Queued even when the reply ended inside a call (an abort in a click
+        // handler): the caller goes on only once that handler is done. Qt
+        // drops the call when the context is gone by then.
+        if (m_context)
+            QMetaObject::invokeMethod(m_context.data(), [done = std::move(m_done), result] { done(result); },
+                                      Qt::QueuedConnection);
+        deleteLater();
+    }
+
+    QByteArray checkedBody(bool disconnected) const
+    {
+        if (m_cut == Cut::TooLarge)
+            throw HttpError("the reply is larger than " + std::to_string(m_limits.maxBytes) + " bytes");
+        if (m_cut == Cut::Deadline)
+            throw HttpError("the transfer took longer than " + secondsText(m_limits.deadline) + " s");
+        // Qt ends a transfer whose timeout passed as if it had been aborted.
+        if (m_reply->error() == QNetworkReply::OperationCanceledError && !disconnected)
+            throw HttpError(timeoutText(m_transferTimeout));
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (m_reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+            throw HttpError(failureText(m_reply.data()));
+        if (!isWholeBody(m_reply.data(), status, m_body.size(), m_limits.announcedLengthOnly))
+            throw HttpError("the server did not announce the body's length: it may have been cut short");
+        return m_body;
+    }
+
+    HttpClient& m_client;
+    const HttpTransferLimits m_limits;
+    const std::chrono::milliseconds m_transferTimeout;
+    QPointer<QObject> m_context;
+    std::function<void(const HttpResult&)> m_done;
+    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> m_reply;
+    QTimer m_deadline;
+    QByteArray m_body;
+    Cut m_cut = Cut::None;
+    bool m_begun = false;
+    bool m_ended = false;
+};
+
+void HttpClient::get(const QUrl& url, const HttpTransferLimits& limits, QObject* context,
+                     std::function<void(const HttpResult&)> done)
+{
+    if (isHttpUrl(url)) {
+        new HttpTransfer(*this, url, limits, context, std::move(done));
+        return;
+    }
+    HttpResult result;
+    result.error = std::make_exception_ptr(HttpError("not an http or https address: " + url.toString().toStdString()));
+    QMetaObject::invokeMethod(context, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+}
+
+QByteArray HttpClient::get(const QUrl& url, const HttpTransferLimits& limits)
+{
+    std::optional<HttpResult> result;
+    QEventLoop loop;
+    get(url, limits, &loop, [&](const HttpResult& outcome) {
+        result = outcome;
+        loop.quit();
+    });
+    loop.exec();
+    // The loop also ends when the application quits; the transfer ends with
+    // the client.
+    if (!result)
+        throw HttpError("the transfer was ended as the program quit");
+    return result->value();
 }
 
 void HttpClient::disconnect()

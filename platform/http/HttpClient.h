@@ -1,8 +1,8 @@
 #pragma once
-// A blocking HTTP GET for window programs. Get() waits in a nested event loop,
-// so the windows keep repainting and answering clicks during a transfer, and a
-// click handler may call disconnect() to end it. Only http and https; https
-// checks certificates. Redirects are not followed: only a 2xx reply succeeds.
+// HTTP GET for window programs. A request starts and returns at once; its
+// result comes back from the event loop, so the windows keep repainting and
+// answering clicks during a transfer, and a click handler may call
+// disconnect() to end it. Only http and https; https checks certificates. Redirects are not followed: only a 2xx reply succeeds.
 // A transfer that receives nothing for the transfer timeout fails, so a
 // server that accepts and then stays silent cannot hold it for ever; one
 // whose body grows past its byte limit, or that outlasts its deadline, fails
@@ -14,6 +14,7 @@
 // certificates in it are trusted for https in addition to the system's; a
 // file that cannot be read or holds no certificate is ignored with a warning.
 
+#include "HttpResult.h"
 #include "HttpTransferLimits.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@
 #include <QSslConfiguration>
 
 #include <chrono>
+#include <functional>
 
 class QNetworkReply;
 class QUrl;
@@ -39,10 +41,19 @@ public:
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
     std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
 
+    // Starts a GET and returns at once. done runs once, later, from the event
+    // loop of context's thread, with the whole body of a 2xx reply within
+    // limits or the HttpError why not; it does not run when context is gone
+    // by then.
+    void get(const QUrl& url, const HttpTransferLimits& limits, QObject* context,
+             std::function<void(const HttpResult&)> done);
+
     // The whole body of a 2xx reply, within limits; throws HttpError otherwise.
+    // Waits in an event loop of its own: for callers with nothing to resume
+    // afterwards (the player's banner list and feedback).
     QByteArray get(const QUrl& url, const HttpTransferLimits& limits = {});
 
-    // Ends every transfer in progress; each Get() then throws. Later
+    // Ends every transfer in progress; each fails with an HttpError. Later
     // transfers open new connections and work normally.
     void disconnect();
 
@@ -54,6 +65,8 @@ Q_SIGNALS:
     void workEnd();
 
 private:
+    friend class HttpTransfer;
+
     QNetworkAccessManager m_manager;
     QSslConfiguration m_sslConfiguration; // read at construction
     QList<QNetworkReply*> m_active;

@@ -10,22 +10,48 @@
 
 namespace {
 
-QByteArray getBody(HttpClient& http, const QString& url, const HttpTransferLimits& limits)
+QUrl addressOf(const QString& url)
 {
-    return http.get(QUrl(url, QUrl::TolerantMode), limits);
+    return QUrl(url, QUrl::TolerantMode);
+}
+
+void saveBody(const QByteArray& body, const std::filesystem::path& path)
+{
+    if (!replaceFileAtomically(path, std::string_view(body.constData(), static_cast<std::size_t>(body.size()))))
+        throw FileCreateError(path);
 }
 
 } // namespace
 
 std::string fetchText(HttpClient& http, const QString& url, const HttpTransferLimits& limits)
 {
-    return getBody(http, url, limits).toStdString();
+    return http.get(addressOf(url), limits).toStdString();
+}
+
+void fetchText(HttpClient& http, const QString& url, const HttpTransferLimits& limits, QObject* context,
+               std::function<void(const HttpResult&)> done)
+{
+    http.get(addressOf(url), limits, context, std::move(done));
 }
 
 void fetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path,
                  const HttpTransferLimits& limits)
 {
-    const QByteArray body = getBody(http, url, limits);
-    if (!replaceFileAtomically(path, std::string_view(body.constData(), static_cast<std::size_t>(body.size()))))
-        throw FileCreateError(path);
+    saveBody(http.get(addressOf(url), limits), path);
+}
+
+void fetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path,
+                 const HttpTransferLimits& limits, QObject* context, std::function<void(std::exception_ptr)> done)
+{
+    http.get(addressOf(url), limits, context, [path, done = std::move(done)](const HttpResult& result) {
+        std::exception_ptr error = result.error;
+        if (!error) {
+            try {
+                saveBody(result.body, path);
+            } catch (const FileCreateError&) {
+                error = std::current_exception();
+            }
+        }
+        done(error);
+    });
 }

@@ -1,5 +1,6 @@
 #include "CloseRequestClient.h"
 #include "CloseRequestServer.h"
+#include "WaitFor.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +9,17 @@
 namespace {
 
 const QString title = QStringLiteral("关闭请求测试窗口");
+
+// Sends the requests, then runs the event loop until the client is done.
+void requestCloseAndWait(CloseRequestClient& client)
+{
+    bool handled = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&client, &CloseRequestClient::allHandled, [&] { handled = true; });
+    client.requestCloseAll();
+    EXPECT_TRUE(waitFor([&] { return handled; }));
+    QObject::disconnect(connection);
+}
 
 } // namespace
 
@@ -29,12 +41,12 @@ TEST(CloseRequest, ClientFindsTheWindowAndWaitsUntilTheRequestIsHandled)
     EXPECT_FALSE(CloseRequestClient(QStringLiteral("another title")).anyRunning());
 
     // The window refuses to close (a failed save): a second request runs it again.
-    client.requestCloseAll();
+    requestCloseAndWait(client);
     EXPECT_EQ(1, handled);
     EXPECT_TRUE(client.anyRunning());
 
     stayOpen = false;
-    client.requestCloseAll();
+    requestCloseAndWait(client);
     EXPECT_EQ(2, handled);
     EXPECT_FALSE(client.anyRunning());
 }
@@ -46,7 +58,7 @@ TEST(CloseRequest, AbortedClientSendsNothing)
     ASSERT_TRUE(server.listen());
     CloseRequestClient client(title);
     client.abort();
-    client.requestCloseAll();
+    requestCloseAndWait(client);
     EXPECT_EQ(0, handled);
 }
 

@@ -48,6 +48,15 @@ bool waitUntil(const std::function<bool()>& condition)
     return true;
 }
 
+// Sends the close request by hand and waits until it is handled.
+void requestClose(CloseRequestClient& players)
+{
+    bool handled = false;
+    QObject::connect(&players, &CloseRequestClient::allHandled, [&] { handled = true; });
+    players.requestCloseAll();
+    EXPECT_TRUE(waitUntil([&] { return handled; }));
+}
+
 int runningCount()
 {
     return static_cast<int>(playerClient().runningWindows().size());
@@ -66,7 +75,7 @@ protected:
     {
         // Whatever a failed test left running: ask first, then end it.
         CloseRequestClient players = playerClient();
-        players.requestCloseAll();
+        requestClose(players);
         for (const QString& socket : players.runningWindows()) {
             const qint64 pid = QFileInfo(socket).fileName().section(QLatin1Char('-'), -1).toLongLong();
             if (pid > 0)
@@ -119,14 +128,14 @@ TEST_F(PlayerLinkTest, ClosePlayerClosesEveryRunningPlayerWhichSavesOnTheWay)
     ASSERT_TRUE(waitUntil([] { return runningCount() == 2; }));
     ASSERT_FALSE(fs::exists(appFolder / "Ondalo.ini"));
 
-    UpdaterWindow& form = show();
-    form.closePlayer();
+    PlayerLink link(appFolder.path());
+    EXPECT_TRUE(closePlayers(link));
     EXPECT_EQ(0, runningCount());
     // The players ran their closing sequence: the settings they keep are there.
     for (const fs::path& folder : {appFolder.path(), copy.path()})
         EXPECT_NE("", ProfileFile(folder / "Ondalo.ini").readString("mainForm", "max", "")) << folder;
 
-    form.closePlayer(); // none running: returns at once
+    EXPECT_TRUE(closePlayers(link)) << "none running";
     EXPECT_EQ(0, runningCount());
 }
 
@@ -134,17 +143,10 @@ TEST_F(PlayerLinkTest, ClosePlayerReturnsAtOnceAfterAnAbort)
 {
     startPlayerByHand();
     ASSERT_TRUE(waitUntil([] { return runningCount() == 1; }));
-    UpdaterWindow& form = show();
-    dialogs.answer({MessageResult::Yes});
+    PlayerLink link(appFolder.path());
 
-    form.runJob([&] {
-        named<QPushButton>(form, "startButton")->setEnabled(false);
-        named<QPushButton>(form, "cancelButton")->setEnabled(true);
-        QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton);
-        ASSERT_TRUE(form.aborted());
-        form.closePlayer();
-        EXPECT_EQ(1, runningCount()) << "the player was left alone";
-    });
+    EXPECT_FALSE(closePlayers(link, true));
+    EXPECT_EQ(1, runningCount()) << "the player was left alone";
     EXPECT_FALSE(fs::exists(appFolder / "Ondalo.ini"));
 }
 
@@ -160,7 +162,7 @@ TEST_F(PlayerLinkTest, ImportClosesTheRunningPlayerFirstAndStartsItAgain)
     UpdaterWindow& form = show({QStringLiteral("import")});
     dialogs.answerFile(QString::fromStdString(file.string()));
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ(QStringList{QString::fromUtf8("更新成功！")}, dialogs.askedTexts());
     EXPECT_EQ(QString::fromUtf8("更新完毕"), named<QLabel>(form, "statusLabel")->text());
@@ -170,7 +172,8 @@ TEST_F(PlayerLinkTest, ImportClosesTheRunningPlayerFirstAndStartsItAgain)
     ASSERT_TRUE(waitUntil([&] { return runningCount() == 1 && playerClient().runningWindows() != playerBefore; }));
 
     // It loaded the merged tree; its own save on closing keeps the new nodes.
-    playerClient().requestCloseAll();
+    CloseRequestClient players = playerClient();
+    requestClose(players);
     ASSERT_TRUE(waitUntil([] { return runningCount() == 0; }));
     TreeItems expected = catalogue;
     expected.push_back({1, gb("0/新组")});

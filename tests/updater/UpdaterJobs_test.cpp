@@ -1,7 +1,9 @@
 // The updater's jobs without a window: everything a job reports, in the
 // order the user sees it, which the window tests see only in part (the last
-// status, the texts asked).
+// status, the texts asked); and that a job waits in no event loop of its
+// own, so an abort ends any wait at once.
 
+#include "CloseRequestChannel.h"
 #include "Gb18030Codec.h"
 #include "HttpClient.h"
 #include "LoopbackHttpServer.h"
@@ -11,8 +13,13 @@
 #include "StationDataUpdate.h"
 #include "StationImport.h"
 #include "TempDir.h"
+#include "WaitFor.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,13 +37,25 @@ std::string gb(const char* utf8)
     return Gb18030Codec::fromUnicode(text(utf8));
 }
 
-// Writes down what a job reports; answers its questions from a script.
+int loopLevel()
+{
+    return static_cast<int>(QThread::currentThread()->loopLevel());
+}
+
+// Writes down what a job reports, and the deepest event loop it reported
+// from; answers its questions from a script.
 class RecordingHost : public UpdaterJobHost {
 public:
     QStringList log;
     std::deque<bool> answers;
+    bool abortedByUser = false;
+    int deepestLoop = 0;
 
-    void showStatus(const QString& status) override { log << text("status: ") + status; }
+    void showStatus(const QString& status) override
+    {
+        deepestLoop = std::max(deepestLoop, loopLevel());
+        log << text("status: ") + status;
+    }
     void clearTransferSize() override {}
     void showProgress(int, int) override {}
     void setRunning(bool running, bool abortable) override
@@ -52,7 +71,7 @@ public:
             answers.pop_front();
         return yes;
     }
-    bool aborted() const override { return false; }
+    bool aborted() const override { return abortedByUser; }
     void finish() override { log << text("finish"); }
 };
 
@@ -65,11 +84,32 @@ protected:
     }
     void serve(const QByteArray& name, HttpReply reply) { server.route("/d/" + name, std::move(reply)); }
 
+    // Runs job from the test's event loop, which stands for the window's,
+    // until it ends.
+    void runToEnd(UpdaterJob& job)
+    {
+        bool ended = false;
+        job.start(&loop, [&](std::exception_ptr error) {
+            ended = true;
+            EXPECT_FALSE(error);
+        });
+        ASSERT_TRUE(waitFor([&] { return ended; }, 30000));
+    }
+
+    // What the window does when the user confirms an abort.
+    void abort(UpdaterJob& job)
+    {
+        host.abortedByUser = true;
+        http.disconnect();
+        job.abort();
+    }
+
     TempDir folder;
     LoopbackHttpServer server;
     HttpClient http;
     PlayerLink player{folder.path()}; // no player program there: none is started
     RecordingHost host;
+    QObject loop; // context of what the test runs from its event loop
 };
 
 } // namespace
@@ -81,7 +121,8 @@ TEST_F(UpdaterJobTest, OnlineUpdateThatInstallsPartReportsEachStepThenWhatFailed
     serve("2002-06-01.txt", HttpReply::ok(QByteArray::fromStdString(gb("全球电台\r\n\tG\r\n\t\tA,g,s\r\n"))));
     serve("2002-07-01.txt", HttpReply::withStatus(500, "Internal Server Error"));
 
-    StationDataUpdate(context()).run();
+    StationDataUpdate job(context());
+    runToEnd(job);
 
     EXPECT_EQ((QStringList{text("running, abortable"), text("status: 正在获取电台更新信息......"),
                            text("status: 正在下载数据......"), text("status: 正在更新数据......"),
@@ -121,7 +162,8 @@ TEST_F(UpdaterJobTest, UpgradeAsksAfterAFailedInstallAndTheAnswerDecidesTheRest)
         host.log.clear();
         host.answers = {c.answer};
 
-        ProgramUpgrade(context(), codeRule, false).run();
+        ProgramUpgrade job(context(), codeRule, false);
+        runToEnd(job);
 
         EXPECT_EQ(begin + c.end, host.log);
         EXPECT_EQ(c.readme != nullptr, std::filesystem::exists(folder / "readme.txt"));
@@ -135,10 +177,70 @@ TEST_F(UpdaterJobTest, ImportTellsOfSuccessBeforeTheWindowIdlesAndCloses)
 {
     writeBytes(folder / "stations.txt", gb("全球电台\r\n\tG\r\n\t\tA,g,s\r\n"));
 
-    StationImport(context()).run(folder / "stations.txt");
+    StationImport job(context(), folder / "stations.txt");
+    runToEnd(job);
 
     EXPECT_EQ((QStringList{text("running"), text("status: 更新完毕"), text("tell: 更新成功！"), text("idle"),
                            text("finish")}),
               host.log);
     EXPECT_TRUE(std::filesystem::exists(folder / "dttree.dat"));
+}
+
+TEST_F(UpdaterJobTest, AJobWaitingOnAStalledServerOrASilentPlayerEndsAtOnceWhenAborted)
+{
+    writeBytes(folder / "stations.txt", gb("全球电台\r\n\tG\r\n\t\tA,g,s\r\n"));
+    HttpReply stalled = HttpReply::ok("2002-06-01\r\n2002-07-01\r\n");
+    stalled.how = HttpReply::Delivery::Stalled;
+    serve("newdata.inf", stalled);
+    // A player that takes the close request and never answers it.
+    QLocalServer silentPlayer;
+    ASSERT_TRUE(silentPlayer.listen(CloseRequestChannel::socketPath(QString::fromUtf8(PlayerTitle), 1)));
+    int closeRequests = 0;
+    std::function<void()> onCloseRequest;
+    QObject::connect(&silentPlayer, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* socket = silentPlayer.nextPendingConnection())
+            QObject::connect(socket, &QLocalSocket::readyRead, [&, socket] {
+                if (socket->readAll() == CloseRequestChannel::Request) {
+                    ++closeRequests;
+                    onCloseRequest();
+                }
+            });
+    });
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<UpdaterJob>()> make;
+        QStringList log;
+    } cases[] = {
+        {"the online update, waiting for the index",
+         [&] { return std::make_unique<StationDataUpdate>(context()); },
+         {text("running, abortable"), text("status: 正在获取电台更新信息......"),
+          text("status: 获取信息出错，更新数据失败！"), text("idle")}},
+        {"the import, waiting for the player",
+         [&] { return std::make_unique<StationImport>(context(), folder / "stations.txt"); },
+         {text("running"), text("status: 更新出错"), text("idle")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = {};
+        const std::unique_ptr<UpdaterJob> job = c.make();
+        // Aborted from the event loop once the job waits, as a click would be.
+        int loopWhileWaiting = -1;
+        const auto abortWhenWaiting = [&] {
+            loopWhileWaiting = loopLevel();
+            QTimer::singleShot(0, &loop, [&] { abort(*job); });
+        };
+        const QMetaObject::Connection requested =
+            QObject::connect(&server, &LoopbackHttpServer::requestSeen, &loop, abortWhenWaiting);
+        onCloseRequest = abortWhenWaiting;
+
+        runToEnd(*job);
+
+        QObject::disconnect(requested);
+        EXPECT_EQ(c.log, host.log);
+        EXPECT_EQ(0, loopWhileWaiting) << "the job waited in an event loop of its own";
+        EXPECT_EQ(0, host.deepestLoop);
+        EXPECT_FALSE(std::filesystem::exists(folder / "dttree.dat"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "dtlb.dat"));
+    }
+    EXPECT_EQ(1, closeRequests) << "the import asked the player once";
 }

@@ -35,7 +35,7 @@ TEST_F(DataJobTest, OnlineUpdateFetchesTheNewerFilesAndInstallsTheGreatestVersio
             conversionSteps << qMakePair(value, named<QProgressBar>(form, "progressBar")->maximum());
     });
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2002-06-01.txt", "2002-07-15.txt"}), requested());
     EXPECT_EQ("2002-07-15", installedVersion());
@@ -63,7 +63,7 @@ TEST_F(DataJobTest, AFailedFileIsFetchedAgainByTheNextUpdate)
     serve("2001-03-02%20.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tS,g,s"})));
     UpdaterWindow& form = showOnline();
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2001-03-02%20.txt", "2002-01-01.txt"}), requested());
     // The settings file keeps no trailing blank.
@@ -78,7 +78,7 @@ TEST_F(DataJobTest, AFailedFileIsFetchedAgainByTheNextUpdate)
     dialogs.clearAsked();
 
     serve("2002-01-01.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tT,g,s"})));
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ((QList<QByteArray>{"newdata.inf", "2001-03-02%20.txt", "2002-01-01.txt", "newdata.inf",
                                  "2001-03-02%20.txt", "2002-01-01.txt"}),
@@ -135,7 +135,7 @@ TEST_F(DataJobTest, FilesAfterAFailedOneAreInstalledAndTheVersionStopsBeforeIt)
         serve(c.failingName, c.failing);
         UpdaterWindow& form = showOnline();
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         // Qt asks once more, by itself, for a body whose connection closed
         // early; a request repeated at once is the same request.
@@ -167,7 +167,7 @@ TEST_F(DataJobTest, StationNamesHoldingHtmlWordsAreData)
     serve("2002-06-01.txt", HttpReply::ok(stationText({"全球电台", "\tHTML", "\t\tRadiohead FM,g,s", "\t\tSomebody,g,s"})));
     UpdaterWindow& form = showOnline();
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ("2002-06-01", installedVersion());
     EXPECT_EQ((std::vector<std::string>{"Radiohead FM", "Somebody"}), recordNames());
@@ -232,7 +232,7 @@ TEST_F(DataJobTest, OnlineUpdateThatEndsWithoutConverting)
         UpdaterWindow& form = showOnline();
         useSmallLimits(form);
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(c.requested, requested());
         expectFailedWith(form, c.status);
@@ -246,7 +246,7 @@ TEST_F(DataJobTest, OnlineUpdateWithoutAServerAsksForOne)
     writeSetting("SelectIndex", "5");
     UpdaterWindow& form = showOnline();
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     ASSERT_EQ(QStringList{text("请选择升级服务器")}, dialogs.askedTexts());
     EXPECT_EQ(text("云雀星智能升级程序"), dialogs.asked()[0].caption);
@@ -284,7 +284,7 @@ TEST_F(DataJobTest, AbortEndsTheOnlineUpdateAsAFailedDownload)
         dialogs.answer({MessageResult::Yes});
         onceTransferPasses(form, 4096, [&] { QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton); });
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
         EXPECT_EQ(c.requested, requested());
@@ -303,7 +303,7 @@ TEST_F(DataJobTest, FailedConversionLeavesTheTreeAndTheVersion)
     serve("2002-06-01.txt", HttpReply::ok(stationText({"全球电台", "\tG", "\t\tS,g,s"})));
     UpdaterWindow& form = showOnline();
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ(text("更新数据出错！"), named<QLabel>(form, "statusLabel")->text());
     EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
@@ -340,7 +340,7 @@ TEST_F(DataJobTest, ImportOfAFileThatIsRefused)
         UpdaterWindow& form = show({QStringLiteral("import")});
         dialogs.answerFile(QString::fromStdString(file.string()));
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(c.messages, dialogs.askedTexts());
         EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
@@ -353,7 +353,7 @@ TEST_F(DataJobTest, ImportOfAFileThatIsRefused)
 TEST_F(DataJobTest, ImportCancelledInTheDialogDoesNothing)
 {
     UpdaterWindow& form = show({QStringLiteral("import")});
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_EQ(QString(), named<QLabel>(form, "statusLabel")->text());
     EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
@@ -369,7 +369,7 @@ TEST_F(DataJobTest, ImportConvertsTheFileAndLeavesTheVersionAlone)
     UpdaterWindow& form = show({QStringLiteral("import")});
     dialogs.answerFile(QString::fromStdString(file.string()));
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ((std::vector<std::string>{gb("0/ 全球电台"), "\t0/G", "\t\t1/S", "\t\t1/Headline"}), treeLines());
     EXPECT_EQ((std::vector<std::string>{"S", "Headline"}), recordNames());
@@ -423,7 +423,7 @@ TEST_F(PlayerClosingJobTest, AbortWhileThePlayerIsAskedToCloseWritesNothing)
         });
         ASSERT_TRUE(player.listen());
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(1, requests);
         EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
@@ -454,7 +454,7 @@ TEST_F(PlayerClosingJobTest, APlayerThatRefusesToCloseIsAskedOnceAndTheJobWrites
         CloseRequestServer player(QString::fromUtf8(PlayerTitle), [&] { ++requests; });
         ASSERT_TRUE(player.listen());
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(1, requests);
         EXPECT_TRUE(dialogs.asked().empty());
@@ -481,11 +481,13 @@ TEST_F(UpdaterWindowTest, PlayerLinkCloseTellsAClosedPlayerFromARefusingOne)
         });
         ASSERT_TRUE(player.listen());
 
-        EXPECT_EQ(!refuses, PlayerLink(appFolder.path()).close([] { return false; }));
+        PlayerLink link(appFolder.path());
+        EXPECT_EQ(!refuses, closePlayers(link));
         EXPECT_EQ(1, requests);
         EXPECT_EQ(refuses, player.isListening());
     }
-    EXPECT_TRUE(PlayerLink(appFolder.path()).close([] { return false; })) << "none running";
+    PlayerLink link(appFolder.path());
+    EXPECT_TRUE(closePlayers(link)) << "none running";
 }
 
 TEST_F(DataJobTest, AbortDuringTheConversionLeavesTheStationFilesByteForByte)
@@ -505,7 +507,7 @@ TEST_F(DataJobTest, AbortDuringTheConversionLeavesTheStationFilesByteForByte)
     // Delivered only if the conversion lets events through.
     onceConversionPasses(form, 1000, [&] { QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton); });
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
     EXPECT_EQ(text("更新数据出错！"), named<QLabel>(form, "statusLabel")->text());
@@ -545,7 +547,7 @@ TEST_F(PlayerClosingJobTest, AStationFileThatIsALinkIsNotWrittenThrough)
         fs::create_symlink(outside / "victim", appFolder / c.name);
         UpdaterWindow& form = showJobThatClosesThePlayer(c.online);
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ(QStringList{text("%1 是指向别处的链接，电台数据没有更新，文件都保持原样。")

@@ -3,7 +3,13 @@
 #include "Gb18030Codec.h"
 #include "ProfileFile.h"
 
+#include "NamedChild.h"
+#include "WaitFor.h"
+
+#include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 std::string gb(const char* utf8)
 {
@@ -47,4 +53,19 @@ std::string UpdaterWindowTest::readSetting(const char* key) const
 bool UpdaterWindowTest::hasSetting(const char* key) const
 {
     return readSetting(key) != "<absent>";
+}
+
+void clickStart(UpdaterWindow& form)
+{
+    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&form] { return !form.jobRunning(); }, 60000)) << "the job did not end";
+}
+
+bool closePlayers(PlayerLink& link, bool aborted)
+{
+    QObject context;
+    std::optional<bool> closed;
+    link.close(&context, [aborted] { return aborted; }, [&closed](bool result) { closed = result; });
+    EXPECT_TRUE(waitFor([&closed] { return closed.has_value(); }, 60000)) << "no answer";
+    return closed.value_or(false);
 }

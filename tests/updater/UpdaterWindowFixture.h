@@ -31,5 +31,13 @@ protected:
     std::unique_ptr<UpdaterWindow> mainWindow;
 };
 
+// Clicks the start button, then runs the event loop until the job it
+// started has ended, as the program's own loop would.
+void clickStart(UpdaterWindow& form);
+
+// Asks every running player to close, as the jobs do, and runs the event
+// loop until the answer: whether none runs any more.
+bool closePlayers(PlayerLink& link, bool aborted = false);
+
 // Bytes of the data code page.
 std::string gb(const char* utf8);

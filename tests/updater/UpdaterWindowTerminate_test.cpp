@@ -67,7 +67,7 @@ TEST_F(DataJobTest, TerminateEndsTheJobWithoutAskingAndClosesTheWindowAfterIt)
             jobRanAtFinish = form.jobRunning();
         });
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_TRUE(dialogs.asked().empty());
         EXPECT_TRUE(form.aborted());

@@ -219,7 +219,7 @@ TEST_F(UpgradeJobTest, UpgradeCases)
         playerPointer = &player;
         ASSERT_TRUE(player.listen());
         UpdaterWindow& form = showUpgrade();
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(c.requested, requested());
         EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
@@ -274,7 +274,7 @@ TEST_F(UpgradeJobTest, AListThatDoesNotComeWholeIsAFailureNotUpToDate)
         UpdaterWindow& form = showUpgrade();
         useSmallLimits(form);
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(QList<QByteArray>{"update.inf"}, requested());
         EXPECT_EQ(text("获取升级信息失败，未能升级。"), named<QLabel>(form, "statusLabel")->text());
@@ -323,7 +323,7 @@ TEST_F(UpgradeJobTest, ADownloadThatDoesNotComeWholeInstallsNothing)
             UpdaterWindow& form = showUpgrade();
             useSmallLimits(form);
 
-            QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+            clickStart(form);
 
             EXPECT_EQ(text("下载文件出错，升级失败。"), named<QLabel>(form, "statusLabel")->text());
             EXPECT_EQ("player v1", readBytes(appFolder / "Ondalo"));
@@ -386,7 +386,7 @@ TEST_F(UpgradeJobTest, NothingIsWrittenOrDeletedThroughALinkedDownloadFolder)
         UpdaterWindow& form = showUpgrade();
         c.place(outside.path());
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ("the user's own file", readBytes(outside / "victim.txt"));
@@ -420,7 +420,7 @@ TEST_F(UpgradeJobTest, InstalledFilesAndTheWaitingUpdater)
     serveBody("docs/help.txt", "help");
     UpdaterWindow& form = showUpgrade();
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ(text("升级完成！"), named<QLabel>(form, "statusLabel")->text());
     EXPECT_EQ(program("player v2").toStdString(), readBytes(appFolder / "Ondalo"));
@@ -460,7 +460,7 @@ TEST_F(UpgradeJobTest, AListNamingAFileOutsideTheFolderIsRefusedWhole)
         serveBody("readme.txt", "r");
         UpdaterWindow& form = showUpgrade();
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(QList<QByteArray>{"update.inf"}, requested()) << "nothing downloaded";
         EXPECT_EQ(text("获取升级信息失败，未能升级。"), named<QLabel>(form, "statusLabel")->text());
@@ -516,7 +516,7 @@ TEST_F(UpgradeJobTest, CodeComesOnlyOverCheckedHttps)
         serveBody(c.name, body);
         UpdaterWindow& form = showUpgrade();
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
         if (c.installed) {
@@ -546,7 +546,7 @@ TEST_F(UpgradeJobTest, AbortDuringADownloadInstallsNothing)
     dialogs.answer({MessageResult::Yes});
     onceTransferPasses(form, 4096, [&] { QTest::mouseClick(named<QPushButton>(form, "cancelButton"), Qt::LeftButton); });
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ(QStringList{text("升级未完成，真的要中止吗？")}, dialogs.askedTexts());
     EXPECT_EQ((QList<QByteArray>{"update.inf", "readme.txt", "big.bin"}), requested());
@@ -588,7 +588,7 @@ TEST_F(UpgradeJobTest, ThePlayersFilesAreNotRewrittenWhileItRuns)
         });
         ASSERT_TRUE(player.listen());
 
-        QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+        clickStart(form);
 
         EXPECT_EQ(1, requests) << "asked once";
         QStringList asked{text("更新文件(Ondalo)出错，还继续吗？"), text("更新文件(dtlb.dat)出错，还继续吗？")};
@@ -615,7 +615,7 @@ TEST_F(UpgradeJobTest, WithoutAServerAsksForOne)
     writeSetting("SelectIndex", "5");
     UpdaterWindow& form = showUpgrade();
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     EXPECT_EQ(QStringList{text("请选择升级服务器")}, dialogs.askedTexts());
     EXPECT_TRUE(requested().isEmpty());
@@ -630,7 +630,7 @@ TEST_F(UpgradeJobTest, AnInstallForEveryUserIsLeftToThePackageManager)
     serve("update.inf", HttpReply::ok("Ondalo=9.0\r\nreadme.txt=9.0\r\n"));
     UpdaterWindow& form = showUpgrade();
 
-    QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
+    clickStart(form);
 
     const QString said = text("本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。");
     EXPECT_TRUE(requested().isEmpty()) << "not even the list is fetched";
