@@ -2,13 +2,12 @@
 
 #include "AtomicReplace.h"
 #include "FileErrors.h"
+#include "WholeFile.h"
 
 #include "FieldScrambler.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -215,13 +214,7 @@ bool StationRecordFile::prior()
 
 std::string readRecordFileBytes(const std::filesystem::path& recordFile)
 {
-    std::ifstream in(recordFile, std::ios::binary);
-    if (!in)
-        throw FileOpenError(recordFile);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw FileOpenError(recordFile);
-    return bytes;
+    return readWholeFile(recordFile);
 }
 
 std::filesystem::path appendRecordsAtomically(const std::filesystem::path& recordFile, std::string content,
