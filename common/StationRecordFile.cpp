@@ -181,35 +181,20 @@ std::int64_t StationRecordFile::recordCount() const
     return size() / recordSize();
 }
 
-std::int64_t StationRecordFile::recNo() const
+int StationRecordFile::readRecordAt(std::int64_t number, StationRecord& rec)
 {
-    return position() / recordSize() + 1;
+    if (number < 0 || number >= recordCount())
+        return 0;
+    seek(number * recordSize());
+    return readRecord(rec);
 }
 
-void StationRecordFile::first()
+int StationRecordFile::writeRecordAt(std::int64_t number, const StationRecord& rec)
 {
-    seek(0);
-}
-
-void StationRecordFile::last()
-{
-    seek(size() - recordSize());
-}
-
-bool StationRecordFile::next()
-{
-    if ((position() + recordSize()) / recordSize() == recordCount())
-        return false;
-    seek(position() + recordSize());
-    return true;
-}
-
-bool StationRecordFile::prior()
-{
-    if (position() - recordSize() < 0)
-        return false;
-    seek(position() - recordSize());
-    return true;
+    if (number < 0 || number >= recordCount())
+        return 0;
+    seek(number * recordSize());
+    return writeRecord(rec);
 }
 
 std::string readRecordFileBytes(const std::filesystem::path& recordFile)
