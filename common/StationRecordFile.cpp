@@ -2,13 +2,12 @@
 
 #include "AtomicReplace.h"
 #include "FileErrors.h"
+#include "WholeFile.h"
 
 #include "FieldScrambler.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -182,46 +181,25 @@ std::int64_t StationRecordFile::recordCount() const
     return size() / recordSize();
 }
 
-std::int64_t StationRecordFile::recNo() const
+int StationRecordFile::readRecordAt(std::int64_t number, StationRecord& rec)
 {
-    return position() / recordSize() + 1;
+    if (number < 0 || number >= recordCount())
+        return 0;
+    seek(number * recordSize());
+    return readRecord(rec);
 }
 
-void StationRecordFile::first()
+int StationRecordFile::writeRecordAt(std::int64_t number, const StationRecord& rec)
 {
-    seek(0);
-}
-
-void StationRecordFile::last()
-{
-    seek(size() - recordSize());
-}
-
-bool StationRecordFile::next()
-{
-    if ((position() + recordSize()) / recordSize() == recordCount())
-        return false;
-    seek(position() + recordSize());
-    return true;
-}
-
-bool StationRecordFile::prior()
-{
-    if (position() - recordSize() < 0)
-        return false;
-    seek(position() - recordSize());
-    return true;
+    if (number < 0 || number >= recordCount())
+        return 0;
+    seek(number * recordSize());
+    return writeRecord(rec);
 }
 
 std::string readRecordFileBytes(const std::filesystem::path& recordFile)
 {
-    std::ifstream in(recordFile, std::ios::binary);
-    if (!in)
-        throw FileOpenError(recordFile);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw FileOpenError(recordFile);
-    return bytes;
+    return readWholeFile(recordFile);
 }
 
 std::filesystem::path appendRecordsAtomically(const std::filesystem::path& recordFile, std::string content,

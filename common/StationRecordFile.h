@@ -59,6 +59,13 @@ public:
     const std::filesystem::path& keptTail() const { return m_keptTail; }
     // Reads at the position and moves back, whatever was read.
     int readRecord(StationRecord& rec);
+    // Reads or writes whole record number (0-based) and leaves the position
+    // there, so that writeRecord stores the record back. 0 and nothing done
+    // for a number that is not a whole record's (a record cut short at the
+    // end is never reached). writeRecordAt throws FileWriteError as
+    // writeRecord does.
+    int readRecordAt(std::int64_t number, StationRecord& rec);
+    int writeRecordAt(std::int64_t number, const StationRecord& rec);
     // recordSize() when found (positioned at the record), 0 when not
     // (position restored). Exact bytes; the first match in file order wins.
     int findByName(std::string_view name, StationRecord& rec);
@@ -74,12 +81,10 @@ public:
     std::vector<std::string> readNameFields(std::int64_t first, std::int64_t count);
 
     std::int64_t recordCount() const;
-    std::int64_t recNo() const;
-    void first();
-    void last();
-    bool next();
-    bool prior();
 
+    // The byte position that readRecord and writeRecord use: findByName
+    // leaves it at the record found; the station editor moves it to the end
+    // to add a record there.
     std::int64_t position() const { return m_file.position(); }
     void seek(std::int64_t position) { m_file.seek(position); }
     std::int64_t size() const { return m_file.size(); }

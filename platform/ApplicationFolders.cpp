@@ -2,13 +2,13 @@
 
 #include "AtomicReplace.h"
 #include "FileErrors.h"
+#include "WholeFile.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -20,22 +20,11 @@ bool mayWriteIn(const fs::path& folder)
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string readWholeFile(const fs::path& path, bool& ok)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ok = in.good() || in.eof();
-    return content;
-}
-
 // Written under a temporary name, then linked to its own name, which fails
 // rather than replaces when the user made that file meanwhile.
 void copyWithoutReplacing(const fs::path& from, const fs::path& to)
 {
-    bool readOk = false;
-    const std::string content = readWholeFile(from, readOk);
-    if (!readOk)
-        throw FileOpenError(from);
+    const std::string content = readWholeFile(from);
     const fs::path work = to.string() + std::string(SaveFileMarker) + "seed" + std::to_string(::getpid());
     {
         std::ofstream out(work, std::ios::binary | std::ios::trunc);

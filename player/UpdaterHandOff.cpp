@@ -1,28 +1,14 @@
 #include "UpdaterHandOff.h"
 
 #include "AtomicReplace.h"
+#include "FileErrors.h"
+#include "LogCategories.h"
 #include "ProfileBatch.h"
 #include "SettingsKeys.h"
 #include "Shell.h"
+#include "WholeFile.h"
 
 #include <QFile>
-
-#include <fstream>
-#include <sstream>
-
-namespace {
-
-bool readWholeFile(const std::filesystem::path& path, std::string& content)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!in || !(bytes << in.rdbuf()))
-        return false;
-    content = bytes.str();
-    return !in.bad();
-}
-
-} // namespace
 
 UpdaterHandOff::UpdaterHandOff(ApplicationFolders folders, Shell& shell)
     : m_folders(std::move(folders)), m_shell(shell)
@@ -44,9 +30,15 @@ void UpdaterHandOff::installWaitingUpdater()
         return;
     // Replaced in one step: a running updater keeps its old file, and a
     // failure leaves the installed updater whole.
-    std::string content;
-    if (!readWholeFile(waiting, content) || !replaceFileAtomically(m_folders.programFolder / Settings::UpdaterFile, content, true))
+    const std::filesystem::path installed = m_folders.programFolder / Settings::UpdaterFile;
+    try {
+        if (!replaceFileAtomically(installed, readWholeFile(waiting), true))
+            throw FileCreateError(installed);
+    } catch (const std::runtime_error& failure) {
+        // Kept for a later try; the log says why it did not go in now.
+        qCWarning(playerLog, "the waiting updater stays waiting: %s", failure.what());
         return;
+    }
     std::filesystem::remove(waiting, error);
     ProfileBatch versions(settings);
     versions.writeString(Settings::Update, Settings::WaitingUpdaterVersion, "");

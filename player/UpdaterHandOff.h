@@ -15,8 +15,9 @@ public:
 
     // Installs temp/update when the settings name its version: the copy
     // replaces the updater in one step, the waiting version is cleared and
-    // becomes the installed one. Any other failure leaves everything as it
-    // was for a later try; a refused settings write throws SettingsWriteError.
+    // becomes the installed one. A copy that cannot be read or put in place
+    // leaves everything as it was for a later try, the cause in the log; a
+    // refused settings write throws SettingsWriteError.
     void installWaitingUpdater();
 
     // Installs a waiting copy first, then starts the updater with mode as its

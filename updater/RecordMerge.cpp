@@ -13,18 +13,15 @@ void mergeRecords(StationRecordFile& source, StationRecordFile& target)
     if (count == 0)
         return;
     RecordNameIndex names(target);
-    source.first();
     for (std::int64_t i = 0; i < count; ++i) {
         StationRecord rec;
-        source.readRecord(rec);
+        source.readRecordAt(i, rec);
         if (const std::optional<std::int64_t> found = names.find(rec.name)) {
-            target.seek(*found * target.recordSize());
-            target.writeRecord(rec);
+            target.writeRecordAt(*found, rec);
         } else {
             target.appendRecord(rec);
             names.appended(rec);
         }
-        source.next();
     }
 }
 

@@ -37,8 +37,9 @@ void RecordNameIndex::update()
 
 void RecordNameIndex::appended(const StationRecord& rec)
 {
-    const std::int64_t step = m_records.recordSize();
-    if (m_records.position() != (m_indexed + 1) * step) {
+    // Appended right after the records indexed so far, or the file changed
+    // otherwise: then read what is new.
+    if (m_records.recordCount() != m_indexed + 1) {
         update();
         return;
     }

@@ -67,9 +67,8 @@ StationRecord storeStationLine(std::string_view line, StationRecordFile& records
 {
     StationRecord rec = parseStationLine(line);
     if (const std::optional<std::int64_t> number = names.find(rec.name)) {
-        records.seek(*number * records.recordSize());
         StationRecord found;
-        records.readRecord(found);
+        records.readRecordAt(*number, found);
         if (rec.playUrl.empty())
             rec.playUrl = found.playUrl;
         if (rec.playBillUrl.empty())

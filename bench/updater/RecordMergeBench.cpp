@@ -57,16 +57,14 @@ const MergeFiles& files()
 void mergeByScanning(StationRecordFile& source, StationRecordFile& target)
 {
     const std::int64_t count = source.recordCount();
-    source.first();
     for (std::int64_t i = 0; i < count; ++i) {
         StationRecord rec;
-        source.readRecord(rec);
+        source.readRecordAt(i, rec);
         StationRecord found;
         if (target.findByName(rec.name, found) != 0)
             target.writeRecord(rec);
         else
             target.appendRecord(rec);
-        source.next();
     }
 }
 

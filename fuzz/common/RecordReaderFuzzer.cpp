@@ -1,5 +1,5 @@
-// The record file as found on disk: any bytes, any length. Reading, walking
-// and searching it must never fail, and must agree with a plain reading of
+// The record file as found on disk: any bytes, any length. Reading it by
+// record number and searching it must never fail, and must agree with a plain reading of
 // the same bytes record by record.
 
 #include "FuzzSupport.h"
@@ -79,48 +79,26 @@ void checkSearch(StationRecordFile& stream, std::string_view file, std::string_v
     }
 }
 
-// From the first record with Next, from the last with Prior: every whole
-// record is visited once and reads as its bytes unpack.
-void checkWalks(StationRecordFile& stream, std::string_view file)
+// Every whole record reads at its number as its bytes unpack, and leaves
+// the position there; no other number reads anything, even over a broken tail.
+void checkReadsByNumber(StationRecordFile& stream, std::string_view file)
 {
     const auto count = static_cast<std::int64_t>(file.size() / RecordSize);
     FUZZ_REQUIRE(stream.recordCount() == count);
     FUZZ_REQUIRE(stream.size() == static_cast<std::int64_t>(file.size()));
     StationRecord rec;
-    if (count == 0) {
-        // Nothing to check on a file without a whole record but that it holds.
-        stream.last();
-        stream.readRecord(rec);
-        stream.prior();
-        return;
+    for (std::int64_t i = 0; i < count; ++i) {
+        FUZZ_REQUIRE(stream.readRecordAt(i, rec) == RecordLayout::Size);
+        FUZZ_REQUIRE(stream.position() == i * RecordLayout::Size);
+        FUZZ_REQUIRE(rec == unpackRecord(recordAt(file, static_cast<std::size_t>(i))));
     }
-
-    stream.first();
-    std::int64_t visited = 0;
-    do {
-        FUZZ_REQUIRE(visited < count);
-        FUZZ_REQUIRE(stream.recNo() == visited + 1);
-        FUZZ_REQUIRE(stream.readRecord(rec) == RecordLayout::Size);
-        FUZZ_REQUIRE(rec == unpackRecord(recordAt(file, static_cast<std::size_t>(visited))));
-        ++visited;
-    } while (stream.next());
-    FUZZ_REQUIRE(visited == count);
-
-    // Last is one record size before the end, even after a broken tail.
-    stream.last();
-    const std::int64_t last = static_cast<std::int64_t>(file.size() - RecordSize);
-    FUZZ_REQUIRE(stream.position() == last);
-    std::int64_t steps = 0;
-    do {
-        FUZZ_REQUIRE(steps < count);
-        const auto at = static_cast<std::size_t>(stream.position());
-        FUZZ_REQUIRE(stream.readRecord(rec) == RecordLayout::Size);
-        FUZZ_REQUIRE(rec == unpackRecord(file.substr(at, RecordSize)));
-        FUZZ_REQUIRE(stream.position() == static_cast<std::int64_t>(at));
-        ++steps;
-    } while (stream.prior());
-    FUZZ_REQUIRE(steps == count);
-    FUZZ_REQUIRE(stream.position() == last % static_cast<std::int64_t>(RecordSize));
+    const StationRecord last = rec;
+    const std::int64_t at = stream.position();
+    for (const std::int64_t outside : {std::int64_t{-1}, count, count + 1}) {
+        FUZZ_REQUIRE(stream.readRecordAt(outside, rec) == 0);
+        FUZZ_REQUIRE(rec == last);
+        FUZZ_REQUIRE(stream.position() == at);
+    }
 }
 
 // Names to look for: those of the first records (found unless an earlier
@@ -187,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeScratchFile(file);
     {
         StationRecordFile stream(scratchFilePath(), StationRecordFile::Mode::ReadOnly);
-        checkWalks(stream, file);
+        checkReadsByNumber(stream, file);
         for (const std::string& name : namesToSearch(file))
             checkSearch(stream, file, name);
     }

@@ -1,14 +1,16 @@
 #include "PlaylistParser.h"
 
 #include "Gb18030Codec.h"
+#include "PlaylistLines.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -283,41 +285,34 @@ bool looksLikeWebPage(const QString& text)
     return pattern.match(QStringView(text).left(PageProbe)).hasMatch();
 }
 
-// The lines after an INI section header such as "[playlist]", wherever the
-// header is: servers put stray text or blank lines before it. Nothing
-// when no line is that header.
-std::optional<QStringList> sectionLines(const QStringList& lines, const QString& header)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].trimmed().compare(header, Qt::CaseInsensitive) == 0)
-            return lines.mid(i + 1);
-    return std::nullopt;
-}
+using Lines = std::vector<std::string_view>;
 
-// "Key<n>=value" lines of an INI-style list ([playlist] or [Reference]),
-// in the order of n.
-QList<QUrl> parseNumberedKeys(const QStringList& lines, const QString& key, const QUrl& base)
+// The addresses of entries read by the shared line reader, in their order.
+QList<QUrl> addresses(const std::vector<PlaylistLines::Entry>& found, const QUrl& base)
 {
-    std::multimap<int, QString> numbered;
-    const QRegularExpression pattern(QStringLiteral("^%1(\\d+)\\s*=(.*)$").arg(key),
-                                     QRegularExpression::CaseInsensitiveOption);
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = pattern.match(line.trimmed());
-        if (match.hasMatch())
-            numbered.emplace(match.captured(1).toInt(), match.captured(2));
-    }
     QList<QUrl> entries;
-    for (const auto& [number, value] : numbered)
-        addEntry(entries, value, base);
+    for (const PlaylistLines::Entry& entry : found)
+        addEntry(entries, QString::fromUtf8(entry.address.data(), static_cast<qsizetype>(entry.address.size())), base);
     return entries;
 }
 
-// A .pls whose "[playlist]" header got lost still names its entries "File1=".
-bool hasNumberedFiles(const QStringList& lines)
+// An INI-style list ([playlist] or [Reference]): its "Key<n>=" entries up to
+// the next section, wherever its header is (servers put stray text or blank
+// lines before it). Nothing when no line is that header.
+std::optional<QList<QUrl>> sectionEntries(const Lines& lines, std::string_view header, std::string_view key,
+                                          const QUrl& base)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*File\\d+\\s*="),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return std::any_of(lines.begin(), lines.end(), [](const QString& line) { return pattern.match(line).hasMatch(); });
+    const std::optional<std::size_t> found = PlaylistLines::findSection(lines, header);
+    if (!found)
+        return std::nullopt;
+    return addresses(PlaylistLines::numberedEntries(lines, *found + 1, key), base);
+}
+
+// A .pls whose "[playlist]" header got lost still names its entries "File1=".
+bool hasNumberedFiles(const Lines& lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [](std::string_view line) { return PlaylistLines::keyNumber(line, "File").has_value(); });
 }
 
 // <ref href> and <entryref href> in document order; commented-out ones are
@@ -367,18 +362,10 @@ QList<QUrl> parseXspf(const QString& text, const QUrl& base)
 
 // Plain .m3u and .ram: one address a line; "#" starts a comment and
 // "--stop--" ends a RealAudio list.
-QList<QUrl> parseLines(const QStringList& lines, const QUrl& base)
+QList<QUrl> parseLines(Lines lines, const QUrl& base)
 {
-    QList<QUrl> entries;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line == QStringLiteral("--stop--"))
-            break;
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        addEntry(entries, line, base);
-    }
-    return entries;
+    lines.erase(std::find(lines.begin(), lines.end(), std::string_view("--stop--")), lines.end());
+    return addresses(PlaylistLines::m3uEntries(lines), base);
 }
 
 } // namespace
@@ -400,16 +387,18 @@ PlaylistParser::Result PlaylistParser::parse(const QByteArray& body, const QUrl&
     if (!decoded)
         return {};
     const QString& text = *decoded;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    // The line reader works on bytes: the text goes to it as UTF-8.
+    const QByteArray utf8 = text.toUtf8();
+    const Lines lines = PlaylistLines::split(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 
     if (looksLikeWebPage(text))
         return {Kind::WebPage, {}};
     if (text.contains(QStringLiteral("#EXT-X-")))
         return {Kind::Hls, {}};
-    if (const auto section = sectionLines(lines, QStringLiteral("[playlist]")))
-        return {Kind::Entries, parseNumberedKeys(*section, QStringLiteral("File"), base)};
-    if (const auto section = sectionLines(lines, QStringLiteral("[Reference]")))
-        return {Kind::Entries, parseNumberedKeys(*section, QStringLiteral("Ref"), base)};
+    if (auto entries = sectionEntries(lines, "[playlist]", "File", base))
+        return {Kind::Entries, std::move(*entries)};
+    if (auto entries = sectionEntries(lines, "[Reference]", "Ref", base))
+        return {Kind::Entries, std::move(*entries)};
 
     const bool markup = text.trimmed().startsWith(QLatin1Char('<'));
     const QString root = markup ? rootElement(text) : QString();
@@ -420,6 +409,6 @@ PlaylistParser::Result PlaylistParser::parse(const QByteArray& body, const QUrl&
     if (markup)
         return {}; // some other XML: let playbin say what it is
     if (hasNumberedFiles(lines))
-        return {Kind::Entries, parseNumberedKeys(lines, QStringLiteral("File"), base)};
+        return {Kind::Entries, addresses(PlaylistLines::numberedEntries(lines, 0), base)};
     return {Kind::Entries, parseLines(lines, base)};
 }

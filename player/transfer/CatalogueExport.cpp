@@ -38,9 +38,8 @@ public:
         const std::optional<std::int64_t> number = m_names->find(name);
         if (!number)
             return std::nullopt;
-        m_records->seek(*number * m_records->recordSize());
         StationRecord found;
-        m_records->readRecord(found);
+        m_records->readRecordAt(*number, found);
         return found;
     }
 

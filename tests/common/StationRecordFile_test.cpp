@@ -63,9 +63,8 @@ TEST_F(StationRecordFileTest, TextsAreCutToTheirFields)
     for (const Case& c : cases) {
         StationRecordFile stream(filePath(), Mode::Create);
         stream.appendRecord({std::string(c.nameLength, 'n'), std::string(c.urlLength, 'u'), -1, std::string(c.urlLength, 'b')});
-        stream.first();
         StationRecord back;
-        ASSERT_EQ(247, stream.readRecord(back));
+        ASSERT_EQ(247, stream.readRecordAt(0, back));
         EXPECT_EQ(std::string(c.storedName, 'n'), back.name) << c.nameLength;
         EXPECT_EQ(std::string(c.storedUrl, 'u'), back.playUrl);
         EXPECT_EQ(std::string(c.storedUrl, 'b'), back.playBillUrl);
@@ -107,7 +106,7 @@ TEST_F(StationRecordFileTest, FindByNameTakesTheFirstExactMatch)
         stream.seek(2 * 247);
         StationRecord rec;
         EXPECT_EQ(c.result, stream.findByName(c.name, rec)) << c.name;
-        EXPECT_EQ(c.recNo, stream.recNo()) << c.name;
+        EXPECT_EQ(c.recNo, stream.position() / 247 + 1) << c.name;
         if (c.result) {
             EXPECT_EQ(c.name, rec.name);
         }
@@ -136,24 +135,33 @@ TEST_F(StationRecordFileTest, EmptyFileHasNoRecordsAndFindsNothing)
     EXPECT_EQ(0, stream.findByName("kept", rec));
     EXPECT_EQ("kept", rec.name);
     EXPECT_EQ(0, stream.readRecord(rec));
-    EXPECT_FALSE(stream.prior());
+    EXPECT_EQ(0, stream.readRecordAt(0, rec));
+    EXPECT_EQ("kept", rec.name);
 }
 
-TEST_F(StationRecordFileTest, NextAndPriorStopAtBothEnds)
+TEST_F(StationRecordFileTest, ReadsAndWritesByRecordNumberWithinTheFile)
 {
     fill({"one", "two", "three"});
-    StationRecordFile stream(filePath(), Mode::ReadOnly);
-    stream.last();
-    EXPECT_EQ(3, stream.recNo());
-    EXPECT_FALSE(stream.next());
-    EXPECT_EQ(3, stream.recNo());
-    EXPECT_TRUE(stream.prior());
-    EXPECT_TRUE(stream.prior());
-    EXPECT_EQ(1, stream.recNo());
-    EXPECT_FALSE(stream.prior());
-    EXPECT_EQ(1, stream.recNo());
-    EXPECT_TRUE(stream.next());
-    EXPECT_EQ(2, stream.recNo());
+    StationRecordFile stream(filePath(), Mode::ReadWrite);
+    const struct {
+        std::int64_t number;
+        int result;
+        const char* name; // read there, "-" when nothing is
+    } cases[] = {{0, 247, "one"}, {2, 247, "three"}, {1, 247, "two"}, {3, 0, "-"}, {-1, 0, "-"}, {1 << 30, 0, "-"}};
+    for (const auto& c : cases) {
+        stream.seek(247);
+        StationRecord rec = station("-");
+        EXPECT_EQ(c.result, stream.readRecordAt(c.number, rec)) << c.number;
+        EXPECT_EQ(c.name, rec.name) << c.number;
+        EXPECT_EQ(c.result ? c.number * 247 : 247, stream.position()) << c.number << ": there, or unmoved";
+        EXPECT_EQ(c.result, stream.writeRecordAt(c.number, station("new"))) << c.number;
+    }
+    EXPECT_EQ(3 * 247, stream.size()) << "nothing written outside the records";
+    for (std::int64_t i = 0; i < 3; ++i) {
+        StationRecord rec;
+        EXPECT_EQ(247, stream.readRecordAt(i, rec));
+        EXPECT_EQ(station("new"), rec) << i;
+    }
 }
 
 TEST_F(StationRecordFileTest, PartialTrailingRecordIsNeitherCountedNorReached)
@@ -162,11 +170,10 @@ TEST_F(StationRecordFileTest, PartialTrailingRecordIsNeitherCountedNorReached)
     writeBytes(filePath(), readBytes(filePath()) + std::string(100, 'x'));
     StationRecordFile stream(filePath(), Mode::ReadOnly);
     EXPECT_EQ(2, stream.recordCount());
-    stream.first();
-    EXPECT_TRUE(stream.next());
-    EXPECT_FALSE(stream.next());
-    EXPECT_EQ(2, stream.recNo());
     StationRecord rec;
+    EXPECT_EQ(247, stream.readRecordAt(1, rec));
+    EXPECT_EQ(0, stream.readRecordAt(2, rec));
+    EXPECT_EQ("two", rec.name);
     EXPECT_EQ(0, stream.findByName(std::string(40, 'x'), rec));
 }
 
@@ -211,10 +218,10 @@ TEST_F(StationRecordFileTest, WriteAndReadKeepThePosition)
     StationRecordFile stream(filePath(), Mode::ReadWrite);
     stream.seek(247);
     EXPECT_EQ(247, stream.writeRecord(station("TWO", "rtsp://x/y.rm", 1)));
-    EXPECT_EQ(2, stream.recNo());
+    EXPECT_EQ(247, stream.position());
     StationRecord rec;
     EXPECT_EQ(247, stream.readRecord(rec));
-    EXPECT_EQ(2, stream.recNo());
+    EXPECT_EQ(247, stream.position());
     EXPECT_EQ(station("TWO", "rtsp://x/y.rm", 1), rec);
     EXPECT_EQ(3, stream.recordCount());
 }
@@ -223,14 +230,14 @@ TEST_F(StationRecordFileTest, AppendLeavesThePositionAtTheEnd)
 {
     fill({"one", "two"});
     StationRecordFile stream(filePath(), Mode::ReadWrite);
-    stream.first();
+    stream.seek(0);
     EXPECT_EQ(247, stream.appendRecord(station("three")));
     EXPECT_EQ(3, stream.recordCount());
-    EXPECT_EQ(stream.recordCount() + 1, stream.recNo());
+    EXPECT_EQ(stream.recordCount() * 247, stream.position());
     StationRecord rec;
     EXPECT_EQ(0, stream.readRecord(rec)); // nothing to read at the end
     EXPECT_EQ(247, stream.findByName("three", rec));
-    EXPECT_EQ(3, stream.recNo());
+    EXPECT_EQ(2 * 247, stream.position());
 }
 
 TEST_F(StationRecordFileTest, HeldFileCannotBeOpenedAgain)

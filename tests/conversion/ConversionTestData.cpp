@@ -46,9 +46,8 @@ std::vector<StationRecord> readRecords(const std::filesystem::path& path)
     std::vector<StationRecord> records;
     StationRecordFile stream(path, StationRecordFile::Mode::ReadOnly);
     for (std::int64_t i = 0; i < stream.recordCount(); ++i) {
-        stream.seek(i * stream.recordSize());
         StationRecord rec;
-        stream.readRecord(rec);
+        stream.readRecordAt(i, rec);
         records.push_back(rec);
     }
     return records;

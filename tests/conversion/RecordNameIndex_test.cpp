@@ -23,7 +23,7 @@ std::optional<std::int64_t> searched(StationRecordFile& records, const std::stri
     StationRecord found;
     if (records.findByName(name, found) == 0)
         return std::nullopt;
-    return records.recNo() - 1;
+    return records.position() / RecordLayout::Size;
 }
 
 } // namespace

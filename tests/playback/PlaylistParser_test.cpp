@@ -34,6 +34,8 @@ TEST(PlaylistParser, ReadsEveryKindOfList)
         {"pls, in the order of the numbers",
          "[playlist]\nNumberOfEntries=2\nFile2=http://b.cn/2\nTitle1=One\nFile1=http://a.cn/1\nVersion=2\n",
          Kind::Entries, {"http://a.cn/1", "http://b.cn/2"}},
+        {"pls up to the next section", "[playlist]\nFile1=http://a.cn/1\n[other]\nFile2=http://b.cn/2\n",
+         Kind::Entries, {"http://a.cn/1"}},
         {"pls with other letter case and CRLF", "[Playlist]\r\nfile1 = http://a.cn/1 \r\n", Kind::Entries,
          {"http://a.cn/1"}},
         {"plain m3u with comments and a relative entry",

@@ -45,8 +45,7 @@ protected:
         StationRecordFile records(appPath("dtlb.dat"), StationRecordFile::Mode::ReadOnly);
         for (std::int64_t i = 0; i < records.recordCount(); ++i) {
             StationRecord rec;
-            records.seek(i * 247);
-            records.readRecord(rec);
+            records.readRecordAt(i, rec);
             all.push_back(rec);
         }
         return all;

@@ -51,8 +51,7 @@ public:
         StationRecordFile file(catalogue.recordFile(), StationRecordFile::Mode::ReadOnly);
         for (std::int64_t i = 0; i < file.recordCount(); ++i) {
             StationRecord rec;
-            file.seek(i * file.recordSize());
-            file.readRecord(rec);
+            file.readRecordAt(i, rec);
             all.push_back(rec);
         }
         return all;

@@ -127,9 +127,9 @@ std::vector<std::string> DataJobTest::recordNames() const
 {
     std::vector<std::string> names;
     StationRecordFile records(appFolder / "dtlb.dat", StationRecordFile::Mode::ReadOnly);
-    for (bool more = records.recordCount() > 0; more; more = records.next()) {
+    for (std::int64_t i = 0; i < records.recordCount(); ++i) {
         StationRecord rec;
-        records.readRecord(rec);
+        records.readRecordAt(i, rec);
         names.push_back(rec.name);
     }
     return names;

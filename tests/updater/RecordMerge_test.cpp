@@ -23,9 +23,9 @@ std::vector<StationRecord> readRecords(const fs::path& path)
 {
     std::vector<StationRecord> records;
     StationRecordFile file(path, StationRecordFile::Mode::ReadOnly);
-    for (bool more = file.recordCount() > 0; more; more = file.next()) {
+    for (std::int64_t i = 0; i < file.recordCount(); ++i) {
         StationRecord rec;
-        file.readRecord(rec);
+        file.readRecordAt(i, rec);
         records.push_back(rec);
     }
     return records;

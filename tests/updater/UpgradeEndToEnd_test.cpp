@@ -37,9 +37,9 @@ std::vector<std::string> recordNames(const fs::path& path)
 {
     std::vector<std::string> names;
     StationRecordFile records(path, StationRecordFile::Mode::ReadOnly);
-    for (bool more = records.recordCount() > 0; more; more = records.next()) {
+    for (std::int64_t i = 0; i < records.recordCount(); ++i) {
         StationRecord record;
-        records.readRecord(record);
+        records.readRecordAt(i, record);
         names.push_back(record.name);
     }
     return names;
