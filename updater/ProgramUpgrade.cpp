@@ -8,6 +8,7 @@
 #include "SettingsKeys.h"
 #include "StationConversion.h"
 #include "TextLines.h"
+#include "WholeFile.h"
 
 #include <QFile>
 
@@ -287,7 +288,7 @@ void ProgramUpgrade::installFile(const UpgradeEntry& entry, Next next)
         }
         if (entry.name == UpgradeFile::Tree) {
             // An unreadable download ends the job with the error box.
-            next(mergeTreeFile(m_dataDir, splitLines(readTextFile(downloaded))));
+            next(mergeTreeFile(m_dataDir, splitLines(readWholeFile(downloaded))));
             return;
         }
         if (entry.name == UpgradeFile::Records) {
@@ -302,7 +303,7 @@ bool ProgramUpgrade::replaceFile(const UpgradeEntry& entry, const std::filesyste
                                  const std::filesystem::path& target)
 {
     try {
-        const std::string bytes = readTextFile(downloaded);
+        const std::string bytes = readWholeFile(downloaded);
         std::error_code error;
         std::filesystem::create_directories(target.parent_path(), error);
         return !error && replaceFileAtomically(target, bytes, entry.name == UpgradeFile::Player);

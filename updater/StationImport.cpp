@@ -3,6 +3,7 @@
 #include "StationConversion.h"
 #include "StationText.h"
 #include "TextLines.h"
+#include "WholeFile.h"
 
 #include <stdexcept>
 
@@ -22,7 +23,7 @@ void StationImport::run()
     m_host.setRunning(true, false);
     std::vector<std::string> lines;
     try {
-        lines = splitLines(readTextFile(m_stationTextFile));
+        lines = splitLines(readWholeFile(m_stationTextFile));
         if (lines.empty())
             throw std::runtime_error("empty station text");
     } catch (const std::exception&) {

@@ -10,9 +10,6 @@
 
 #include <QFile>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 const char* const StationFileRefusedText =
@@ -134,11 +131,3 @@ void UpdaterJob::showMessage(const char* text)
     m_host.tell(tr(text));
 }
 
-std::string UpdaterJob::readTextFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf()) || in.bad())
-        throw FileOpenError(path);
-    return text.str();
-}

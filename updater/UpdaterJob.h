@@ -88,9 +88,6 @@ protected:
     void endJobWith(const char* status);
     void showMessage(const char* text);
 
-    // The whole file; throws FileOpenError.
-    static std::string readTextFile(const std::filesystem::path& path);
-
     UpdaterJobContext m_context;
     UpdaterJobHost& m_host;
     const std::filesystem::path& m_dataDir;

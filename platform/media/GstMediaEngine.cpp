@@ -238,7 +238,7 @@ void GstMediaEngine::startPipeline(const QUrl& url)
     m_http = HttpOutcome::NotHttp;
     m_httpStatus = 0;
     m_pipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), makeAudioSink(), gain(), this,
-                                                  [this](GstMessage* message) { onMessage(message); });
+                                                  [this](GstMessage* message) { onMessage(message); }, m_httpSession);
     const quint64 generation = m_generation;
     setState(State::Connecting);
     if (generation != m_generation)

@@ -5,6 +5,7 @@
 
 #include "GstErrorMap.h"
 #include "GstHandles.h"
+#include "HttpSourceSession.h"
 #include "MediaEngine.h"
 #include "PlaylistFetcher.h"
 
@@ -106,6 +107,8 @@ private:
     int m_addressesTried = 0;
     QSet<QUrl> m_listsRead;
     PlaylistFetcher m_fetcher;
+    // Before the pipeline, so that it goes after it.
+    std::shared_ptr<HttpSourceSession> m_httpSession = std::make_shared<HttpSourceSession>();
     std::unique_ptr<PlaybinPipeline> m_pipeline;
 
     quint64 m_generation = 0; // bumped whenever the pipeline goes or changes

@@ -15,6 +15,7 @@ struct PlaybinPipeline::Relay {
     QObject* receiver = nullptr;
     PlaybinPipeline::MessageHandler onMessage;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    std::shared_ptr<HttpSourceSession> httpSession; // set before the first message, then only read
 };
 
 namespace {
@@ -42,7 +43,8 @@ bool isWanted(GstMessage* message, GstElement* playbin)
 } // namespace
 
 PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume,
-                                 QObject* receiver, MessageHandler onMessage)
+                                 QObject* receiver, MessageHandler onMessage,
+                                 std::shared_ptr<HttpSourceSession> httpSession)
     : m_playbin(adoptElement(gst_element_factory_make("playbin", nullptr)))
     , m_relay(std::make_shared<Relay>())
 {
@@ -60,6 +62,7 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
     m_relay->playbin = m_playbin.get();
     m_relay->receiver = receiver;
     m_relay->onMessage = std::move(onMessage);
+    m_relay->httpSession = std::move(httpSession);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
     gst_bus_set_sync_handler(bus.get(), busSyncCallback, new std::shared_ptr<Relay>(m_relay),
                              [](gpointer data) { delete static_cast<std::shared_ptr<Relay>*>(data); });
@@ -148,6 +151,8 @@ GstBusSyncReply PlaybinPipeline::busSyncCallback(GstBus*, GstMessage* message, g
     // (the HTTP source's session thread would free the source it runs for).
     GstMessagePtr held(message);
     Relay& relay = **static_cast<std::shared_ptr<Relay>*>(data);
+    if (relay.httpSession && relay.httpSession->handle(message))
+        return GST_BUS_DROP;
     std::lock_guard<std::mutex> guard(relay.lock);
     if (relay.open && isWanted(message, relay.playbin)) {
         QMetaObject::invokeMethod(

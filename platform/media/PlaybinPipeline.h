@@ -5,6 +5,7 @@
 // it at any time, from inside its own message handler too.
 
 #include "GstHandles.h"
+#include "HttpSourceSession.h"
 
 #include <QString>
 
@@ -19,9 +20,11 @@ public:
 
     // audioSink may be null (the system's default output); the pipeline
     // takes it over. onMessage runs in receiver's thread, through its event
-    // queue; receiver must outlive the pipeline.
+    // queue; receiver must outlive the pipeline. httpSession, when given, is
+    // the HTTP session the pipeline's HTTP sources share with the owner's
+    // other pipelines.
     PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume, QObject* receiver,
-                    MessageHandler onMessage);
+                    MessageHandler onMessage, std::shared_ptr<HttpSourceSession> httpSession = {});
     ~PlaybinPipeline();
     PlaybinPipeline(const PlaybinPipeline&) = delete;
     PlaybinPipeline& operator=(const PlaybinPipeline&) = delete;

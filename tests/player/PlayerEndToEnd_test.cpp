@@ -2,6 +2,7 @@
 // updater closes it, and ended the way a logout ends it.
 
 #include "ChineseInterface.h"
+#include "CloseAllAndWait.h"
 #include "CloseRequestClient.h"
 #include "Gb18030Codec.h"
 #include "ProfileFile.h"
@@ -87,9 +88,9 @@ protected:
 TEST_F(PlayerEndToEnd, CloseRequestRunsTheClosingSequenceAndEndsTheProgram)
 {
     startPlayer();
-    closeClient.requestCloseAll();
+    ASSERT_TRUE(closeAllAndWait(closeClient));
     EXPECT_FALSE(closeClient.anyRunning());
-    ASSERT_TRUE(player.waitForFinished(30000));
+    ASSERT_TRUE(waitFor([this] { return player.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(QProcess::NormalExit, player.exitStatus());
     EXPECT_EQ(0, player.exitCode());
     expectSavedAsClosingSaves();
@@ -121,8 +122,8 @@ TEST_F(PlayerEndToEnd, StartInstallsTheUpdaterThatWaitsInTempAndItRuns)
     writeBytes(appFolder / "Ondalo.ini", "[update]\r\nupdate=1.020401\r\n");
 
     startPlayer();
-    closeClient.requestCloseAll();
-    ASSERT_TRUE(player.waitForFinished(30000));
+    ASSERT_TRUE(closeAllAndWait(closeClient));
+    ASSERT_TRUE(waitFor([this] { return player.state() == QProcess::NotRunning; }, 30000));
 
     EXPECT_EQ(newUpdater, readBytes(appFolder / "update"));
     EXPECT_FALSE(std::filesystem::exists(appFolder / "temp" / "update"));
@@ -148,8 +149,8 @@ TEST_F(PlayerEndToEnd, ALaterStartHandsItsAddressToTheRunningPlayerAndEnds)
     EXPECT_EQ(0, later.exitCode()) << later.readAllStandardError().toStdString();
     EXPECT_EQ(treeText, readBytes(appFolder / "dttree.dat")) << "the later start wrote nothing";
 
-    closeClient.requestCloseAll();
-    ASSERT_TRUE(player.waitForFinished(30000));
+    ASSERT_TRUE(closeAllAndWait(closeClient));
+    ASSERT_TRUE(waitFor([this] { return player.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(0, player.exitCode());
     expectSavedAsClosingSaves();
     const ProfileFile ini(appFolder / "Ondalo.ini");
@@ -162,8 +163,8 @@ TEST_F(PlayerEndToEnd, APlayerThatWasKilledLeavesNothingThatStopsTheNext)
     player.kill(); // SIGKILL: its sockets stay behind
     ASSERT_TRUE(player.waitForFinished(30000));
     startPlayer();
-    closeClient.requestCloseAll();
-    ASSERT_TRUE(player.waitForFinished(30000));
+    ASSERT_TRUE(closeAllAndWait(closeClient));
+    ASSERT_TRUE(waitFor([this] { return player.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(0, player.exitCode());
     expectSavedAsClosingSaves();
 }

@@ -6,6 +6,7 @@
 #include "NamedChild.h"
 
 #include "ChineseInterface.h"
+#include "CloseAllAndWait.h"
 #include "CloseRequestClient.h"
 #include "PlayerLink.h"
 #include "ProfileFile.h"
@@ -51,10 +52,7 @@ bool waitUntil(const std::function<bool()>& condition)
 // Sends the close request by hand and waits until it is handled.
 void requestClose(CloseRequestClient& players)
 {
-    bool handled = false;
-    QObject::connect(&players, &CloseRequestClient::allHandled, [&] { handled = true; });
-    players.requestCloseAll();
-    EXPECT_TRUE(waitUntil([&] { return handled; }));
+    EXPECT_TRUE(closeAllAndWait(players));
 }
 
 int runningCount()

@@ -2,6 +2,7 @@
 // desktop widget ends it; and without any session bus, where it runs as
 // before.
 
+#include "CloseAllAndWait.h"
 #include "CloseRequestClient.h"
 #include "Gb18030Codec.h"
 #include "MprisProperties.h"
@@ -106,8 +107,8 @@ TEST_F(MprisEndToEnd, WithoutASessionBusThePlayerRunsAsBefore)
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
     startPlayer(QString());
     ASSERT_TRUE(waitUntil([&] { return closeClient.anyRunning(); })) << "the player never finished starting";
-    closeClient.requestCloseAll();
-    ASSERT_TRUE(player.waitForFinished(30000));
+    ASSERT_TRUE(closeAllAndWait(closeClient));
+    ASSERT_TRUE(waitFor([this] { return player.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(QProcess::NormalExit, player.exitStatus());
     EXPECT_EQ(0, player.exitCode());
     EXPECT_EQ(263, ProfileFile(appFolder / "Ondalo.ini").readInteger("mainForm", "Width", 0));
