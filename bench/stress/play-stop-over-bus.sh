@@ -36,11 +36,22 @@ until dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /or
 done
 
 player_call() {
-    dbus-send --session --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 "org.mpris.MediaPlayer2.Player.$1" "${@:2}"
+    dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+        "org.mpris.MediaPlayer2.Player.$1" "${@:2}"
 }
 
+playback_status() {
+    dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+        org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:PlaybackStatus |
+        sed -n 's/.*string "\(.*\)".*/\1/p'
+}
+
+# Method calls without waiting for their answers, as media keys send them
+# (dbus-send's default would be a signal, which the player rightly ignores).
 player_call OpenUri "string:$stream_url"
 sleep 2
+status=$(playback_status)
+[ "$status" = Playing ] || { echo "the stream does not play before the pairs ($status)" >&2; exit 1; }
 for pair in $(seq "$pairs"); do
     player_call Play
     if [ $((pair % 2)) -eq 0 ]; then sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"; fi

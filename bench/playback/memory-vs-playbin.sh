@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Peak memory while playing, against its floor: the built player playing the
+# loopback radio's endless MP3 stream (opened over the media-control bus)
+# and `gst-launch-1.0 playbin` on the same stream, each for SECONDS, each to
+# the same private PulseAudio null sink. Prints both peaks (VmHWM), their
+# ratio, and the player's largest mappings (pmap) for where the rest goes.
+#
+#   bench/playback/memory-vs-playbin.sh [build/app] [seconds]
+#
+# Not part of the tests. Needs pulseaudio, gst-launch-1.0, dbus-run-session
+# and the built player and loopback_radio (./build.sh bench builds both).
+set -euo pipefail
+
+if [ -z "${ONDALO_MEMORY_BUS:-}" ]; then
+    ONDALO_MEMORY_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+app_build=${1:-build/app}
+seconds=${2:-20}
+radio_program=$(realpath "$app_build/../bench/loopback_radio")
+source "$(dirname "$0")/../support/player-folder.sh"
+prepare_player_folder "$app_build"
+# The shipped catalogue and files beside it, as a user's folder has them.
+cp "$app_build"/{dttree.dat,dtlb.dat,default.gif,ondhelp.html} "$work/"
+
+# A sound server of our own, so that both play to the same null sink.
+mkdir -p "$runtime/pulse"
+XDG_RUNTIME_DIR=$runtime pulseaudio -n -L module-null-sink -L module-native-protocol-unix \
+    --exit-idle-time=-1 --daemonize=yes >/dev/null 2>&1
+export PULSE_SERVER=unix:$runtime/pulse/native
+
+coproc radio { exec "$radio_program"; }
+read -r stream_url <&"${radio[0]}"
+trap 'kill "$radio_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true;
+      XDG_RUNTIME_DIR=$runtime pulseaudio --kill 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+
+peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+
+"$work/Ondalo" >"$work/player.log" 2>&1 &
+player=$!
+wait_until_listening "$player"
+until dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+        org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; do sleep 0.05; done
+idle_kib=$(peak_kib "$player")
+dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Player.OpenUri "string:$stream_url" >/dev/null
+sleep "$seconds"
+status=$(dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+    org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:PlaybackStatus |
+    sed -n 's/.*string "\(.*\)".*/\1/p')
+if [ "$status" != Playing ]; then
+    echo "the player is not playing ($status):" >&2
+    cat "$work/player.log" >&2
+    exit 1
+fi
+player_kib=$(peak_kib "$player")
+largest=$(pmap -x "$player" | sort -k3 -n -r | awk 'NR > 1 && NR <= 11 { printf "  %8d KiB  %s\n", $3, $NF }')
+kill -9 "$player"
+wait "$player" 2>/dev/null || true
+
+gst-launch-1.0 -q playbin uri="$stream_url" >/dev/null 2>&1 &
+floor=$!
+sleep "$seconds"
+floor_kib=$(peak_kib "$floor")
+kill "$floor"
+
+echo "player: idle peak $idle_kib KiB, peak while playing $player_kib KiB"
+echo "gst-launch-1.0 playbin: peak while playing $floor_kib KiB"
+awk -v p="$player_kib" -v f="$floor_kib" 'BEGIN { printf "ratio player / playbin: %.2f\n", p / f }'
+echo "the player's largest mappings by resident size:"
+echo "$largest"
