@@ -8,7 +8,13 @@
 
 namespace {
 
-const QString title = QStringLiteral("关闭请求测试窗口");
+// A title of its own for each test: ctest runs the tests side by side in one
+// runtime folder, and a client asks every window with its title.
+QString testTitle()
+{
+    return QStringLiteral("关闭请求测试窗口 ")
+        + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
 
 // Sends the requests, then runs the event loop until the client is done.
 void requestCloseAndWait(CloseRequestClient& client)
@@ -27,6 +33,7 @@ TEST(CloseRequest, ClientFindsTheWindowAndWaitsUntilTheRequestIsHandled)
 {
     int handled = 0;
     bool stayOpen = true;
+    const QString title = testTitle();
     CloseRequestServer* serverPointer = nullptr;
     CloseRequestServer server(title, [&] {
         ++handled;
@@ -54,6 +61,7 @@ TEST(CloseRequest, ClientFindsTheWindowAndWaitsUntilTheRequestIsHandled)
 TEST(CloseRequest, AbortedClientSendsNothing)
 {
     int handled = 0;
+    const QString title = testTitle();
     CloseRequestServer server(title, [&] { ++handled; });
     ASSERT_TRUE(server.listen());
     CloseRequestClient client(title);
