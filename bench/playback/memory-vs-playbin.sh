@@ -11,14 +11,12 @@
 # and the built player and loopback_radio (./build.sh bench builds both).
 set -euo pipefail
 
-if [ -z "${ONDALO_MEMORY_BUS:-}" ]; then
-    ONDALO_MEMORY_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+source "$(dirname "$0")/../support/player-folder.sh"
+run_on_private_bus "$@"
 
 app_build=${1:-build/app}
 seconds=${2:-20}
 radio_program=$(realpath "$app_build/../bench/loopback_radio")
-source "$(dirname "$0")/../support/player-folder.sh"
 prepare_player_folder "$app_build"
 # The shipped catalogue and files beside it, as a user's folder has them.
 cp "$app_build"/{dttree.dat,dtlb.dat,default.gif,ondhelp.html} "$work/"
@@ -39,15 +37,11 @@ peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 "$work/Ondalo" >"$work/player.log" 2>&1 &
 player=$!
 wait_until_listening "$player"
-until dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
-        org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; do sleep 0.05; done
+wait_for_media_controls "$player"
 idle_kib=$(peak_kib "$player")
-dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
-    org.mpris.MediaPlayer2.Player.OpenUri "string:$stream_url" >/dev/null
+media_call OpenUri "string:$stream_url"
 sleep "$seconds"
-status=$(dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
-    org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:PlaybackStatus |
-    sed -n 's/.*string "\(.*\)".*/\1/p')
+status=$(playback_status)
 if [ "$status" != Playing ]; then
     echo "the player is not playing ($status):" >&2
     cat "$work/player.log" >&2

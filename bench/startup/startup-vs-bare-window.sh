@@ -14,15 +14,13 @@
 # ./build.sh bench.
 set -euo pipefail
 
-if [ -z "${ONDALO_STARTUP_BUS:-}" ]; then
-    ONDALO_STARTUP_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+source "$(dirname "$0")/../support/player-folder.sh"
+run_on_private_bus "$@"
 
 app_build=${1:-build/app}
 runs=${2:-5}
 bench_dir=$(realpath "$app_build/../bench")
 export QT_QPA_PLATFORM=xcb
-source "$(dirname "$0")/../support/player-folder.sh"
 prepare_player_folder "$app_build"
 
 number_file=$work/display

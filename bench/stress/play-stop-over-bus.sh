@@ -11,15 +11,12 @@
 # loopback_radio (./build.sh bench builds both), dbus-run-session.
 set -euo pipefail
 
-# A private session bus, so that no other player on the machine answers.
-if [ -z "${ONDALO_STRESS_BUS:-}" ]; then
-    ONDALO_STRESS_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+source "$(dirname "$0")/../support/player-folder.sh"
+run_on_private_bus "$@"
 
 app_build=${1:-build/app}
 pairs=${2:-1000}
 radio_program=$(realpath "$app_build/../bench/loopback_radio")
-source "$(dirname "$0")/../support/player-folder.sh"
 prepare_player_folder "$app_build"
 
 coproc radio { exec "$radio_program"; }
@@ -29,33 +26,16 @@ trap 'kill "$radio_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/n
 "$work/Ondalo" >/dev/null 2>&1 &
 pid=$!
 wait_until_listening "$pid"
-until dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
-        org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null || { echo "the player ended before its bus name came" >&2; exit 1; }
-    sleep 0.05
-done
+wait_for_media_controls "$pid"
 
-player_call() {
-    dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
-        "org.mpris.MediaPlayer2.Player.$1" "${@:2}"
-}
-
-playback_status() {
-    dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
-        org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:PlaybackStatus |
-        sed -n 's/.*string "\(.*\)".*/\1/p'
-}
-
-# Method calls without waiting for their answers, as media keys send them
-# (dbus-send's default would be a signal, which the player rightly ignores).
-player_call OpenUri "string:$stream_url"
+media_call OpenUri "string:$stream_url"
 sleep 2
 status=$(playback_status)
 [ "$status" = Playing ] || { echo "the stream does not play before the pairs ($status)" >&2; exit 1; }
 for pair in $(seq "$pairs"); do
-    player_call Play
+    media_call Play
     if [ $((pair % 2)) -eq 0 ]; then sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"; fi
-    player_call Stop
+    media_call Stop
     if ! kill -0 "$pid" 2>/dev/null; then
         wait "$pid" && status=0 || status=$?
         echo "the player ended after $pair pairs (status $status)" >&2

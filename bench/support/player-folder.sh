@@ -39,3 +39,32 @@ wait_until_listening() {
         sleep 0.005
     done
 }
+
+# Runs the calling script again on a private session bus, once, so that no
+# other player on the machine answers: call first, with the script's arguments.
+run_on_private_bus() {
+    [ -n "${ONDALO_PRIVATE_BUS:-}" ] && return
+    ONDALO_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
+}
+
+# The player's media-control bus: a method call without waiting for its answer,
+# as media keys send them (dbus-send's default would be a signal, which the
+# player rightly ignores), and the playback status.
+media_call() {
+    dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+        "org.mpris.MediaPlayer2.Player.$1" "${@:2}"
+}
+playback_status() {
+    dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+        org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:PlaybackStatus |
+        sed -n 's/.*string "\(.*\)".*/\1/p'
+}
+
+# Waits until the player with pid $1 has its name on the bus; fails when it ends first.
+wait_for_media_controls() {
+    until dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 \
+            org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; do
+        kill -0 "$1" 2>/dev/null || { echo "the player ended before its bus name came" >&2; exit 1; }
+        sleep 0.05
+    done
+}

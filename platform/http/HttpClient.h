@@ -2,7 +2,8 @@
 // HTTP GET for window programs. A request starts and returns at once; its
 // result comes back from the event loop, so the windows keep repainting and
 // answering clicks during a transfer, and a click handler may call
-// disconnect() to end it. Only http and https; https checks certificates. Redirects are not followed: only a 2xx reply succeeds.
+// disconnect() to end it. Only http and https; https checks certificates.
+// Redirects are not followed: only a 2xx reply succeeds.
 // A transfer that receives nothing for the transfer timeout fails, so a
 // server that accepts and then stays silent cannot hold it for ever; one
 // whose body grows past its byte limit, or that outlasts its deadline, fails

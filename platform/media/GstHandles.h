@@ -51,3 +51,8 @@ struct GstTagListUnref {
     void operator()(GstTagList* tags) const { gst_tag_list_unref(tags); }
 };
 using GstTagListPtr = std::unique_ptr<GstTagList, GstTagListUnref>;
+
+struct GstContextUnref {
+    void operator()(GstContext* context) const { gst_context_unref(context); }
+};
+using GstContextPtr = std::unique_ptr<GstContext, GstContextUnref>;

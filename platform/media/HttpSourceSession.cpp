@@ -7,23 +7,12 @@ namespace {
 // The context type under which the HTTP source shares its session.
 constexpr const char* SessionContextType = "gst.soup.session";
 
-void unrefContext(GstContext* context)
-{
-    if (context)
-        gst_context_unref(context);
-}
-
 } // namespace
 
-HttpSourceSession::~HttpSourceSession()
-{
-    unrefContext(m_context);
-}
-
-std::unique_ptr<GstContext, void (*)(GstContext*)> HttpSourceSession::keptOrNull() const
+GstContextPtr HttpSourceSession::keptOrNull() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return {m_context ? gst_context_ref(m_context) : nullptr, unrefContext};
+    return GstContextPtr(m_context ? gst_context_ref(m_context.get()) : nullptr);
 }
 
 GObjectPtr<GObject> HttpSourceSession::session() const
@@ -52,20 +41,15 @@ bool HttpSourceSession::handle(GstMessage* message)
         return true;
     }
     case GST_MESSAGE_HAVE_CONTEXT: {
-        GstContext* context = nullptr;
-        gst_message_parse_have_context(message, &context);
-        if (!context)
+        GstContext* announced = nullptr;
+        gst_message_parse_have_context(message, &announced);
+        GstContextPtr context(announced);
+        if (!context || std::strcmp(gst_context_get_context_type(context.get()), SessionContextType) != 0)
             return false;
-        const bool isSession = std::strcmp(gst_context_get_context_type(context), SessionContextType) == 0;
-        if (isSession) {
-            std::lock_guard<std::mutex> guard(m_lock);
-            if (!m_context) {
-                m_context = context;
-                return true;
-            }
-        }
-        gst_context_unref(context);
-        return isSession;
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_context)
+            m_context = std::move(context);
+        return true;
     }
     default:
         return false;

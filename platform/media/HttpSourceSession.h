@@ -11,13 +11,11 @@
 
 #include "GstHandles.h"
 
-#include <memory>
 #include <mutex>
 
 class HttpSourceSession {
 public:
     HttpSourceSession() = default;
-    ~HttpSourceSession();
     HttpSourceSession(const HttpSourceSession&) = delete;
     HttpSourceSession& operator=(const HttpSourceSession&) = delete;
 
@@ -30,8 +28,8 @@ public:
     GObjectPtr<GObject> session() const;
 
 private:
-    std::unique_ptr<GstContext, void (*)(GstContext*)> keptOrNull() const;
+    GstContextPtr keptOrNull() const;
 
     mutable std::mutex m_lock;
-    GstContext* m_context = nullptr;
+    GstContextPtr m_context;
 };
