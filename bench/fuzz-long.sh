@@ -38,6 +38,8 @@ for name in "${targets[@]}"; do
     corpus=build-fuzz/corpus/$name
     findings=$results/$name-findings
     log=$results/$name.log
+    # Each run judges only what it found itself.
+    rm -rf "$findings"
     mkdir -p "$corpus" "$findings"
     echo "Fuzzing $name for $runs executions"
     begin=$(date +%s)
@@ -48,11 +50,14 @@ for name in "${targets[@]}"; do
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     # A run stopped by a finding prints no final figures: the last status line has them.
     [ -n "$executions" ] || executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
-    found=$(find "$findings" -type f | wc -l)
+    # A slow unit (over 10 s) is a note, not a fault: on a busy machine any
+    # input can be; a hang beyond the time-out is written as timeout-*.
+    found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
+    slow=$(find "$findings" -type f -name 'slow-unit-*' | wc -l)
     total_findings=$((total_findings + found))
-    line="$name: ${executions:-0} executions in ${seconds}s, $found findings, exit $status"
+    line="$name: ${executions:-0} executions in ${seconds}s, $found findings, $slow slow inputs, exit $status"
     echo "$line"
-    [ "$found" -eq 0 ] || find "$findings" -type f
+    [ "$found" -eq 0 ] || find "$findings" -type f ! -name 'slow-unit-*'
     summary+=("$line")
 done
 

@@ -18,14 +18,8 @@ app_build=${1:-build/app}
 seconds=${2:-20}
 radio_program=$(realpath "$app_build/../bench/loopback_radio")
 prepare_player_folder "$app_build"
-# The shipped catalogue and files beside it, as a user's folder has them.
-cp "$app_build"/{dttree.dat,dtlb.dat,default.gif,ondhelp.html} "$work/"
-
-# A sound server of our own, so that both play to the same null sink.
-mkdir -p "$runtime/pulse"
-XDG_RUNTIME_DIR=$runtime pulseaudio -n -L module-null-sink -L module-native-protocol-unix \
-    --exit-idle-time=-1 --daemonize=yes >/dev/null 2>&1
-export PULSE_SERVER=unix:$runtime/pulse/native
+copy_shipped_data "$app_build"
+start_private_sound_server
 
 coproc radio { exec "$radio_program"; }
 read -r stream_url <&"${radio[0]}"

@@ -68,3 +68,19 @@ wait_for_media_controls() {
         sleep 0.05
     done
 }
+
+# The shipped catalogue and files from the build folder $1 beside the copied
+# player, as a user's folder has them.
+copy_shipped_data() {
+    cp "$1"/{dttree.dat,dtlb.dat,default.gif,ondhelp.html} "$work/"
+}
+
+# A sound server of our own with one null sink (its monitor: null.monitor),
+# so that every program measured plays to the same place; the caller's exit
+# trap ends it with `XDG_RUNTIME_DIR=$runtime pulseaudio --kill`.
+start_private_sound_server() {
+    mkdir -p "$runtime/pulse"
+    XDG_RUNTIME_DIR=$runtime pulseaudio -n -L module-null-sink -L module-native-protocol-unix \
+        --exit-idle-time=-1 --daemonize=yes >/dev/null 2>&1
+    export PULSE_SERVER=unix:$runtime/pulse/native
+}

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# First audio at the sound server, against its floor: the built player asked
+# to play the loopback radio's live MP3 stream over the media-control bus
+# (OpenUri, the road of an address typed in the open-URL dialog) and a bare
+# playbin in a process that has initialised GStreamer already
+# (floor_playbin), in turn, ROUNDS times each after one warm-up each. A
+# listener on the private PulseAudio null sink's monitor times each from
+# just before the request to the first sound played (first_audio_watch).
+# Prints each time, the medians and their ratio.
+#
+# Then plays LISTEN seconds with each and counts the silences of 10 ms or
+# more in the output and the underflows the sink reported: the stream itself
+# has a short quiet seam every 4 s (its loop), which the floor shows too.
+#
+#   bench/playback/first-audio-vs-playbin.sh [build/app] [rounds] [listen seconds]
+#
+# Not part of the tests. Needs pulseaudio, dbus-run-session and the built
+# player and bench tools (./build.sh bench builds them).
+set -euo pipefail
+
+source "$(dirname "$0")/../support/player-folder.sh"
+run_on_private_bus "$@"
+
+app_build=${1:-build/app}
+rounds=${2:-5}
+listen=${3:-600}
+bench_build=$(realpath "$app_build/../bench")
+prepare_player_folder "$app_build"
+copy_shipped_data "$app_build"
+start_private_sound_server
+
+coproc radio { exec "$bench_build/loopback_radio"; }
+read -r stream_url <&"${radio[0]}"
+mkfifo "$work/floor.fifo"
+"$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor.log" &
+floor=$!
+coproc watch { exec "$bench_build/first_audio_watch" null.monitor; }
+trap 'kill "$radio_PID" "$floor" "$watch_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true;
+      XDG_RUNTIME_DIR=$runtime pulseaudio --kill 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+read -r ready <&"${watch[0]}"
+[ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
+
+# Only the sink's underflow warnings, so that the log stays small.
+GST_DEBUG=pulsesink:2 "$work/Ondalo" >"$work/player.log" 2>&1 &
+player=$!
+wait_until_listening "$player"
+wait_for_media_controls "$player"
+
+player_play="dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Player.OpenUri string:$stream_url"
+floor_play="echo 'play $stream_url' > '$work/floor.fifo'"
+
+# first_audio COMMAND: the ms to the first sound after COMMAND.
+first_audio() {
+    echo "first $1" >&"${watch[1]}"
+    local answer
+    read -r answer <&"${watch[0]}"
+    echo "${answer#first_audio_ms }"
+}
+stop_player() { media_call Stop; }
+stop_floor() { echo stop > "$work/floor.fifo"; }
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+first_audio "$player_play" >/dev/null; stop_player
+first_audio "$floor_play" >/dev/null; stop_floor
+player_times=() floor_times=()
+for round in $(seq "$rounds"); do
+    player_times+=("$(first_audio "$player_play")"); stop_player
+    floor_times+=("$(first_audio "$floor_play")"); stop_floor
+    echo "round $round: player ${player_times[-1]} ms, playbin ${floor_times[-1]} ms"
+done
+case " ${player_times[*]} ${floor_times[*]} " in
+    *" none "*|*not-silent*) echo "a round heard no sound" >&2; cat "$work/player.log" >&2; exit 1 ;;
+esac
+player_median=$(echo "${player_times[*]}" | median)
+floor_median=$(echo "${floor_times[*]}" | median)
+echo "first audio, median of $rounds: player $player_median ms, bare playbin $floor_median ms"
+awk -v p="$player_median" -v f="$floor_median" 'BEGIN { printf "ratio player / playbin: %.2f\n", p / f }'
+
+[ "$listen" -gt 0 ] || exit 0
+# listen_to COMMAND NAME: plays for $listen seconds and reports the silences.
+listen_to() {
+    first_audio "$1" >/dev/null
+    echo "silences $listen" >&"${watch[1]}"
+    local answer
+    read -r answer <&"${watch[0]}"
+    echo "$2, $listen s playing: $answer"
+}
+listen_to "$player_play" player
+echo "player: $(grep -c 'Got underflow' "$work/player.log" || true) underflows reported by the sink"
+stop_player
+GST_DEBUG=pulsesink:2 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor-listen.log" &
+kill "$floor"; floor=$!
+listen_to "$floor_play" "bare playbin"
+echo "bare playbin: $(grep -c 'Got underflow' "$work/floor-listen.log" || true) underflows reported by the sink"
