@@ -12,7 +12,11 @@
 # more in the output and the underflows the sink reported: the stream itself
 # has a short quiet seam every 4 s (its loop), which the floor shows too.
 #
-#   bench/playback/first-audio-vs-playbin.sh [build/app] [rounds] [listen seconds]
+#   bench/playback/first-audio-vs-playbin.sh [build/app] [rounds] [listen seconds] [stream]
+#
+# stream: /live.mp3 (the default) bursts 64 KiB on connection as Icecast
+# does; /slow.mp3 sends in real time from the first byte, as a server
+# without a burst does, so that a player buffering ahead waits for it.
 #
 # Not part of the tests. Needs pulseaudio, dbus-run-session and the built
 # player and bench tools (./build.sh bench builds them).
@@ -24,6 +28,7 @@ run_on_private_bus "$@"
 app_build=${1:-build/app}
 rounds=${2:-5}
 listen=${3:-600}
+stream_path=${4:-/live.mp3}
 bench_build=$(realpath "$app_build/../bench")
 prepare_player_folder "$app_build"
 copy_shipped_data "$app_build"
@@ -31,6 +36,7 @@ start_private_sound_server
 
 coproc radio { exec "$bench_build/loopback_radio"; }
 read -r stream_url <&"${radio[0]}"
+stream_url=${stream_url%/live.mp3}$stream_path
 mkfifo "$work/floor.fifo"
 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor.log" &
 floor=$!

@@ -231,6 +231,8 @@ void GstMediaEngine::startPipeline(const QUrl& url)
     ++m_generation;
     m_prerolled = false;
     m_buffering = false;
+    m_outputReleased = false;
+    m_bufferFilled = false;
     m_played = false;
     m_bufferPercent = 0;
     m_tagBitRate = 0;
@@ -386,6 +388,12 @@ void GstMediaEngine::onBuffering(GstMessage* message)
         return;
     gint percent = 0;
     gst_message_parse_buffering(message, &percent);
+    if (percent >= 100)
+        m_bufferFilled = true;
+    else if (!m_outputReleased && holdsStartCushion())
+        percent = 100; // a burst on connection: enough to start on
+    else if (m_outputReleased && !m_bufferFilled)
+        return; // started on a burst; the buffer's own measure is catching up
     m_bufferPercent = percent;
     const quint64 generation = m_generation;
     if (percent < 100) {
@@ -404,11 +412,26 @@ void GstMediaEngine::onBuffering(GstMessage* message)
         Q_EMIT bufferingProgress(percent);
     if (generation != m_generation)
         return;
+    if (percent >= 100 && !m_outputReleased) {
+        m_outputReleased = true;
+        m_pipeline->releaseOutput();
+    }
     if (percent >= 100 && m_buffering) {
         m_buffering = false;
         if (m_prerolled)
             m_pipeline->play();
     }
+}
+
+// The buffer measures its fill by the rate data came in at, and a server's
+// burst on connection inflates that rate for seconds: a buffer holding
+// seconds of audio reads as nearly empty. The stream's announced bit rate
+// tells how much audio the bytes really are.
+bool GstMediaEngine::holdsStartCushion() const
+{
+    if (m_icyBitRate <= 0)
+        return false;
+    return m_pipeline->bufferedBytes() >= static_cast<quint64>(m_icyBitRate / 8 * StartCushionSeconds);
 }
 
 void GstMediaEngine::onPrerolled()

@@ -46,6 +46,9 @@ public:
     // Lists fetched and streams tried for one Open, lists naming lists
     // included: a chain that names itself or fans out ends there.
     static constexpr int MaxAddressesPerOpen = 20;
+    // Audio a network stream buffers before it first plays, as the
+    // network buffer's own target is.
+    static constexpr int StartCushionSeconds = 2;
 
     // volume (may be null: full level) must outlive the engine.
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
@@ -85,6 +88,7 @@ private:
     void onMessage(GstMessage* message);
     void onError(GstMessage* message);
     void onBuffering(GstMessage* message);
+    bool holdsStartCushion() const;
     void onPrerolled();
     void onTag(GstMessage* message);
     void setStreamTitle(const QString& title);
@@ -115,6 +119,12 @@ private:
     // Of the current pipeline.
     bool m_prerolled = false; // the first preroll is done: output may go
     bool m_buffering = false; // the buffer is below 100%: output held
+    // The output got its first data: the buffer filled, or a burst on
+    // connection brought enough at once.
+    bool m_outputReleased = false;
+    // The buffer itself reported full once; until then, after a burst, its
+    // percentages are still catching up and are not a refill.
+    bool m_bufferFilled = false;
     bool m_played = false;
     int m_bufferPercent = 0;
     qint64 m_tagBitRate = 0;

@@ -16,6 +16,11 @@ struct PlaybinPipeline::Relay {
     PlaybinPipeline::MessageHandler onMessage;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::shared_ptr<HttpSourceSession> httpSession; // set before the first message, then only read
+    // The audio output's input, held until the network buffer first fills.
+    GstObjectPtr<GstElement> networkBuffer; // the pipeline's queue2, once made
+    bool outputReleased = false;
+    GstObjectPtr<GstPad> heldPad;
+    gulong heldProbe = 0; // 0 once removed
 };
 
 namespace {
@@ -40,6 +45,39 @@ bool isWanted(GstMessage* message, GstElement* playbin)
     }
 }
 
+using SharedRelay = std::shared_ptr<PlaybinPipeline::Relay>;
+
+void deleteRelay(gpointer data)
+{
+    delete static_cast<SharedRelay*>(data);
+}
+
+// A network stream's buffer fills before anything reaches the audio output.
+// An output that prerolled first and then waited for the buffer would
+// schedule its first samples as far ahead as it waited (the sound server's
+// clock runs from the preroll on), so the listener would hear that long a
+// silence after the wait.
+void noteNetworkBuffer(GstBin*, GstBin*, GstElement* element, gpointer data)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory || g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "queue2") != 0)
+        return;
+    PlaybinPipeline::Relay& relay = **static_cast<SharedRelay*>(data);
+    std::lock_guard<std::mutex> guard(relay.lock);
+    if (!relay.networkBuffer)
+        relay.networkBuffer.reset(GST_ELEMENT(gst_object_ref(element)));
+}
+
+GstPadProbeReturn holdOutput(GstPad*, GstPadProbeInfo*, gpointer data)
+{
+    PlaybinPipeline::Relay& relay = **static_cast<SharedRelay*>(data);
+    std::lock_guard<std::mutex> guard(relay.lock);
+    if (relay.networkBuffer && !relay.outputReleased)
+        return GST_PAD_PROBE_OK; // stays held until releaseOutput()
+    relay.heldProbe = 0;
+    return GST_PAD_PROBE_REMOVE;
+}
+
 } // namespace
 
 PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume,
@@ -55,6 +93,10 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
     g_object_get(m_playbin.get(), "flags", &flags, nullptr);
     flags &= ~(1 << 0 | 1 << 2); // GST_PLAY_FLAG_VIDEO, GST_PLAY_FLAG_TEXT
     g_object_set(m_playbin.get(), "flags", flags, "uri", uri.toUtf8().constData(), "volume", volume, nullptr);
+    // The system's output is made here rather than by playbin, so that its
+    // input can be held.
+    if (!audioSink)
+        audioSink = adoptElement(gst_element_factory_make("autoaudiosink", nullptr));
     if (audioSink)
         g_object_set(m_playbin.get(), "audio-sink", audioSink.get(), nullptr);
 
@@ -64,8 +106,16 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
     m_relay->onMessage = std::move(onMessage);
     m_relay->httpSession = std::move(httpSession);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
-    gst_bus_set_sync_handler(bus.get(), busSyncCallback, new std::shared_ptr<Relay>(m_relay),
-                             [](gpointer data) { delete static_cast<std::shared_ptr<Relay>*>(data); });
+    gst_bus_set_sync_handler(bus.get(), busSyncCallback, new SharedRelay(m_relay), deleteRelay);
+    g_signal_connect_data(m_playbin.get(), "deep-element-added", G_CALLBACK(noteNetworkBuffer),
+                          new SharedRelay(m_relay), [](gpointer data, GClosure*) { deleteRelay(data); },
+                          GConnectFlags(0));
+    if (audioSink) {
+        m_relay->heldPad.reset(gst_element_get_static_pad(audioSink.get(), "sink"));
+        if (m_relay->heldPad)
+            m_relay->heldProbe = gst_pad_add_probe(m_relay->heldPad.get(), GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM,
+                                                   holdOutput, new SharedRelay(m_relay), deleteRelay);
+    }
 }
 
 PlaybinPipeline::~PlaybinPipeline()
@@ -77,12 +127,16 @@ PlaybinPipeline::~PlaybinPipeline()
     }
     if (!m_playbin)
         return;
+    releaseOutput(); // no streaming thread stays parked at the output
     // The last reference goes only once every streaming thread has stopped:
     // the change to NULL is waited for, whatever it answered.
     if (gst_element_set_state(m_playbin.get(), GST_STATE_NULL) == GST_STATE_CHANGE_ASYNC)
         gst_element_get_state(m_playbin.get(), nullptr, nullptr, GST_CLOCK_TIME_NONE);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
     gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+    std::lock_guard<std::mutex> guard(m_relay->lock);
+    m_relay->networkBuffer.reset();
+    m_relay->heldPad.reset();
 }
 
 bool PlaybinPipeline::start()
@@ -93,9 +147,34 @@ bool PlaybinPipeline::start()
     // the buffer is full, so no state change ever cuts into the preroll.
     const GstStateChangeReturn result = gst_element_set_state(m_playbin.get(), GST_STATE_PAUSED);
     m_live = result == GST_STATE_CHANGE_NO_PREROLL;
-    if (m_live)
+    if (m_live) {
+        releaseOutput(); // a live source is not buffered ahead
         play();
+    }
     return result != GST_STATE_CHANGE_FAILURE;
+}
+
+void PlaybinPipeline::releaseOutput()
+{
+    std::lock_guard<std::mutex> guard(m_relay->lock);
+    m_relay->outputReleased = true;
+    if (m_relay->heldProbe != 0)
+        gst_pad_remove_probe(m_relay->heldPad.get(), m_relay->heldProbe);
+    m_relay->heldProbe = 0;
+}
+
+quint64 PlaybinPipeline::bufferedBytes() const
+{
+    GstObjectPtr<GstElement> buffer;
+    {
+        std::lock_guard<std::mutex> guard(m_relay->lock);
+        if (m_relay->networkBuffer)
+            buffer.reset(GST_ELEMENT(gst_object_ref(m_relay->networkBuffer.get())));
+    }
+    guint bytes = 0;
+    if (buffer)
+        g_object_get(buffer.get(), "current-level-bytes", &bytes, nullptr);
+    return bytes;
 }
 
 void PlaybinPipeline::play()

@@ -36,6 +36,12 @@ public:
     // buffer refills.
     void play();
     void hold();
+    // The audio output of a network stream gets nothing, not even its
+    // format, until this is called: once the network buffer has first
+    // filled (100 %), or when it will not be waited for.
+    void releaseOutput();
+    // Bytes in the network buffer (0 without one).
+    quint64 bufferedBytes() const;
     // True when the source is live (no preroll, no buffering).
     bool isLive() const { return m_live; }
 
@@ -47,8 +53,9 @@ public:
     // True when object is the source element playbin made for the address.
     bool isSource(GstObject* object) const;
 
+    struct Relay; // shared with the streaming threads
+
 private:
-    struct Relay;
     static GstBusSyncReply busSyncCallback(GstBus* bus, GstMessage* message, gpointer relay);
 
     GstObjectPtr<GstElement> m_playbin;

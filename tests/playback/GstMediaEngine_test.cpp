@@ -591,3 +591,36 @@ TEST(GstMediaEngine, ListsNamingListsWithoutEndEndWithinTheRequestBudget)
         EXPECT_EQ(c.requests, radio.server().totalRequests() - before) << c.path;
     }
 }
+
+// A stream without a burst fills its network buffer first. The audio output
+// must not even preroll before that: an output that waited prerolled would
+// play the first samples as late as it waited, a silence of seconds after
+// the buffering (the sound server's clock runs from the preroll on).
+TEST(GstMediaEngine, TheOutputGetsItsFirstAudioOnlyOnceTheBufferHasFilled)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    struct Watch {
+        std::atomic<int> reportedPercent{0};
+        std::atomic<int> percentAtPreroll{-1};
+    } watch;
+    GstMediaEngine::Options options;
+    options.makeAudioSink = [&watch] {
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
+        g_signal_connect(sink, "preroll-handoff", G_CALLBACK(+[](GstElement*, GstBuffer*, GstPad*, gpointer data) {
+                             auto& w = *static_cast<Watch*>(data);
+                             int none = -1;
+                             w.percentAtPreroll.compare_exchange_strong(none, w.reportedPercent.load());
+                         }),
+                         &watch);
+        return sink;
+    };
+    GstMediaEngine engine(nullptr, options);
+    QObject::connect(&engine, &MediaEngine::bufferingProgress, [&](int percent) { watch.reportedPercent = percent; });
+
+    engine.open(radio.url(S("/slow.mp3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience))
+        << "state " << int(engine.currentState());
+    EXPECT_EQ(100, watch.percentAtPreroll.load()) << "the output prerolled while the buffer was filling";
+}

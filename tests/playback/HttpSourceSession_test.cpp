@@ -29,7 +29,10 @@ bool playOnce(const QString& url, const std::shared_ptr<HttpSourceSession>& sess
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE)
             prerolled = true;
     }, session);
-    return pipeline.start() && QTest::qWaitFor([&prerolled] { return prerolled; }, Patience);
+    if (!pipeline.start())
+        return false;
+    pipeline.releaseOutput(); // no waiting for the network buffer here
+    return QTest::qWaitFor([&prerolled] { return prerolled; }, Patience);
 }
 
 } // namespace
