@@ -34,27 +34,6 @@ int lastCharPos(char c, std::string_view s)
     return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string urlEncode(std::string_view s)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size() * 3);
-    for (const char ch : s) {
-        const auto byte = static_cast<unsigned char>(ch);
-        const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z')
-            || (byte >= 'a' && byte <= 'z') || byte == '*' || byte == '-' || byte == '.' || byte == '@'
-            || byte == '_';
-        if (plain) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0x0F];
-        }
-    }
-    return out;
-}
-
 std::string colorToHtml(std::uint32_t colour, const SystemColorResolver& systemColor)
 {
     if (colour >= 0x80000000u)

@@ -18,10 +18,6 @@ std::string zeroPad(std::int32_t value, int width);
 // 1-based position of the last c in s; 0 when there is none.
 int lastCharPos(char c, std::string_view s);
 
-// Percent-encodes every byte except * - . 0-9 @ A-Z _ a-z ("%2F", "%20",
-// "%B5%E7").
-std::string urlEncode(std::string_view s);
-
 // Looks up a system colour by its index (the value with the top bit
 // cleared); returns it as 0x00BBGGRR.
 using SystemColorResolver = std::function<std::uint32_t(int index)>;

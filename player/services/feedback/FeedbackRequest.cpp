@@ -2,7 +2,7 @@
 
 #include "Gb18030Codec.h"
 #include "StationText.h"
-#include "TextFormat.h"
+#include "UrlEncode.h"
 
 namespace {
 
