@@ -90,7 +90,7 @@ TEST(PlaylistParser, KnowsMetafilesByName)
         EXPECT_EQ(c.metafile, PlaylistParser::isMetafileUrl(QUrl(QString::fromUtf8(c.url)))) << c.url;
 }
 
-// Station files as they come, one trait each, in tests/playback/playlists.
+// Station files as they come, one trait each, in tests/platform/media/playlists.
 TEST(PlaylistParser, ReadsStationFilesAsTheyCome)
 {
     using Kind = PlaylistParser::Kind;
