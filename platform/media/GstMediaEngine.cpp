@@ -1,5 +1,8 @@
 #include "GstMediaEngine.h"
 
+#include "GstErrorMap.h"
+#include "GstHandles.h"
+#include "HttpSourceSession.h"
 #include "LogCategories.h"
 #include "MediaProxyResolver.h"
 #include "MediaRuntime.h"
@@ -78,12 +81,39 @@ bool canFetch(const QUrl& url)
     return scheme == QStringLiteral("http") || scheme == QStringLiteral("https") || url.isLocalFile();
 }
 
+// The audio output of a new pipeline; null is the system's output.
+GstObjectPtr<GstElement> makeAudioSink(const GstMediaEngineOptions& options)
+{
+    if (options.makeAudioSink)
+        return adoptElement(options.makeAudioSink());
+    QString description = options.audioSink;
+    if (description.isEmpty())
+        description = qEnvironmentVariable("ONDALO_AUDIO_SINK");
+    if (description.isEmpty())
+        return {};
+    GError* raw = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &raw);
+    GErrorPtr error(raw);
+    if (error) // a null sink falls back to the system's output
+        qCWarning(playbackLog, "audio output \"%s\": %s", qUtf8Printable(description), error->message);
+    return adoptElement(sink);
+}
+
 } // namespace
+
+struct GstMediaEngine::Private {
+    // Kept for the engine's whole life and given to every pipeline it makes.
+    std::shared_ptr<HttpSourceSession> httpSession = std::make_shared<HttpSourceSession>();
+    // What the HTTP source reported of the current pipeline's stream.
+    HttpOutcome http = HttpOutcome::NotHttp;
+    int httpStatus = 0;
+};
 
 GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* parent)
     : MediaEngine(parent)
     , m_volume(volume)
     , m_options(std::move(options))
+    , d(std::make_unique<Private>())
 {
     MediaRuntime::ensureInitialized();
     connect(&m_fetcher, &PlaylistFetcher::fetched, this, &GstMediaEngine::onFetched);
@@ -237,10 +267,10 @@ void GstMediaEngine::startPipeline(const QUrl& url)
     m_bufferPercent = 0;
     m_tagBitRate = 0;
     m_icyBitRate = 0;
-    m_http = HttpOutcome::NotHttp;
-    m_httpStatus = 0;
-    m_pipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), makeAudioSink(), gain(), this,
-                                                  [this](GstMessage* message) { onMessage(message); }, m_httpSession);
+    d->http = HttpOutcome::NotHttp;
+    d->httpStatus = 0;
+    m_pipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), makeAudioSink(m_options), gain(), this,
+                                                  [this](GstMessage* message) { onMessage(message); }, d->httpSession);
     const quint64 generation = m_generation;
     setState(State::Connecting);
     if (generation != m_generation)
@@ -308,23 +338,6 @@ void GstMediaEngine::setState(State state)
     Q_EMIT stateChanged(state);
 }
 
-GstObjectPtr<GstElement> GstMediaEngine::makeAudioSink() const
-{
-    if (m_options.makeAudioSink)
-        return adoptElement(m_options.makeAudioSink());
-    QString description = m_options.audioSink;
-    if (description.isEmpty())
-        description = qEnvironmentVariable("ONDALO_AUDIO_SINK");
-    if (description.isEmpty())
-        return {};
-    GError* raw = nullptr;
-    GstElement* sink = gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &raw);
-    GErrorPtr error(raw);
-    if (error) // a null sink falls back to the system's output
-        qCWarning(playbackLog, "audio output \"%s\": %s", qUtf8Printable(description), error->message);
-    return adoptElement(sink);
-}
-
 double GstMediaEngine::gain() const
 {
     return m_volume ? m_volume->outputGain() : 1.0;
@@ -375,7 +388,7 @@ void GstMediaEngine::onMessage(GstMessage* message)
 void GstMediaEngine::onError(GstMessage* message)
 {
     const MediaError error =
-        translateGstError(message, m_pipeline->isSource(GST_MESSAGE_SRC(message)), m_http, m_httpStatus);
+        translateGstError(message, m_pipeline->isSource(GST_MESSAGE_SRC(message)), d->http, d->httpStatus);
     if (m_played)
         fail(error); // the entry did open: the next one is no remedy
     else
@@ -506,8 +519,8 @@ void GstMediaEngine::onHttpHeaders(GstMessage* message)
     guint status = 0;
     if (!gst_structure_get_uint(headers, "http-status-code", &status))
         return;
-    m_httpStatus = static_cast<int>(status);
-    m_http = status == 0 ? HttpOutcome::NoResponse : HttpOutcome::Answered;
+    d->httpStatus = static_cast<int>(status);
+    d->http = status == 0 ? HttpOutcome::NoResponse : HttpOutcome::Answered;
     const GstStructure* response = nullptr;
     const GValue* value = gst_structure_get_value(headers, "response-headers");
     if (value && GST_VALUE_HOLDS_STRUCTURE(value))

@@ -3,9 +3,6 @@
 // metafiles playbin cannot (.pls, plain .m3u, XSPF, .asx, .ram) and plays the
 // first entry that opens; holds the output while a network stream buffers.
 
-#include "GstErrorMap.h"
-#include "GstHandles.h"
-#include "HttpSourceSession.h"
 #include "MediaEngine.h"
 #include "PlaylistFetcher.h"
 
@@ -20,6 +17,12 @@
 
 class PlaybinPipeline;
 class WaveVolume;
+
+// GStreamer's element and message, named but not defined here: the engine's
+// users include no GStreamer header, and only what builds an output of its
+// own (makeAudioSink below) needs one.
+typedef struct _GstElement GstElement;
+typedef struct _GstMessage GstMessage;
 
 // How a GstMediaEngine makes its output and watches its stream.
 struct GstMediaEngineOptions {
@@ -52,7 +55,7 @@ public:
 
     // volume (may be null: full level) must outlive the engine.
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
-    ~GstMediaEngine() override; // out of line: PlaybinPipeline is complete there
+    ~GstMediaEngine() override; // out of line: Private and PlaybinPipeline are complete there
 
     void open(const QString& url) override;
     void stop() override;
@@ -81,7 +84,6 @@ private:
     void fail(const MediaError& error);
     void teardown();
     void setState(State state);
-    GstObjectPtr<GstElement> makeAudioSink() const;
     double gain() const;
 
     void onFetched(const QByteArray& body, const QUrl& finalUrl);
@@ -111,8 +113,10 @@ private:
     int m_addressesTried = 0;
     QSet<QUrl> m_listsRead;
     PlaylistFetcher m_fetcher;
-    // Before the pipeline, so that it goes after it.
-    std::shared_ptr<HttpSourceSession> m_httpSession = std::make_shared<HttpSourceSession>();
+    // What the engine keeps of GStreamer itself. Before the pipeline, so that
+    // it goes after it: the pipeline shares its HTTP session.
+    struct Private;
+    std::unique_ptr<Private> d;
     std::unique_ptr<PlaybinPipeline> m_pipeline;
 
     quint64 m_generation = 0; // bumped whenever the pipeline goes or changes
@@ -130,8 +134,6 @@ private:
     qint64 m_tagBitRate = 0;
     qint64 m_icyBitRate = 0;
     QString m_streamTitle;
-    HttpOutcome m_http = HttpOutcome::NotHttp;
-    int m_httpStatus = 0;
 
     // The opening's deadline, from Open to the first Playing.
     QTimer m_openDeadline;

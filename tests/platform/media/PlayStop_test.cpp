@@ -9,6 +9,7 @@
 
 #include <QTest>
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
