@@ -1,4 +1,4 @@
-#include "FieldScrambler.h"
+#include "common/FieldScrambler.h"
 
 #ifndef ONDALO_FIELD_KEY
 #error "ONDALO_FIELD_KEY must be set by the build"

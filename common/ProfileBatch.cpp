@@ -1,6 +1,6 @@
-#include "ProfileBatch.h"
+#include "common/ProfileBatch.h"
 
-#include "AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // keys this way, so a kill in the middle of it leaves the old file or the new
 // one, never a mix of both.
 
-#include "ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <string>
 #include <string_view>

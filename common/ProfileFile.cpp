@@ -1,10 +1,10 @@
-#include "ProfileFile.h"
+#include "common/ProfileFile.h"
 
-#include "AsciiText.h"
-#include "AtomicReplace.h"
-#include "ExclusiveFile.h"
-#include "ExclusiveFileChecks.h"
-#include "FileErrors.h"
+#include "platform/AtomicReplace.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/ExclusiveFileChecks.h"
+#include "platform/FileErrors.h"
+#include "platform/text/AsciiText.h"
 
 #include <cstdint>
 #include <optional>

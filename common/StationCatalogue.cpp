@@ -1,6 +1,6 @@
-#include "StationCatalogue.h"
+#include "common/StationCatalogue.h"
 
-#include "NodeKind.h"
+#include "common/NodeKind.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // are bytes of the data code page. A listener hears of every change before
 // and after it is made, as an item model must.
 
-#include "StationRecordFile.h"
-#include "TreeText.h"
+#include "common/StationRecordFile.h"
+#include "common/TreeText.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "StationRecordFile.h"
+#include "common/StationRecordFile.h"
 
-#include "AtomicReplace.h"
-#include "FileErrors.h"
-#include "WholeFile.h"
+#include "platform/AtomicReplace.h"
+#include "platform/FileErrors.h"
+#include "platform/WholeFile.h"
 
-#include "FieldScrambler.h"
+#include "common/FieldScrambler.h"
 
 #include <algorithm>
 #include <cstring>

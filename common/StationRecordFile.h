@@ -2,7 +2,7 @@
 // The station record file: a bare sequence of 247-byte records, texts
 // scrambled, opened without sharing for one task at a time.
 
-#include "ExclusiveFile.h"
+#include "platform/ExclusiveFile.h"
 
 #include <cstdint>
 #include <filesystem>

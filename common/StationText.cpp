@@ -1,6 +1,6 @@
-#include "StationText.h"
+#include "common/StationText.h"
 
-#include "AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 #include <charconv>
 

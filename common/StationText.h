@@ -4,7 +4,7 @@
 // comma is a group, a line with one is a station:
 //   name, programme-guide address, stream address, play type
 
-#include "StationRecordFile.h"
+#include "common/StationRecordFile.h"
 
 #include <string>
 #include <string_view>

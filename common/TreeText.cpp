@@ -1,8 +1,8 @@
-#include "TreeText.h"
+#include "common/TreeText.h"
 
-#include "AtomicReplace.h"
-#include "ExclusiveFile.h"
-#include "FileErrors.h"
+#include "platform/AtomicReplace.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/FileErrors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,10 +4,10 @@
 //
 //   MakeCatalogue <stations.txt (UTF-8)> <application folder>
 
-#include "FileErrors.h"
-#include "Gb18030Codec.h"
-#include "StationConversion.h"
-#include "TextLines.h"
+#include "common/stationdata/StationConversion.h"
+#include "platform/FileErrors.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/text/TextLines.h"
 
 #include <filesystem>
 #include <fstream>

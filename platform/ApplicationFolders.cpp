@@ -1,8 +1,8 @@
-#include "ApplicationFolders.h"
+#include "platform/ApplicationFolders.h"
 
-#include "AtomicReplace.h"
-#include "FileErrors.h"
-#include "WholeFile.h"
+#include "platform/AtomicReplace.h"
+#include "platform/FileErrors.h"
+#include "platform/WholeFile.h"
 
 #include <unistd.h>
 

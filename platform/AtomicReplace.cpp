@@ -1,4 +1,4 @@
-#include "AtomicReplace.h"
+#include "platform/AtomicReplace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "ChineseQtTexts.h"
+#include "platform/ChineseQtTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

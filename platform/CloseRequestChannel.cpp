@@ -1,4 +1,4 @@
-#include "CloseRequestChannel.h"
+#include "platform/CloseRequestChannel.h"
 
 #include <QCryptographicHash>
 #include <QDir>

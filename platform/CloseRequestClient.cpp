@@ -1,6 +1,6 @@
-#include "CloseRequestClient.h"
+#include "platform/CloseRequestClient.h"
 
-#include "CloseRequestChannel.h"
+#include "platform/CloseRequestChannel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "CloseRequestServer.h"
+#include "platform/CloseRequestServer.h"
 
-#include "CloseRequestChannel.h"
-#include "PeerCredentials.h"
+#include "platform/CloseRequestChannel.h"
+#include "platform/PeerCredentials.h"
 
 #include <QCoreApplication>
 #include <QLocalServer>

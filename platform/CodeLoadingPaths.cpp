@@ -1,6 +1,6 @@
-#include "CodeLoadingPaths.h"
+#include "platform/CodeLoadingPaths.h"
 
-#include "ApplicationFolders.h"
+#include "platform/ApplicationFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
-#include "ErrorTexts.h"
+#include "platform/ErrorTexts.h"
 
 #include <QApplication>
 

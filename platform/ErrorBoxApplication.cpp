@@ -1,7 +1,7 @@
-#include "ErrorBoxApplication.h"
+#include "platform/ErrorBoxApplication.h"
 
-#include "Dialogs.h"
-#include "ErrorTexts.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorTexts.h"
 
 #include <cstdio>
 #include <exception>

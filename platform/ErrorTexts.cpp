@@ -1,4 +1,4 @@
-#include "ErrorTexts.h"
+#include "platform/ErrorTexts.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

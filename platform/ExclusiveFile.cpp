@@ -1,7 +1,7 @@
-#include "ExclusiveFile.h"
+#include "platform/ExclusiveFile.h"
 
-#include "ExclusiveFileChecks.h"
-#include "FileErrors.h"
+#include "platform/ExclusiveFileChecks.h"
+#include "platform/FileErrors.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

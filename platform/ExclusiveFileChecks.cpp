@@ -1,6 +1,6 @@
-#include "ExclusiveFileChecks.h"
+#include "platform/ExclusiveFileChecks.h"
 
-#include "FileErrors.h"
+#include "platform/FileErrors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

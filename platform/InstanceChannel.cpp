@@ -1,6 +1,6 @@
-#include "InstanceChannel.h"
+#include "platform/InstanceChannel.h"
 
-#include "CloseRequestChannel.h"
+#include "platform/CloseRequestChannel.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "InstanceClient.h"
+#include "platform/InstanceClient.h"
 
-#include "InstanceChannel.h"
+#include "platform/InstanceChannel.h"
 
 #include <QLocalSocket>
 

@@ -1,7 +1,7 @@
-#include "InstanceServer.h"
+#include "platform/InstanceServer.h"
 
-#include "InstanceChannel.h"
-#include "PeerCredentials.h"
+#include "platform/InstanceChannel.h"
+#include "platform/PeerCredentials.h"
 
 #include <QFile>
 #include <QLocalServer>

@@ -1,4 +1,4 @@
-#include "InterfaceLanguage.h"
+#include "platform/InterfaceLanguage.h"
 
 #include <QCoreApplication>
 #include <QList>

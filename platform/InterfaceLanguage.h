@@ -3,7 +3,7 @@
 // texts are written in Chinese; English replaces them through the translation
 // built into the program. Lives as long as the application.
 
-#include "ChineseQtTexts.h"
+#include "platform/ChineseQtTexts.h"
 
 #include <QByteArray>
 #include <QTranslator>

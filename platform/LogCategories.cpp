@@ -1,4 +1,4 @@
-#include "LogCategories.h"
+#include "platform/LogCategories.h"
 
 Q_LOGGING_CATEGORY(playerLog, "ondalo.player")
 Q_LOGGING_CATEGORY(playbackLog, "ondalo.playback")

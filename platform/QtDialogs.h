@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs as the user sees them.
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 class QtDialogs : public Dialogs {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop shell through Qt.
 
-#include "Shell.h"
+#include "platform/Shell.h"
 
 class QtShell : public Shell {
 public:

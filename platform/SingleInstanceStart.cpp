@@ -1,7 +1,7 @@
-#include "SingleInstanceStart.h"
+#include "platform/SingleInstanceStart.h"
 
-#include "InstanceClient.h"
-#include "InstanceServer.h"
+#include "platform/InstanceClient.h"
+#include "platform/InstanceServer.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "UserConfigFolder.h"
+#include "platform/UserConfigFolder.h"
 
 #include <cstdlib>
 

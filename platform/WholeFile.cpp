@@ -1,6 +1,6 @@
-#include "WholeFile.h"
+#include "platform/WholeFile.h"
 
-#include "FileErrors.h"
+#include "platform/FileErrors.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "Artwork.h"
+#include "player/Artwork.h"
 
-#include "NodeKind.h"
+#include "common/NodeKind.h"
 
 #include <QIconEngine>
 #include <QPainter>

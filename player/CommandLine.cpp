@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "player/CommandLine.h"
 
-#include "BuildSettings.h"
+#include "player/services/BuildSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

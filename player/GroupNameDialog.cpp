@@ -1,12 +1,12 @@
-#include "GroupNameDialog.h"
+#include "player/GroupNameDialog.h"
 
-#include "Dialogs.h"
-#include "EnterKey.h"
-#include "Gb18030Codec.h"
-#include "NodeSelection.h"
-#include "ObjectNames.h"
-#include "StationText.h"
-#include "StationCatalogue.h"
+#include "common/StationCatalogue.h"
+#include "common/StationText.h"
+#include "platform/Dialogs.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/ObjectNames.h"
+#include "player/EnterKey.h"
+#include "player/NodeSelection.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "MainWindow.h"
+#include "player/MainWindow.h"
 
-#include "CloseRequestServer.h"
-#include "Dialogs.h"
-#include "ErrorTexts.h"
-#include "LogCategories.h"
-#include "PlaybackMonitor.h"
-#include "StationTreeModel.h"
-#include "TrayIcon.h"
-#include "UpdaterHandOff.h"
+#include "platform/CloseRequestServer.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorTexts.h"
+#include "platform/LogCategories.h"
+#include "platform/TrayIcon.h"
+#include "player/playback/PlaybackMonitor.h"
+#include "player/StationTreeModel.h"
+#include "player/UpdaterHandOff.h"
 
 #include <QCloseEvent>
 #include <QTimer>

@@ -3,14 +3,14 @@
 // and tray icon; its creation loads the catalogue and settings, its closing
 // saves them.
 
-#include "DirectoryWindow.h"
-#include "PlaybackView.h"
-#include "PlayerRemote.h"
-#include "PlayerServices.h"
-#include "ProfileFile.h"
-#include "StationRecordFile.h"
-#include "RecentStations.h"
-#include "StationCatalogue.h"
+#include "common/ProfileFile.h"
+#include "common/StationCatalogue.h"
+#include "common/StationRecordFile.h"
+#include "player/directory/DirectoryWindow.h"
+#include "player/playback/PlaybackView.h"
+#include "player/playback/RecentStations.h"
+#include "player/PlayerServices.h"
+#include "player/services/mpris/PlayerRemote.h"
 
 #include <QMainWindow>
 #include <QPointer>

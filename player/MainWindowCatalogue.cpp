@@ -1,17 +1,17 @@
 // The station tree's commands: lookup, station menu, programme guide,
 // editing dialogs, delete, expand and collapse, drag and drop.
 
-#include "MainWindow.h"
+#include "player/MainWindow.h"
 
-#include "Dialogs.h"
-#include "Gb18030Codec.h"
-#include "StationRecordFile.h"
-#include "Shell.h"
-#include "StationTreeModel.h"
-#include "StationTreeView.h"
-#include "TrayMouseBlock.h"
-#include "StationEditorDialog.h"
-#include "GroupNameDialog.h"
+#include "common/StationRecordFile.h"
+#include "platform/Dialogs.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/Shell.h"
+#include "player/GroupNameDialog.h"
+#include "player/StationEditorDialog.h"
+#include "player/StationTreeModel.h"
+#include "player/StationTreeView.h"
+#include "player/TrayMouseBlock.h"
 
 #include <QMenu>
 

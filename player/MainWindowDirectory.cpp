@@ -1,12 +1,12 @@
 // 查找电台…: the station directory's window, one at a time, playing through
 // the main window's playback and adding to its catalogue.
 
-#include "MainWindow.h"
+#include "player/MainWindow.h"
 
-#include "ComponentProxies.h"
-#include "DirectoryWindow.h"
-#include "StationTreeView.h"
-#include "TreeText.h"
+#include "common/TreeText.h"
+#include "player/directory/DirectoryWindow.h"
+#include "player/services/proxy/ComponentProxies.h"
+#include "player/StationTreeView.h"
 
 #include <QLabel>
 #include <QStatusBar>

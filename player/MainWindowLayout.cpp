@@ -1,11 +1,11 @@
 // The main window's controls and menus, as laid out at design time.
 
-#include "MainWindow.h"
+#include "player/MainWindow.h"
 
-#include "Artwork.h"
-#include "ObjectNames.h"
-#include "StationTreeView.h"
-#include "TrayIcon.h"
+#include "platform/ObjectNames.h"
+#include "platform/TrayIcon.h"
+#include "player/Artwork.h"
+#include "player/StationTreeView.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,17 +1,17 @@
 // Play and Stop, the recent stations of the File menu, the open-URL dialog,
 // the volume, and what the playback monitor shows on the window.
 
-#include "MainWindow.h"
+#include "player/MainWindow.h"
 
-#include "Gb18030Codec.h"
-#include "LogCategories.h"
-#include "PlaybackMonitor.h"
-#include "StatusTexts.h"
-#include "StationTreeView.h"
-#include "TrayMouseBlock.h"
-#include "VolumeLevel.h"
-#include "WaveVolume.h"
-#include "OpenUrlDialog.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/LogCategories.h"
+#include "platform/media/WaveVolume.h"
+#include "player/playback/OpenUrlDialog.h"
+#include "player/playback/PlaybackMonitor.h"
+#include "player/playback/StatusTexts.h"
+#include "player/playback/VolumeLevel.h"
+#include "player/StationTreeView.h"
+#include "player/TrayMouseBlock.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,10 +3,10 @@
 // slider, the tray's "show", the open-URL dialog's road and the end of a
 // session.
 
-#include "MainWindow.h"
+#include "player/MainWindow.h"
 
-#include "PlaybackMonitor.h"
-#include "UrlHistory.h"
+#include "player/playback/PlaybackMonitor.h"
+#include "player/playback/UrlHistory.h"
 
 #include <QApplication>
 #include <QSlider>

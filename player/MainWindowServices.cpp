@@ -1,16 +1,16 @@
 // The player's online services: the hand-off to the updater, proxy settings,
 // feedback, help, the home page and the about box.
 
-#include "MainWindow.h"
+#include "player/MainWindow.h"
 
-#include "AboutDialog.h"
-#include "BuildSettings.h"
-#include "ProblemReportDialog.h"
-#include "ProxyDialog.h"
-#include "Shell.h"
-#include "StationRecommendationDialog.h"
-#include "TrayMouseBlock.h"
-#include "UpdaterHandOff.h"
+#include "platform/Shell.h"
+#include "player/services/about/AboutDialog.h"
+#include "player/services/BuildSettings.h"
+#include "player/services/feedback/ProblemReportDialog.h"
+#include "player/services/feedback/StationRecommendationDialog.h"
+#include "player/services/proxy/ProxyDialog.h"
+#include "player/TrayMouseBlock.h"
+#include "player/UpdaterHandOff.h"
 
 void MainWindow::startProgramUpgrade()
 {

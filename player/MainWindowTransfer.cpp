@@ -2,17 +2,17 @@
 // an extended M3U list, 导入电台… merges an M3U or PLS list in without
 // removing or changing anything the user has.
 
-#include "MainWindow.h"
+#include "player/MainWindow.h"
 
-#include "CatalogueExport.h"
-#include "CatalogueImport.h"
-#include "Dialogs.h"
-#include "FileErrors.h"
-#include "PlaylistReader.h"
-#include "StationTreeView.h"
-#include "TrayIcon.h"
-#include "TrayMouseBlock.h"
-#include "TreeText.h"
+#include "common/TreeText.h"
+#include "platform/Dialogs.h"
+#include "platform/FileErrors.h"
+#include "platform/TrayIcon.h"
+#include "player/StationTreeView.h"
+#include "player/transfer/CatalogueExport.h"
+#include "player/transfer/CatalogueImport.h"
+#include "player/transfer/PlaylistReader.h"
+#include "player/TrayMouseBlock.h"
 
 #include <QCoreApplication>
 #include <QDir>

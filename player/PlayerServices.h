@@ -3,7 +3,7 @@
 // and the platform services, so tests run them in a temporary folder with
 // scripted dialogs.
 
-#include "ApplicationFolders.h"
+#include "platform/ApplicationFolders.h"
 
 #include <filesystem>
 

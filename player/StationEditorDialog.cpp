@@ -1,14 +1,14 @@
-#include "StationEditorDialog.h"
+#include "player/StationEditorDialog.h"
 
-#include "CatalogueImport.h"
-#include "Dialogs.h"
-#include "EnterKey.h"
-#include "Gb18030Codec.h"
-#include "NodeSelection.h"
-#include "ObjectNames.h"
-#include "NodeKind.h"
-#include "StationText.h"
-#include "StationCatalogue.h"
+#include "common/NodeKind.h"
+#include "common/StationCatalogue.h"
+#include "common/StationText.h"
+#include "platform/Dialogs.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/ObjectNames.h"
+#include "player/EnterKey.h"
+#include "player/NodeSelection.h"
+#include "player/transfer/CatalogueImport.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 // The station editor: adds a station to the catalogue or changes the
 // selected one. While it is shown it holds the record file without sharing.
 
-#include "StationRecordFile.h"
+#include "common/StationRecordFile.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "StationTreeModel.h"
+#include "player/StationTreeModel.h"
 
-#include "Artwork.h"
-#include "Gb18030Codec.h"
-#include "NodeKind.h"
+#include "common/NodeKind.h"
+#include "platform/Gb18030Codec.h"
+#include "player/Artwork.h"
 
 StationTreeModel::StationTreeModel(StationCatalogue& catalogue, QObject* parent)
     : QAbstractItemModel(parent), m_catalogue(catalogue)

@@ -3,7 +3,7 @@
 // a node's decoded text and the image of its kind. The model holds no copy
 // of the nodes; every change of the catalogue reaches the view through it.
 
-#include "StationCatalogue.h"
+#include "common/StationCatalogue.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "StationTreeView.h"
+#include "player/StationTreeView.h"
 
 #include <QDrag>
 #include <QDropEvent>

@@ -2,8 +2,8 @@
 // The station tree on screen: a view of the station catalogue that selects
 // one node at a time, and moves a node by drag and drop within itself.
 
-#include "NodeSelection.h"
-#include "StationTreeModel.h"
+#include "player/NodeSelection.h"
+#include "player/StationTreeModel.h"
 
 #include <QTreeView>
 

@@ -2,7 +2,7 @@
 // While a dialog of the player is open the tray icon ignores the mouse; the
 // icon answers again however the dialog ends, an error included.
 
-#include "TrayIcon.h"
+#include "platform/TrayIcon.h"
 
 class TrayMouseBlock {
 public:

@@ -1,12 +1,12 @@
-#include "UpdaterHandOff.h"
+#include "player/UpdaterHandOff.h"
 
-#include "AtomicReplace.h"
-#include "FileErrors.h"
-#include "LogCategories.h"
-#include "ProfileBatch.h"
-#include "SettingsKeys.h"
-#include "Shell.h"
-#include "WholeFile.h"
+#include "common/ProfileBatch.h"
+#include "common/SettingsKeys.h"
+#include "platform/AtomicReplace.h"
+#include "platform/FileErrors.h"
+#include "platform/LogCategories.h"
+#include "platform/Shell.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // updater downloaded for itself into temp/, and starts the updater in one of
 // its modes without waiting for it.
 
-#include "ApplicationFolders.h"
+#include "platform/ApplicationFolders.h"
 
 #include <QString>
 

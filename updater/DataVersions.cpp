@@ -1,4 +1,4 @@
-#include "DataVersions.h"
+#include "updater/DataVersions.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ElfFile.h"
+#include "updater/ElfFile.h"
 
 #include <elf.h>
 

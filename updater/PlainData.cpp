@@ -1,4 +1,4 @@
-#include "PlainData.h"
+#include "updater/PlainData.h"
 
 #include <QByteArrayView>
 

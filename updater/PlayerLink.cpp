@@ -1,6 +1,6 @@
-#include "PlayerLink.h"
+#include "updater/PlayerLink.h"
 
-#include "CloseRequestClient.h"
+#include "platform/CloseRequestClient.h"
 
 #include <QFile>
 #include <QProcess>

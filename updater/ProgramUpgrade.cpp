@@ -1,14 +1,14 @@
-#include "ProgramUpgrade.h"
+#include "updater/ProgramUpgrade.h"
 
-#include "AtomicReplace.h"
-#include "Gb18030Codec.h"
-#include "PlainData.h"
-#include "ProfileFile.h"
-#include "RecordMerge.h"
-#include "SettingsKeys.h"
-#include "StationConversion.h"
-#include "TextLines.h"
-#include "WholeFile.h"
+#include "common/ProfileFile.h"
+#include "common/SettingsKeys.h"
+#include "common/stationdata/StationConversion.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/text/TextLines.h"
+#include "platform/WholeFile.h"
+#include "updater/PlainData.h"
+#include "updater/RecordMerge.h"
 
 #include <QFile>
 

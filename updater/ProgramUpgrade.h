@@ -10,9 +10,9 @@
 // replaces every file in one step, and never rewrites the player's files
 // while a player runs.
 
-#include "UpdaterJob.h"
-#include "UpgradeCodeRule.h"
-#include "UpgradeList.h"
+#include "updater/UpdaterJob.h"
+#include "updater/UpgradeCodeRule.h"
+#include "updater/UpgradeList.h"
 
 #include <functional>
 #include <optional>

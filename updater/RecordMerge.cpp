@@ -1,7 +1,7 @@
-#include "RecordMerge.h"
+#include "updater/RecordMerge.h"
 
-#include "RecordFileDraft.h"
-#include "RecordNameIndex.h"
+#include "common/stationdata/RecordFileDraft.h"
+#include "common/stationdata/RecordNameIndex.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 // such record), or is appended when the target has none. Records of the
 // target that the source does not name stay. Plain C++, no Qt.
 
-#include "StationRecordFile.h"
+#include "common/StationRecordFile.h"
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
-#include "ServerList.h"
+#include "updater/ServerList.h"
 
-#include "FileErrors.h"
-#include "Gb18030Codec.h"
-#include "StationText.h"
-#include "TextLines.h"
+#include "common/StationText.h"
+#include "platform/FileErrors.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/text/TextLines.h"
 
 #include <QCoreApplication>
 

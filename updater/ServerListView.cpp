@@ -1,4 +1,4 @@
-#include "ServerListView.h"
+#include "updater/ServerListView.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

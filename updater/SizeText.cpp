@@ -1,4 +1,4 @@
-#include "SizeText.h"
+#include "updater/SizeText.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
-#include "StationDataUpdate.h"
+#include "updater/StationDataUpdate.h"
 
-#include "DataVersions.h"
-#include "Gb18030Codec.h"
-#include "PlainData.h"
-#include "ProfileFile.h"
-#include "SettingsKeys.h"
-#include "StationText.h"
-#include "TextLines.h"
+#include "common/ProfileFile.h"
+#include "common/SettingsKeys.h"
+#include "common/StationText.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/text/TextLines.h"
+#include "updater/DataVersions.h"
+#include "updater/PlainData.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // newer than the installed version; each is fetched and the station text of
 // all of them converted into the station files at once.
 
-#include "UpdaterJob.h"
+#include "updater/UpdaterJob.h"
 
 #include <exception>
 #include <functional>

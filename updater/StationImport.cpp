@@ -1,9 +1,9 @@
-#include "StationImport.h"
+#include "updater/StationImport.h"
 
-#include "StationConversion.h"
-#include "StationText.h"
-#include "TextLines.h"
-#include "WholeFile.h"
+#include "common/stationdata/StationConversion.h"
+#include "common/StationText.h"
+#include "platform/text/TextLines.h"
+#include "platform/WholeFile.h"
 
 #include <stdexcept>
 

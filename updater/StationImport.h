@@ -1,7 +1,7 @@
 #pragma once
 // The import of a station text file the user chose into the station files.
 
-#include "UpdaterJob.h"
+#include "updater/UpdaterJob.h"
 
 class StationImport : public UpdaterJob {
     Q_DECLARE_TR_FUNCTIONS(UpdaterWindow)

@@ -1,6 +1,6 @@
-#include "StationTextConversion.h"
+#include "updater/StationTextConversion.h"
 
-#include "StationConversion.h"
+#include "common/stationdata/StationConversion.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "UpdateMode.h"
+#include "updater/UpdateMode.h"
 
 UpdateMode modeFromArguments(const QStringList& arguments)
 {

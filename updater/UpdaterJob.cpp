@@ -1,12 +1,12 @@
-#include "UpdaterJob.h"
+#include "updater/UpdaterJob.h"
 
-#include "FileErrors.h"
-#include "Gb18030Codec.h"
-#include "HttpFetch.h"
-#include "LogCategories.h"
-#include "PlayerLink.h"
-#include "StationTextConversion.h"
-#include "UpgradeList.h"
+#include "platform/FileErrors.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/http/HttpFetch.h"
+#include "platform/LogCategories.h"
+#include "updater/PlayerLink.h"
+#include "updater/StationTextConversion.h"
+#include "updater/UpgradeList.h"
 
 #include <QFile>
 

@@ -10,10 +10,10 @@
 // polls for events. A job that throws what it cannot handle ends with that
 // error, which its runner shows.
 
-#include "HttpResult.h"
-#include "HttpTransferLimits.h"
-#include "UpdaterJobHost.h"
-#include "UpdaterTransferLimits.h"
+#include "platform/http/HttpResult.h"
+#include "platform/http/HttpTransferLimits.h"
+#include "updater/UpdaterJobHost.h"
+#include "updater/UpdaterTransferLimits.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -8,7 +8,7 @@
 // kilobytes, an upgraded file at most a program of some tens of megabytes.
 // The deadlines let each through at 150 KB/s.
 
-#include "HttpTransferLimits.h"
+#include "platform/http/HttpTransferLimits.h"
 
 #include <chrono>
 

@@ -1,15 +1,15 @@
-#include "UpdaterWindow.h"
+#include "updater/UpdaterWindow.h"
 
-#include "Dialogs.h"
-#include "Gb18030Codec.h"
-#include "LogCategories.h"
-#include "HttpFetch.h"
-#include "ProfileFile.h"
-#include "ServerList.h"
-#include "ServerListView.h"
-#include "SettingsKeys.h"
-#include "UpdaterJob.h"
-#include "SizeText.h"
+#include "common/ProfileFile.h"
+#include "common/SettingsKeys.h"
+#include "platform/Dialogs.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/http/HttpFetch.h"
+#include "platform/LogCategories.h"
+#include "updater/ServerList.h"
+#include "updater/ServerListView.h"
+#include "updater/SizeText.h"
+#include "updater/UpdaterJob.h"
 
 #include <QApplication>
 #include <QCloseEvent>

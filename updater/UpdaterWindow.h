@@ -5,14 +5,14 @@
 // window, which shows what they report. A job starts in the click and goes
 // on from the window's event loop, so the window keeps answering meanwhile.
 
-#include "ApplicationFolders.h"
-#include "HttpClient.h"
-#include "PlayerLink.h"
-#include "UpdateMode.h"
-#include "UpdaterJobHost.h"
-#include "UpdaterTransferLimits.h"
-#include "UpgradeCodeRule.h"
-#include "UpgradeList.h"
+#include "platform/ApplicationFolders.h"
+#include "platform/http/HttpClient.h"
+#include "updater/PlayerLink.h"
+#include "updater/UpdateMode.h"
+#include "updater/UpdaterJobHost.h"
+#include "updater/UpdaterTransferLimits.h"
+#include "updater/UpgradeCodeRule.h"
+#include "updater/UpgradeList.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,13 +1,13 @@
 // The start button's jobs, run by the window, and what the window shows of
 // what they report.
 
-#include "UpdaterWindow.h"
+#include "updater/UpdaterWindow.h"
 
-#include "Dialogs.h"
-#include "ProgramUpgrade.h"
-#include "SizeText.h"
-#include "StationDataUpdate.h"
-#include "StationImport.h"
+#include "platform/Dialogs.h"
+#include "updater/ProgramUpgrade.h"
+#include "updater/SizeText.h"
+#include "updater/StationDataUpdate.h"
+#include "updater/StationImport.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The window's controls as designed: 369 x 242 client pixels, the server list
 // above, the status panel and the buttons below.
 
-#include "UpdaterWindow.h"
+#include "updater/UpdaterWindow.h"
 
-#include "ServerListView.h"
+#include "updater/ServerListView.h"
 
 #include <QFrame>
 #include <QGuiApplication>

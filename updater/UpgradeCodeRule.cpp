@@ -1,6 +1,6 @@
-#include "UpgradeCodeRule.h"
+#include "updater/UpgradeCodeRule.h"
 
-#include "UpgradeList.h"
+#include "updater/UpgradeList.h"
 
 #include <algorithm>
 #include <iterator>

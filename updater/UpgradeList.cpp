@@ -1,7 +1,7 @@
-#include "UpgradeList.h"
+#include "updater/UpgradeList.h"
 
-#include "AsciiText.h"
-#include "TextLines.h"
+#include "platform/text/AsciiText.h"
+#include "platform/text/TextLines.h"
 
 #include <system_error>
 

@@ -1,15 +1,15 @@
 // The updater: one window, whose job the first argument chooses.
 
-#include "ApplicationFolders.h"
-#include "CodeLoadingPaths.h"
-#include "DataFiles.h"
-#include "Dialogs.h"
-#include "ErrorBoxApplication.h"
-#include "ErrorTexts.h"
-#include "InterfaceLanguage.h"
-#include "QtDialogs.h"
-#include "TerminationSignals.h"
-#include "UpdaterWindow.h"
+#include "common/DataFiles.h"
+#include "platform/ApplicationFolders.h"
+#include "platform/CodeLoadingPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorBoxApplication.h"
+#include "platform/ErrorTexts.h"
+#include "platform/InterfaceLanguage.h"
+#include "platform/QtDialogs.h"
+#include "platform/TerminationSignals.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 // Finding a station record by name in a large record file, against reading
 // the same file from start to end with plain read() calls.
 
-#include "TempDir.h"
-#include "PlainFileTransfer.h"
-#include "StationRecordFile.h"
-#include "StationData.h"
+#include "bench/common/StationData.h"
+#include "bench/support/PlainFileTransfer.h"
+#include "common/StationRecordFile.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 

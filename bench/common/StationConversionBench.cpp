@@ -2,9 +2,9 @@
 // as the updater does: into a folder without station files, and once more
 // into the folder it produced, where every station is found and rewritten.
 
-#include "TempDir.h"
-#include "StationConversion.h"
-#include "StationData.h"
+#include "bench/common/StationData.h"
+#include "common/stationdata/StationConversion.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 

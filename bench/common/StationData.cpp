@@ -1,4 +1,4 @@
-#include "StationData.h"
+#include "bench/common/StationData.h"
 
 #include <cstdint>
 

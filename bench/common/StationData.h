@@ -2,8 +2,8 @@
 // Made-up but realistic station data: names in GB18030 bytes, as the data
 // files hold them. The same index always gives the same data, so runs compare.
 
-#include "StationRecordFile.h"
-#include "TreeText.h"
+#include "common/StationRecordFile.h"
+#include "common/TreeText.h"
 
 #include <cstddef>
 #include <string>

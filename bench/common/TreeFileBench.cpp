@@ -1,10 +1,10 @@
 // Loading and saving a large station tree file, against reading the same
 // bytes with plain read() calls and writing them with write, fsync and rename.
 
-#include "TempDir.h"
-#include "PlainFileTransfer.h"
-#include "StationData.h"
-#include "TreeText.h"
+#include "bench/common/StationData.h"
+#include "bench/support/PlainFileTransfer.h"
+#include "common/TreeText.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 

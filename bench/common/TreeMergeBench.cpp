@@ -2,10 +2,10 @@
 // of their own) into a station tree of 100 000 nodes: in memory, and as the
 // updater does it, from the tree file to the tree file replaced on disk.
 
-#include "TempDir.h"
-#include "StationConversion.h"
-#include "StationData.h"
-#include "TreeMerge.h"
+#include "bench/common/StationData.h"
+#include "common/stationdata/StationConversion.h"
+#include "common/stationdata/TreeMerge.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // (reading the JSON, filling the model, laying out and painting the view),
 // the time to scroll to the end and paint, and the process's memory after.
 
-#include "DirectoryClient.h"
-#include "DirectoryMock.h"
-#include "DirectoryResultModel.h"
-#include "DirectoryWindow.h"
+#include "player/directory/DirectoryClient.h"
+#include "player/directory/DirectoryResultModel.h"
+#include "player/directory/DirectoryWindow.h"
+#include "tests/directory/DirectoryMock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

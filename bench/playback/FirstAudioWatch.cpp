@@ -14,7 +14,7 @@
 // program measured, so that its own delay (a capture fragment, 5 ms) is
 // the same in both figures.
 
-#include "OutputMonitor.h"
+#include "bench/playback/OutputMonitor.h"
 
 #include <gst/gst.h>
 

@@ -4,7 +4,7 @@
 //
 //   floor_playbin FIFO
 
-#include "GstHandles.h"
+#include "platform/media/GstHandles.h"
 
 #include <gst/gst.h>
 

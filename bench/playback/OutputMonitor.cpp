@@ -1,4 +1,4 @@
-#include "OutputMonitor.h"
+#include "bench/playback/OutputMonitor.h"
 
 #include <gst/app/gstappsink.h>
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "GstHandles.h"
+#include "platform/media/GstHandles.h"
 
 class OutputMonitor {
 public:

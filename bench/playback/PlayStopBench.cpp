@@ -10,11 +10,11 @@
 //
 // Target: every pair run, no pipeline held after the last Stop.
 
-#include "GstMediaEngine.h"
-#include "MediaRuntime.h"
-#include "PlayStopRun.h"
-#include "ReconnectingMediaEngine.h"
-#include "StreamServerProcess.h"
+#include "bench/playback/StreamServerProcess.h"
+#include "platform/media/GstMediaEngine.h"
+#include "platform/media/MediaRuntime.h"
+#include "platform/media/ReconnectingMediaEngine.h"
+#include "tests/playback/support/PlayStopRun.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -2,11 +2,11 @@
 // stream: time from Play to the first decoded audio at the sink (and to the
 // first audio played out), and CPU time of 20 s of steady playback.
 
-#include "GstHandles.h"
-#include "GstMediaEngine.h"
-#include "MediaRuntime.h"
-#include "SinkProbe.h"
-#include "StreamServerProcess.h"
+#include "bench/playback/SinkProbe.h"
+#include "bench/playback/StreamServerProcess.h"
+#include "platform/media/GstHandles.h"
+#include "platform/media/GstMediaEngine.h"
+#include "platform/media/MediaRuntime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

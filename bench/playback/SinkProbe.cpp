@@ -1,6 +1,6 @@
-#include "SinkProbe.h"
+#include "bench/playback/SinkProbe.h"
 
-#include "GstHandles.h"
+#include "platform/media/GstHandles.h"
 
 GstElement* SinkProbe::makeSink()
 {

@@ -7,13 +7,13 @@
 //
 // Targets: growth under 1 MB over the run; audio back within 5 s of every drop.
 
-#include "GeneratedAudio.h"
-#include "GstMediaEngine.h"
-#include "HandoffSink.h"
-#include "IcecastServer.h"
-#include "MediaRuntime.h"
-#include "ReconnectingMediaEngine.h"
-#include "StreamServerProcess.h"
+#include "bench/playback/StreamServerProcess.h"
+#include "platform/media/GstMediaEngine.h"
+#include "platform/media/MediaRuntime.h"
+#include "platform/media/ReconnectingMediaEngine.h"
+#include "tests/playback/support/GeneratedAudio.h"
+#include "tests/playback/support/HandoffSink.h"
+#include "tests/playback/support/IcecastServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

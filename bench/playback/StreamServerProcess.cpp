@@ -1,6 +1,6 @@
-#include "StreamServerProcess.h"
+#include "bench/playback/StreamServerProcess.h"
 
-#include "LoopbackRadio.h"
+#include "tests/playback/support/LoopbackRadio.h"
 
 #include <QCoreApplication>
 

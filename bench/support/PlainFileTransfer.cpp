@@ -1,4 +1,4 @@
-#include "PlainFileTransfer.h"
+#include "bench/support/PlainFileTransfer.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -4,10 +4,10 @@
 // appended. Each name is looked up in an index of the file's names read once;
 // the plain scan of the whole file per name is measured beside it.
 
-#include "TempDir.h"
-#include "RecordMerge.h"
-#include "StationData.h"
-#include "StationRecordFile.h"
+#include "bench/common/StationData.h"
+#include "common/StationRecordFile.h"
+#include "tests/support/TempDir.h"
+#include "updater/RecordMerge.h"
 
 #include <benchmark/benchmark.h>
 

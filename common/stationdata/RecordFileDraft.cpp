@@ -1,7 +1,7 @@
-#include "RecordFileDraft.h"
+#include "common/stationdata/RecordFileDraft.h"
 
-#include "AtomicReplace.h"
-#include "FileErrors.h"
+#include "platform/AtomicReplace.h"
+#include "platform/FileErrors.h"
 
 #include <fstream>
 #include <random>

@@ -4,7 +4,7 @@
 // the file stays byte for byte as it was, and a job that fails or is aborted
 // leaves no trace of its changes. Plain C++, no Qt.
 
-#include "ExclusiveFile.h"
+#include "platform/ExclusiveFile.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "RecordNameIndex.h"
+#include "common/stationdata/RecordNameIndex.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // name field compared byte for byte, the first record in file order wins) as
 // long as every record added to the file is reported to it.
 
-#include "StationRecordFile.h"
+#include "common/StationRecordFile.h"
 
 #include <cstdint>
 #include <optional>

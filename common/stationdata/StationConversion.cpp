@@ -1,10 +1,10 @@
-#include "StationConversion.h"
+#include "common/stationdata/StationConversion.h"
 
-#include "NodeKind.h"
-#include "RecordFileDraft.h"
-#include "RecordNameIndex.h"
-#include "StationText.h"
-#include "TreeText.h"
+#include "common/NodeKind.h"
+#include "common/stationdata/RecordFileDraft.h"
+#include "common/stationdata/RecordNameIndex.h"
+#include "common/StationText.h"
+#include "common/TreeText.h"
 
 #include <optional>
 

@@ -5,9 +5,9 @@
 // removing anything the user has. Whoever calls this has closed the player,
 // which writes dttree.dat when it closes.
 
-#include "StationRecordFile.h"
-#include "RecordNameIndex.h"
-#include "TreeMerge.h"
+#include "common/stationdata/RecordNameIndex.h"
+#include "common/stationdata/TreeMerge.h"
+#include "common/StationRecordFile.h"
 
 #include <filesystem>
 #include <stdexcept>

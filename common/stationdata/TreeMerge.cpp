@@ -1,6 +1,6 @@
-#include "TreeMerge.h"
+#include "common/stationdata/TreeMerge.h"
 
-#include "TreePaths.h"
+#include "common/stationdata/TreePaths.h"
 
 #include <algorithm>
 #include <climits>

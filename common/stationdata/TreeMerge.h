@@ -14,7 +14,7 @@
 // list per path; here the merged tree is a node structure with an index of
 // paths, which gives the same tree.
 
-#include "TreeText.h"
+#include "common/TreeText.h"
 
 #include <functional>
 

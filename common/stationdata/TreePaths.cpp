@@ -1,8 +1,8 @@
-#include "TreePaths.h"
+#include "common/stationdata/TreePaths.h"
 
-#include "AsciiText.h"
+#include "platform/text/AsciiText.h"
 
-#include "StationText.h"
+#include "common/StationText.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // tree text, so none can hold one, and a path splits back into exactly the
 // texts it was made of, whatever "->" or "/" they contain.
 
-#include "TreeText.h"
+#include "common/TreeText.h"
 
 #include <cstddef>
 #include <string>

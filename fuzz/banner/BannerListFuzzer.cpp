@@ -5,9 +5,9 @@
 // comma and no line break; a display time of 0 or more; an address that
 // passes the check begins with http:// or https://.
 
-#include "AsciiText.h"
-#include "BannerList.h"
-#include "FuzzSupport.h"
+#include "fuzz/common/FuzzSupport.h"
+#include "platform/text/AsciiText.h"
+#include "player/services/banner/BannerList.h"
 
 namespace {
 

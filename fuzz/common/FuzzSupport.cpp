@@ -1,4 +1,4 @@
-#include "FuzzSupport.h"
+#include "fuzz/common/FuzzSupport.h"
 
 #include <fcntl.h>
 #include <unistd.h>

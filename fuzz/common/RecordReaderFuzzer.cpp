@@ -2,9 +2,9 @@
 // record number and searching it must never fail, and must agree with a plain reading of
 // the same bytes record by record.
 
-#include "FuzzSupport.h"
-#include "FieldScrambler.h"
-#include "StationRecordFile.h"
+#include "common/FieldScrambler.h"
+#include "common/StationRecordFile.h"
+#include "fuzz/common/FuzzSupport.h"
 
 #include <algorithm>
 #include <filesystem>

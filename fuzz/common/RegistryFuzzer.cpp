@@ -2,9 +2,9 @@
 // with a parse error or read into values that survive a write and a second
 // read unchanged.
 
-#include "FuzzSupport.h"
-#include "RegistryDocument.h"
-#include "RegistryErrors.h"
+#include "fuzz/common/FuzzSupport.h"
+#include "platform/registry/RegistryDocument.h"
+#include "platform/registry/RegistryErrors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

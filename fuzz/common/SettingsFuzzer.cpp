@@ -2,9 +2,9 @@
 // Input: section, key and value (libFuzzer's length-prefix-free strings, see
 // FuzzedDataProvider::ConsumeRandomLengthString), then the file content.
 
-#include "AsciiText.h"
-#include "FuzzSupport.h"
-#include "ProfileFile.h"
+#include "common/ProfileFile.h"
+#include "fuzz/common/FuzzSupport.h"
+#include "platform/text/AsciiText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,10 +2,10 @@
 // well-formed nodes, a level error or a NUL error, and what it gives must survive a write
 // and a second read unchanged.
 
-#include "AsciiText.h"
-#include "FuzzSupport.h"
-#include "NodeKind.h"
-#include "TreeText.h"
+#include "common/NodeKind.h"
+#include "common/TreeText.h"
+#include "fuzz/common/FuzzSupport.h"
+#include "platform/text/AsciiText.h"
 
 #include <algorithm>
 #include <optional>

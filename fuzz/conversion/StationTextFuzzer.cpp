@@ -6,10 +6,10 @@
 // file it wrote reads back without a level error and keeps every node the
 // folder had.
 
-#include "FuzzSupport.h"
-#include "StationConversion.h"
-#include "TextLines.h"
-#include "TreeText.h"
+#include "common/stationdata/StationConversion.h"
+#include "common/TreeText.h"
+#include "fuzz/common/FuzzSupport.h"
+#include "platform/text/TextLines.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,8 +5,8 @@
 // that each have a name and (stations) an http(s) stream address; no text
 // longer than the reader's limit or holding a line break.
 
-#include "DirectoryJson.h"
-#include "FuzzSupport.h"
+#include "fuzz/common/FuzzSupport.h"
+#include "player/directory/DirectoryJson.h"
 
 namespace {
 

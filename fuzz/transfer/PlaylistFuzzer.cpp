@@ -7,11 +7,11 @@
 // "#", which an M3U line cannot hold); a title split, joined and split again
 // gives the same parts.
 
-#include "FuzzSupport.h"
-#include "PlaylistReader.h"
-#include "PlaylistWriter.h"
-#include "StationText.h"
-#include "StationTitle.h"
+#include "common/StationText.h"
+#include "fuzz/common/FuzzSupport.h"
+#include "player/transfer/PlaylistReader.h"
+#include "player/transfer/PlaylistWriter.h"
+#include "player/transfer/StationTitle.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // the plan holds entries of the list, in list order, each newer than its
 // installed version, and a newer updater alone.
 
-#include "FuzzSupport.h"
-#include "UpgradeList.h"
+#include "fuzz/common/FuzzSupport.h"
+#include "updater/UpgradeList.h"
 
 #include <filesystem>
 #include <fstream>

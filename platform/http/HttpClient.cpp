@@ -1,7 +1,7 @@
-#include "HttpClient.h"
+#include "platform/http/HttpClient.h"
 
-#include "HttpError.h"
-#include "LogCategories.h"
+#include "platform/http/HttpError.h"
+#include "platform/LogCategories.h"
 
 #include <QByteArray>
 #include <QEventLoop>

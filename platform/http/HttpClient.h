@@ -15,8 +15,8 @@
 // certificates in it are trusted for https in addition to the system's; a
 // file that cannot be read or holds no certificate is ignored with a warning.
 
-#include "HttpResult.h"
-#include "HttpTransferLimits.h"
+#include "platform/http/HttpResult.h"
+#include "platform/http/HttpTransferLimits.h"
 
 #include <QByteArray>
 #include <QList>

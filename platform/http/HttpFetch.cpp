@@ -1,8 +1,8 @@
-#include "HttpFetch.h"
+#include "platform/http/HttpFetch.h"
 
-#include "AtomicReplace.h"
-#include "FileErrors.h"
-#include "HttpClient.h"
+#include "platform/AtomicReplace.h"
+#include "platform/FileErrors.h"
+#include "platform/http/HttpClient.h"
 
 #include <QUrl>
 

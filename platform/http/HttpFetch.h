@@ -3,8 +3,8 @@
 // Each comes in two forms: one that starts the transfer and hands its result
 // to done from the event loop (see HttpClient::get), and one that waits.
 
-#include "HttpResult.h"
-#include "HttpTransferLimits.h"
+#include "platform/http/HttpResult.h"
+#include "platform/http/HttpTransferLimits.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "GstErrorMap.h"
+#include "platform/media/GstErrorMap.h"
 
-#include "GstHandles.h"
+#include "platform/media/GstHandles.h"
 
 MediaError translateGstError(GstMessage* error, bool fromSource, HttpOutcome http, int httpStatus)
 {

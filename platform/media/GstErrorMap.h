@@ -2,7 +2,7 @@
 // GStreamer's error domains and codes, and what the HTTP source saw, turned
 // into our error values.
 
-#include "MediaError.h"
+#include "platform/media/MediaError.h"
 
 #include <gst/gst.h>
 

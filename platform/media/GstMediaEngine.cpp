@@ -1,14 +1,14 @@
-#include "GstMediaEngine.h"
+#include "platform/media/GstMediaEngine.h"
 
-#include "GstErrorMap.h"
-#include "GstHandles.h"
-#include "HttpSourceSession.h"
-#include "LogCategories.h"
-#include "MediaProxyResolver.h"
-#include "MediaRuntime.h"
-#include "PlaybinPipeline.h"
-#include "PlaylistParser.h"
-#include "WaveVolume.h"
+#include "platform/LogCategories.h"
+#include "platform/media/GstErrorMap.h"
+#include "platform/media/GstHandles.h"
+#include "platform/media/HttpSourceSession.h"
+#include "platform/media/MediaProxyResolver.h"
+#include "platform/media/MediaRuntime.h"
+#include "platform/media/PlaybinPipeline.h"
+#include "platform/media/PlaylistParser.h"
+#include "platform/media/WaveVolume.h"
 
 #include <QCoreApplication>
 

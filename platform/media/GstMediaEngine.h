@@ -3,8 +3,8 @@
 // metafiles playbin cannot (.pls, plain .m3u, XSPF, .asx, .ram) and plays the
 // first entry that opens; holds the output while a network stream buffers.
 
-#include "MediaEngine.h"
-#include "PlaylistFetcher.h"
+#include "platform/media/MediaEngine.h"
+#include "platform/media/PlaylistFetcher.h"
 
 #include <QElapsedTimer>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "HttpSourceSession.h"
+#include "platform/media/HttpSourceSession.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 //
 // Called from the pipelines' bus, on GStreamer's threads: thread-safe.
 
-#include "GstHandles.h"
+#include "platform/media/GstHandles.h"
 
 #include <mutex>
 

@@ -3,8 +3,8 @@
 // its state, buffering, bit rate, position, title and errors.
 // Implementations emit only the signals declared here.
 
-#include "MediaError.h"
-#include "MediaProxy.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/MediaProxy.h"
 
 #include <QObject>
 #include <QString>

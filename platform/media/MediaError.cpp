@@ -1,4 +1,4 @@
-#include "MediaError.h"
+#include "platform/media/MediaError.h"
 
 #include <QCoreApplication>
 

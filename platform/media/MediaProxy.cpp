@@ -1,4 +1,4 @@
-#include "MediaProxy.h"
+#include "platform/media/MediaProxy.h"
 
 #include <QCoreApplication>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include "MediaProxyResolver.h"
+#include "platform/media/MediaProxyResolver.h"
 
-#include "GstHandles.h"
-#include "LogCategories.h"
+#include "platform/LogCategories.h"
+#include "platform/media/GstHandles.h"
 
 #include <gio/gio.h>
 

@@ -7,7 +7,7 @@
 // stream opened last. The player has one engine; a second engine in the
 // same process shares the choice of whichever opened last.
 
-#include "MediaProxy.h"
+#include "platform/media/MediaProxy.h"
 
 #include <QStringList>
 #include <QUrl>

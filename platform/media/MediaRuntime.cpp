@@ -1,6 +1,6 @@
-#include "MediaRuntime.h"
+#include "platform/media/MediaRuntime.h"
 
-#include "GstHandles.h"
+#include "platform/media/GstHandles.h"
 
 #include <gst/gst.h>
 

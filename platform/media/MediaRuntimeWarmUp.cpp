@@ -1,6 +1,6 @@
-#include "MediaRuntimeWarmUp.h"
+#include "platform/media/MediaRuntimeWarmUp.h"
 
-#include "MediaRuntime.h"
+#include "platform/media/MediaRuntime.h"
 
 MediaRuntimeWarmUp::MediaRuntimeWarmUp()
 {

@@ -1,6 +1,6 @@
-#include "NetworkProxyFactory.h"
+#include "platform/media/NetworkProxyFactory.h"
 
-#include "MediaProxyResolver.h"
+#include "platform/media/MediaProxyResolver.h"
 
 QList<QNetworkProxy> NetworkProxyFactory::queryProxy(const QNetworkProxyQuery& query)
 {

@@ -3,7 +3,7 @@
 // requests get from MediaProxyResolver, so that a request of ours and a
 // stream take the same way.
 
-#include "MediaProxy.h"
+#include "platform/media/MediaProxy.h"
 
 #include <QNetworkProxyFactory>
 

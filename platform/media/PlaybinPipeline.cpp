@@ -1,4 +1,4 @@
-#include "PlaybinPipeline.h"
+#include "platform/media/PlaybinPipeline.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -4,8 +4,8 @@
 // messages, queued or not, reaches the owner any more. The owner may destroy
 // it at any time, from inside its own message handler too.
 
-#include "GstHandles.h"
-#include "HttpSourceSession.h"
+#include "platform/media/GstHandles.h"
+#include "platform/media/HttpSourceSession.h"
 
 #include <QString>
 

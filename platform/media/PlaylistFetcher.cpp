@@ -1,6 +1,6 @@
-#include "PlaylistFetcher.h"
+#include "platform/media/PlaylistFetcher.h"
 
-#include "NetworkProxyFactory.h"
+#include "platform/media/NetworkProxyFactory.h"
 
 #include <QFile>
 #include <QMetaObject>

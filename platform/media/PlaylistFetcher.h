@@ -3,8 +3,8 @@
 // MaxBytes of it: an address named like a playlist may turn out to be an
 // endless stream.
 
-#include "MediaError.h"
-#include "MediaProxy.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/MediaProxy.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
-#include "PlaylistParser.h"
+#include "platform/media/PlaylistParser.h"
 
-#include "Gb18030Codec.h"
-#include "PlaylistLines.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/text/PlaylistLines.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "QtPlaybackTimer.h"
+#include "platform/media/QtPlaybackTimer.h"
 
 QtPlaybackTimer::QtPlaybackTimer()
 {

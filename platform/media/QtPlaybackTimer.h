@@ -1,7 +1,7 @@
 #pragma once
 // The playback timer on a QTimer of the user-interface thread.
 
-#include "PlaybackTimer.h"
+#include "platform/media/PlaybackTimer.h"
 
 #include <QTimer>
 

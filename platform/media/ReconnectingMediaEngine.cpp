@@ -1,6 +1,6 @@
-#include "ReconnectingMediaEngine.h"
+#include "platform/media/ReconnectingMediaEngine.h"
 
-#include "QtPlaybackTimer.h"
+#include "platform/media/QtPlaybackTimer.h"
 
 #include <QUrl>
 

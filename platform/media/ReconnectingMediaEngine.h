@@ -7,8 +7,8 @@
 // local file and a stream with a length that ends are passed on as the inner
 // engine reports them. Stop, Close and another Open cancel at once.
 
-#include "MediaEngine.h"
-#include "PlaybackTimer.h"
+#include "platform/media/MediaEngine.h"
+#include "platform/media/PlaybackTimer.h"
 
 #include <functional>
 #include <memory>

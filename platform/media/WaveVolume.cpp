@@ -1,7 +1,7 @@
-#include "WaveVolume.h"
+#include "platform/media/WaveVolume.h"
 
-#include "AtomicReplace.h"
-#include "UserConfigFolder.h"
+#include "platform/AtomicReplace.h"
+#include "platform/UserConfigFolder.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "RegistryDocument.h"
+#include "platform/registry/RegistryDocument.h"
 
-#include "AsciiText.h"
+#include "platform/text/AsciiText.h"
 
-#include "RegistryErrors.h"
+#include "platform/registry/RegistryErrors.h"
 
 #include <cstdio>
 #include <cstdlib>

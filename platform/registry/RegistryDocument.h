@@ -5,7 +5,7 @@
 // Key and value names compare without regard to the case of ASCII letters,
 // as the programs that use them expect (their names are all ASCII).
 
-#include "RegistryValue.h"
+#include "platform/registry/RegistryValue.h"
 
 #include <optional>
 #include <string>

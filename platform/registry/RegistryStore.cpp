@@ -1,9 +1,9 @@
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
-#include "AtomicReplace.h"
-#include "ExclusiveFileChecks.h"
-#include "RegistryErrors.h"
-#include "UserConfigFolder.h"
+#include "platform/AtomicReplace.h"
+#include "platform/ExclusiveFileChecks.h"
+#include "platform/registry/RegistryErrors.h"
+#include "platform/UserConfigFolder.h"
 
 #include <cerrno>
 #include <chrono>

@@ -3,7 +3,7 @@
 // written whole by an atomic replacement, under a lock that every program of
 // ours takes, so two writers never lose each other's values.
 
-#include "RegistryDocument.h"
+#include "platform/registry/RegistryDocument.h"
 
 #include <cstdint>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "RegistryValue.h"
+#include "platform/registry/RegistryValue.h"
 
 RegistryValue RegistryValue::binaryNumber(std::uint32_t number)
 {

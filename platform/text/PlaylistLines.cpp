@@ -1,6 +1,6 @@
-#include "PlaylistLines.h"
+#include "platform/text/PlaylistLines.h"
 
-#include "AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 #include <charconv>
 #include <map>

@@ -1,4 +1,4 @@
-#include "TextLines.h"
+#include "platform/text/TextLines.h"
 
 std::vector<std::string> splitLines(std::string_view text)
 {

@@ -1,4 +1,4 @@
-#include "UrlEncode.h"
+#include "platform/text/UrlEncode.h"
 
 std::string urlEncode(std::string_view s)
 {

@@ -1,9 +1,9 @@
-#include "DirectoryClient.h"
+#include "player/directory/DirectoryClient.h"
 
-#include "BuildSettings.h"
-#include "DirectoryServers.h"
-#include "LogCategories.h"
-#include "NetworkProxyFactory.h"
+#include "platform/LogCategories.h"
+#include "platform/media/NetworkProxyFactory.h"
+#include "player/directory/DirectoryServers.h"
+#include "player/services/BuildSettings.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -9,9 +9,9 @@
 // no redirect, ends when the server is silent for the silence time-out or
 // not done by the deadline, and stops reading past MaxAnswerBytes.
 
-#include "DirectoryJson.h"
-#include "DirectoryQuery.h"
-#include "MediaProxy.h"
+#include "platform/media/MediaProxy.h"
+#include "player/directory/DirectoryJson.h"
+#include "player/directory/DirectoryQuery.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "DirectoryJson.h"
+#include "player/directory/DirectoryJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

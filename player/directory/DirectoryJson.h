@@ -9,7 +9,7 @@
 // characters, so a hostile answer cannot make the rows huge; invalid UTF-8
 // is read with replacement characters.
 
-#include "DirectoryStation.h"
+#include "player/directory/DirectoryStation.h"
 
 #include <QByteArray>
 

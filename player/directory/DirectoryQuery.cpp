@@ -1,4 +1,4 @@
-#include "DirectoryQuery.h"
+#include "player/directory/DirectoryQuery.h"
 
 #include <QUrl>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "DirectoryResultModel.h"
+#include "player/directory/DirectoryResultModel.h"
 
-#include "FaviconCache.h"
+#include "player/directory/FaviconCache.h"
 
 #include <QIcon>
 

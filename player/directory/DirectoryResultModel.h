@@ -3,7 +3,7 @@
 // picture), country, tags, codec and bit rate. More rows are asked for when
 // the view reaches the end of those it has.
 
-#include "DirectoryStation.h"
+#include "player/directory/DirectoryStation.h"
 
 #include <QAbstractTableModel>
 

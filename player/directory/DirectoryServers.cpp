@@ -1,4 +1,4 @@
-#include "DirectoryServers.h"
+#include "player/directory/DirectoryServers.h"
 
 #include <QCoreApplication>
 #include <QDnsLookup>

@@ -1,8 +1,8 @@
-#include "DirectoryStationAdder.h"
+#include "player/directory/DirectoryStationAdder.h"
 
-#include "Gb18030Codec.h"
-#include "StationRecordFile.h"
-#include "StationText.h"
+#include "common/StationRecordFile.h"
+#include "common/StationText.h"
+#include "platform/Gb18030Codec.h"
 
 #include <unordered_map>
 #include <unordered_set>

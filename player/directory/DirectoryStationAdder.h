@@ -17,8 +17,8 @@
 // The new records are written in one atomic step before the tree changes,
 // so a failure changes nothing.
 
-#include "DirectoryStation.h"
-#include "StationCatalogue.h"
+#include "common/StationCatalogue.h"
+#include "player/directory/DirectoryStation.h"
 
 #include <QStringList>
 

@@ -1,14 +1,14 @@
-#include "DirectoryWindow.h"
+#include "player/directory/DirectoryWindow.h"
 
-#include "CatalogueImport.h"
-#include "DirectoryClient.h"
-#include "DirectoryResultModel.h"
-#include "DirectoryStationAdder.h"
-#include "EnterKey.h"
-#include "FaviconCache.h"
-#include "Gb18030Codec.h"
-#include "NodeSelection.h"
-#include "ObjectNames.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/ObjectNames.h"
+#include "player/directory/DirectoryClient.h"
+#include "player/directory/DirectoryResultModel.h"
+#include "player/directory/DirectoryStationAdder.h"
+#include "player/directory/FaviconCache.h"
+#include "player/EnterKey.h"
+#include "player/NodeSelection.h"
+#include "player/transfer/CatalogueImport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

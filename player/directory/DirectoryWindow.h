@@ -5,8 +5,8 @@
 // a double click plays a result through the main window's playback; 添加到电台列表
 // adds the selected results to the catalogue (DirectoryStationAdder.h).
 
-#include "DirectoryQuery.h"
-#include "DirectoryStation.h"
+#include "player/directory/DirectoryQuery.h"
+#include "player/directory/DirectoryStation.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "FaviconCache.h"
+#include "player/directory/FaviconCache.h"
 
-#include "DirectoryClient.h"
-#include "NetworkProxyFactory.h"
+#include "platform/media/NetworkProxyFactory.h"
+#include "player/directory/DirectoryClient.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -5,7 +5,7 @@
 // Nothing here waits for the network; a picture that cannot be had is not
 // asked for again in this run.
 
-#include "MediaProxy.h"
+#include "platform/media/MediaProxy.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "GstPlayerFactory.h"
+#include "player/playback/GstPlayerFactory.h"
 
-#include "MediaRuntime.h"
-#include "ReconnectingMediaEngine.h"
+#include "platform/media/MediaRuntime.h"
+#include "platform/media/ReconnectingMediaEngine.h"
 
 #include <stdexcept>
 

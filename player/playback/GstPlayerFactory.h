@@ -1,8 +1,8 @@
 #pragma once
 // The engines of both play types on GStreamer, each bringing a dropped stream back.
 
-#include "GstMediaEngine.h"
-#include "PlayerFactory.h"
+#include "platform/media/GstMediaEngine.h"
+#include "player/playback/PlayerFactory.h"
 
 class WaveVolume;
 

@@ -1,9 +1,9 @@
-#include "OpenUrlDialog.h"
+#include "player/playback/OpenUrlDialog.h"
 
-#include "EnterKey.h"
-#include "ObjectNames.h"
-#include "ProfileFile.h"
-#include "UrlHistory.h"
+#include "common/ProfileFile.h"
+#include "platform/ObjectNames.h"
+#include "player/EnterKey.h"
+#include "player/playback/UrlHistory.h"
 
 #include <QComboBox>
 #include <QLabel>

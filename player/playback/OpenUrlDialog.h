@@ -3,7 +3,7 @@
 // the catalogue; OK plays it. The dialog exists only while it is shown and
 // writes its history whenever it is destroyed.
 
-#include "ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QDialog>
 

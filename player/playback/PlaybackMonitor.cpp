@@ -1,8 +1,8 @@
-#include "PlaybackMonitor.h"
+#include "player/playback/PlaybackMonitor.h"
 
-#include "LogCategories.h"
-#include "QtPlaybackTimer.h"
-#include "StatusTexts.h"
+#include "platform/LogCategories.h"
+#include "platform/media/QtPlaybackTimer.h"
+#include "player/playback/StatusTexts.h"
 
 #include <QScopedValueRollback>
 

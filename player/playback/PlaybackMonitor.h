@@ -10,10 +10,10 @@
 // position and the buffering are polled by the window's timers (Windows
 // Media) or follow the engine's reports (RealAudio).
 
-#include "MediaEngine.h"
-#include "PlaybackTimer.h"
-#include "PlaybackView.h"
-#include "PlayerFactory.h"
+#include "platform/media/MediaEngine.h"
+#include "platform/media/PlaybackTimer.h"
+#include "player/playback/PlaybackView.h"
+#include "player/playback/PlayerFactory.h"
 
 #include <QObject>
 #include <QString>

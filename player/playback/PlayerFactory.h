@@ -1,8 +1,8 @@
 #pragma once
 // Makes the media engine of each play type; either may be missing on a machine.
 
-#include "MediaEngine.h"
-#include "MediaProxy.h"
+#include "platform/media/MediaEngine.h"
+#include "platform/media/MediaProxy.h"
 
 #include <cstdint>
 #include <functional>

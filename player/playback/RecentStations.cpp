@@ -1,7 +1,7 @@
-#include "RecentStations.h"
+#include "player/playback/RecentStations.h"
 
-#include "Gb18030Codec.h"
-#include "StationText.h"
+#include "common/StationText.h"
+#include "platform/Gb18030Codec.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // Each entry keeps the number it is shown with: entries loaded from a file
 // with gaps keep their key numbers until the next station is added.
 
-#include "ProfileBatch.h"
-#include "ProfileFile.h"
+#include "common/ProfileBatch.h"
+#include "common/ProfileFile.h"
 
 #include <QString>
 

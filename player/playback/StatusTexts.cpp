@@ -1,6 +1,6 @@
-#include "StatusTexts.h"
+#include "player/playback/StatusTexts.h"
 
-#include "TextFormat.h"
+#include "player/playback/TextFormat.h"
 
 #include <QCoreApplication>
 

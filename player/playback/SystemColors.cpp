@@ -1,4 +1,4 @@
-#include "SystemColors.h"
+#include "player/playback/SystemColors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

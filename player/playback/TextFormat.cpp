@@ -1,4 +1,4 @@
-#include "TextFormat.h"
+#include "player/playback/TextFormat.h"
 
 #include <algorithm>
 #include <cstdio>

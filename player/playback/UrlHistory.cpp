@@ -1,6 +1,6 @@
-#include "UrlHistory.h"
+#include "player/playback/UrlHistory.h"
 
-#include "Gb18030Codec.h"
+#include "platform/Gb18030Codec.h"
 
 namespace {
 constexpr char Section[] = "UserUrl";

@@ -2,7 +2,7 @@
 // The stream addresses typed into the open-URL dialog, most recent first
 // (section "UserUrl", keys 0 to 9 of the settings file).
 
-#include "ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "VolumeLevel.h"
+#include "player/playback/VolumeLevel.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "CatalogueExport.h"
+#include "player/transfer/CatalogueExport.h"
 
-#include "AtomicReplace.h"
-#include "FileErrors.h"
-#include "Gb18030Codec.h"
-#include "PlaylistWriter.h"
-#include "RecordNameIndex.h"
-#include "StationTitle.h"
+#include "common/stationdata/RecordNameIndex.h"
+#include "platform/AtomicReplace.h"
+#include "platform/FileErrors.h"
+#include "platform/Gb18030Codec.h"
+#include "player/transfer/PlaylistWriter.h"
+#include "player/transfer/StationTitle.h"
 
 #include <memory>
 #include <optional>

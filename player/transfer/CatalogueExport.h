@@ -4,7 +4,7 @@
 // groups (see StationTitle.h), its address from the record file; texts in
 // UTF-8. A station without a record has no address to write and is left out.
 
-#include "StationCatalogue.h"
+#include "common/StationCatalogue.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,13 +1,13 @@
-#include "CatalogueImport.h"
+#include "player/transfer/CatalogueImport.h"
 
-#include "Gb18030Codec.h"
-#include "NodeKind.h"
-#include "PlaylistReader.h"
-#include "RecordNameIndex.h"
-#include "StationText.h"
-#include "StationTitle.h"
-#include "TreeMerge.h"
-#include "TreePaths.h"
+#include "common/NodeKind.h"
+#include "common/stationdata/RecordNameIndex.h"
+#include "common/stationdata/TreeMerge.h"
+#include "common/stationdata/TreePaths.h"
+#include "common/StationText.h"
+#include "platform/Gb18030Codec.h"
+#include "player/transfer/PlaylistReader.h"
+#include "player/transfer/StationTitle.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>

@@ -16,8 +16,8 @@
 //   out.
 // A playlist in valid UTF-8 is read as UTF-8, any other as GB18030.
 
-#include "StationCatalogue.h"
-#include "TreeText.h"
+#include "common/StationCatalogue.h"
+#include "common/TreeText.h"
 
 #include <QString>
 

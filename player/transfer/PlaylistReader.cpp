@@ -1,7 +1,7 @@
-#include "PlaylistReader.h"
+#include "player/transfer/PlaylistReader.h"
 
-#include "AsciiText.h"
-#include "PlaylistLines.h"
+#include "platform/text/AsciiText.h"
+#include "platform/text/PlaylistLines.h"
 
 namespace {
 

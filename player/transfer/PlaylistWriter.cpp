@@ -1,4 +1,4 @@
-#include "PlaylistWriter.h"
+#include "player/transfer/PlaylistWriter.h"
 
 namespace {
 

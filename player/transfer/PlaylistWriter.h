@@ -1,7 +1,7 @@
 #pragma once
 // Writing an extended M3U playlist. Plain C++, no Qt.
 
-#include "PlaylistReader.h"
+#include "player/transfer/PlaylistReader.h"
 
 #include <string>
 #include <vector>

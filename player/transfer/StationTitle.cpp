@@ -1,6 +1,6 @@
-#include "StationTitle.h"
+#include "player/transfer/StationTitle.h"
 
-#include "StationText.h"
+#include "common/StationText.h"
 
 namespace {
 

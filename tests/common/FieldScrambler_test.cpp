@@ -1,4 +1,4 @@
-#include "FieldScrambler.h"
+#include "common/FieldScrambler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NodeKind.h"
+#include "common/NodeKind.h"
 
 #include <gtest/gtest.h>
 

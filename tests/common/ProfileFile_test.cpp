@@ -1,7 +1,7 @@
-#include "ExclusiveFileChecks.h"
-#include "ProfileBatch.h"
-#include "ProfileFile.h"
-#include "TempDir.h"
+#include "common/ProfileBatch.h"
+#include "common/ProfileFile.h"
+#include "platform/ExclusiveFileChecks.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "NodeKind.h"
-#include "StationCatalogue.h"
+#include "common/NodeKind.h"
+#include "common/StationCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FileErrors.h"
-#include "FieldScrambler.h"
-#include "StationRecordFile.h"
-#include "TempDir.h"
+#include "common/FieldScrambler.h"
+#include "common/StationRecordFile.h"
+#include "platform/FileErrors.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StationText.h"
+#include "common/StationText.h"
 
 #include <gtest/gtest.h>
 

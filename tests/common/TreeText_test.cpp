@@ -1,7 +1,7 @@
-#include "ExclusiveFile.h"
-#include "FileErrors.h"
-#include "TempDir.h"
-#include "TreeText.h"
+#include "common/TreeText.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/FileErrors.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // documented requests, a server that cannot be reached or answers wrongly in
 // every way, and the next server asked when one fails.
 
-#include "DirectoryClient.h"
-#include "DirectoryMock.h"
-#include "DirectoryServers.h"
-#include "WaitFor.h"
+#include "player/directory/DirectoryClient.h"
+#include "player/directory/DirectoryServers.h"
+#include "tests/directory/DirectoryMock.h"
+#include "tests/support/WaitFor.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

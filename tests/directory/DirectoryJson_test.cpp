@@ -2,7 +2,7 @@
 // shapes, and answers that are wrong in every way a server or a network can
 // make them.
 
-#include "DirectoryJson.h"
+#include "player/directory/DirectoryJson.h"
 
 #include <gtest/gtest.h>
 

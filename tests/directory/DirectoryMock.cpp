@@ -1,4 +1,4 @@
-#include "DirectoryMock.h"
+#include "tests/directory/DirectoryMock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

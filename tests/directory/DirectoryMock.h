@@ -4,7 +4,7 @@
 // tags and the click address of each station it lists. While it lives,
 // ONDALO_DIRECTORY_URL names it, so the player's client asks it and nothing else.
 
-#include "LoopbackHttpServer.h"
+#include "tests/http/LoopbackHttpServer.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,15 +2,15 @@
 // stand-in of the directory: searching, playing a result as the main window
 // plays an address, and adding results to the catalogue's files.
 
-#include "DirectoryClient.h"
-#include "DirectoryMock.h"
-#include "DirectoryResultModel.h"
-#include "DirectoryStationAdder.h"
-#include "NodeSelection.h"
-#include "PlayerFixture.h"
-#include "TrayIcon.h"
-#include "TreeShape.h"
-#include "WaitFor.h"
+#include "platform/TrayIcon.h"
+#include "player/directory/DirectoryClient.h"
+#include "player/directory/DirectoryResultModel.h"
+#include "player/directory/DirectoryStationAdder.h"
+#include "player/NodeSelection.h"
+#include "tests/directory/DirectoryMock.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/player/TreeShape.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

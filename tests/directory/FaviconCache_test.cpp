@@ -2,10 +2,10 @@
 // never asked for again when they are no picture, and the folder kept
 // within its limit.
 
-#include "FaviconCache.h"
-#include "LoopbackHttpServer.h"
-#include "TempDir.h"
-#include "WaitFor.h"
+#include "player/directory/FaviconCache.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "HttpClient.h"
-#include "HttpError.h"
-#include "LoopbackHttpServer.h"
-#include "TestCertificate.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/HttpError.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/http/TestCertificate.h"
 
 #include <QFile>
 #include <QSslConfiguration>

@@ -1,9 +1,9 @@
-#include "FileErrors.h"
-#include "HttpClient.h"
-#include "HttpError.h"
-#include "HttpFetch.h"
-#include "LoopbackHttpServer.h"
-#include "TempDir.h"
+#include "platform/FileErrors.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/HttpError.h"
+#include "platform/http/HttpFetch.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

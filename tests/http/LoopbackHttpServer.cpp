@@ -1,4 +1,4 @@
-#include "LoopbackHttpServer.h"
+#include "tests/http/LoopbackHttpServer.h"
 
 #include <QHostAddress>
 #include <QSslConfiguration>

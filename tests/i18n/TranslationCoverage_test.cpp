@@ -2,7 +2,7 @@
 // texts into a copy of the committed translation, where a text added
 // without English shows as unfinished.
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "ApplicationFolders.h"
+#include "platform/ApplicationFolders.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

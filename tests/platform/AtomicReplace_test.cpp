@@ -1,5 +1,5 @@
-#include "AtomicReplace.h"
-#include "TempDir.h"
+#include "platform/AtomicReplace.h"
+#include "tests/support/TempDir.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

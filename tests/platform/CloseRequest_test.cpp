@@ -1,6 +1,6 @@
-#include "CloseRequestClient.h"
-#include "CloseRequestServer.h"
-#include "WaitFor.h"
+#include "platform/CloseRequestClient.h"
+#include "platform/CloseRequestServer.h"
+#include "tests/support/WaitFor.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 // Which search paths lie in the folders no code may come from, and what is
 // left of the environment's search paths once they are taken out.
 
-#include "CodeLoadingPaths.h"
+#include "platform/CodeLoadingPaths.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // An error escaping an event handler reaches the error box; the program goes on.
 
-#include "ErrorBoxApplication.h"
-#include "ScriptedDialogs.h"
+#include "platform/ErrorBoxApplication.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QPushButton>
 #include <QTimer>

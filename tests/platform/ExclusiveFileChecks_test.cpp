@@ -2,11 +2,11 @@
 // or replacing a data file refuses it at once, naming the file, and leaves it
 // as it was. A pipe opened for reading would wait for a writer for ever.
 
-#include "AtomicReplace.h"
-#include "ExclusiveFile.h"
-#include "ExclusiveFileChecks.h"
-#include "SpecialFiles.h"
-#include "TempDir.h"
+#include "platform/AtomicReplace.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/ExclusiveFileChecks.h"
+#include "tests/platform/SpecialFiles.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Gb18030Codec.h"
+#include "platform/Gb18030Codec.h"
 
 #include <gtest/gtest.h>
 

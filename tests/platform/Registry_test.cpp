@@ -2,11 +2,11 @@
 // writing and reading again changes nothing, and that a broken or unwritable
 // file loses nothing.
 
-#include "RegistryDocument.h"
-#include "RegistryErrors.h"
-#include "RegistryStore.h"
-#include "SpecialFiles.h"
-#include "TempDir.h"
+#include "platform/registry/RegistryDocument.h"
+#include "platform/registry/RegistryErrors.h"
+#include "platform/registry/RegistryStore.h"
+#include "tests/platform/SpecialFiles.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

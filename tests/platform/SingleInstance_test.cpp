@@ -1,8 +1,8 @@
-#include "InstanceChannel.h"
-#include "InstanceServer.h"
-#include "SingleInstanceStart.h"
-#include "TempDir.h"
-#include "WaitFor.h"
+#include "platform/InstanceChannel.h"
+#include "platform/InstanceServer.h"
+#include "platform/SingleInstanceStart.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The tray icon on a real desktop: these tests need an X display with a
 // notification area (Xvfb with trayer), named by ONDALO_TRAY_DISPLAY.
 
-#include "TrayIcon.h"
-#include "WaitFor.h"
+#include "platform/TrayIcon.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

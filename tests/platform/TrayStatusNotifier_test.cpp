@@ -1,8 +1,8 @@
 // The tray where the desktop's tray is a StatusNotifierItem host: a watcher
 // owns its name on a session bus of the test's own.
 
-#include "PrivateSessionBus.h"
-#include "TrayIcon.h"
+#include "platform/TrayIcon.h"
+#include "tests/services/mpris/PrivateSessionBus.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>

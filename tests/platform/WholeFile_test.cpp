@@ -1,10 +1,10 @@
 // A whole file read in one call: its bytes exactly, or FileOpenError with
 // the path when there is no file to read.
 
-#include "WholeFile.h"
+#include "platform/WholeFile.h"
 
-#include "FileErrors.h"
-#include "TempDir.h"
+#include "platform/FileErrors.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PlaybackMonitor.h"
+#include "player/playback/PlaybackMonitor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The status monitor driven through fake engines, one engine state at a time.
 
-#include "FakePlaybackView.h"
-#include "FakePlaybackTimer.h"
-#include "FakePlayerFactory.h"
-#include "PlaybackMonitor.h"
-#include "StatusTexts.h"
-#include "TestText.h"
+#include "player/playback/PlaybackMonitor.h"
+#include "player/playback/StatusTexts.h"
+#include "tests/playback/support/FakePlaybackTimer.h"
+#include "tests/playback/support/FakePlaybackView.h"
+#include "tests/playback/support/FakePlayerFactory.h"
+#include "tests/playback/support/TestText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Both player components on real engines, through the status monitor, as
 // the main window would show them.
 
-#include "FakePlaybackView.h"
-#include "GstPlayerFactory.h"
-#include "LoopbackRadio.h"
-#include "PlaybackMonitor.h"
-#include "TestText.h"
+#include "player/playback/GstPlayerFactory.h"
+#include "player/playback/PlaybackMonitor.h"
+#include "tests/playback/support/FakePlaybackView.h"
+#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/playback/support/TestText.h"
 
 #include <QTest>
 

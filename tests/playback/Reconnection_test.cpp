@@ -1,13 +1,13 @@
 // A dropped stream comes back by itself: both components on real engines,
 // through the status monitor, against a loopback server that drops them.
 
-#include "ContinuityMeter.h"
-#include "FakePlaybackView.h"
-#include "GeneratedAudio.h"
-#include "GstPlayerFactory.h"
-#include "LoopbackRadio.h"
-#include "PlaybackMonitor.h"
-#include "TestText.h"
+#include "player/playback/GstPlayerFactory.h"
+#include "player/playback/PlaybackMonitor.h"
+#include "tests/playback/support/ContinuityMeter.h"
+#include "tests/playback/support/FakePlaybackView.h"
+#include "tests/playback/support/GeneratedAudio.h"
+#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/playback/support/TestText.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "TextFormat.h"
-#include "SystemColors.h"
+#include "player/playback/SystemColors.h"
+#include "player/playback/TextFormat.h"
 
 #include <QGuiApplication>
 #include <QPalette>

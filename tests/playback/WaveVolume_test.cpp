@@ -1,6 +1,6 @@
-#include "TempDir.h"
-#include "VolumeLevel.h"
-#include "WaveVolume.h"
+#include "platform/media/WaveVolume.h"
+#include "player/playback/VolumeLevel.h"
+#include "tests/support/TempDir.h"
 
 #include <QSignalSpy>
 

@@ -1,8 +1,8 @@
-#include "CommandLine.h"
+#include "player/CommandLine.h"
 
-#include "BuildSettings.h"
+#include "player/services/BuildSettings.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>

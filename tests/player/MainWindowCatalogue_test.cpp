@@ -1,9 +1,9 @@
-#include "FileErrors.h"
-#include "NodeKind.h"
-#include "PlayerFixture.h"
-#include "StationTreeView.h"
-#include "TreeShape.h"
-#include "WaitFor.h"
+#include "common/NodeKind.h"
+#include "platform/FileErrors.h"
+#include "player/StationTreeView.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/player/TreeShape.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAction>
 #include <QButtonGroup>

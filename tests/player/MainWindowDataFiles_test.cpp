@@ -3,10 +3,10 @@
 // read. The player starts, says which file it is and what, and closes without
 // replacing it; and the tree file's NUL box says where the original went.
 
-#include "InterfaceLanguage.h"
-#include "PlayerFixture.h"
-#include "ProfileFile.h"
-#include "../platform/SpecialFiles.h"
+#include "common/ProfileFile.h"
+#include "platform/InterfaceLanguage.h"
+#include "tests/platform/SpecialFiles.h"
+#include "tests/player/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 

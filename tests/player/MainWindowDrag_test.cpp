@@ -2,11 +2,11 @@
 // the X server's own pointer, moved by xdotool, so the view's whole drag
 // machinery runs, not only the move rules.
 
-#include "PlayerFixture.h"
-#include "StationTreeView.h"
-#include "StationTreeView.h"
-#include "TreeShape.h"
-#include "WaitFor.h"
+#include "player/StationTreeView.h"
+#include "player/StationTreeView.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/player/TreeShape.h"
+#include "tests/support/WaitFor.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -1,9 +1,9 @@
-#include "PlaybackMonitor.h"
-#include "PlayerFixture.h"
-#include "TrayIcon.h"
-#include "StationTreeView.h"
-#include "TreeShape.h"
-#include "WaitFor.h"
+#include "platform/TrayIcon.h"
+#include "player/playback/PlaybackMonitor.h"
+#include "player/StationTreeView.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/player/TreeShape.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAction>
 #include <QDialog>

@@ -2,9 +2,9 @@
 // modal with the tray icon ignoring the mouse meanwhile, help and the home
 // page go to the desktop.
 
-#include "BuildSettings.h"
-#include "PlayerFixture.h"
-#include "TrayIcon.h"
+#include "platform/TrayIcon.h"
+#include "player/services/BuildSettings.h"
+#include "tests/player/PlayerFixture.h"
 
 #include <QAction>
 #include <QApplication>

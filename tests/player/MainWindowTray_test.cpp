@@ -1,9 +1,9 @@
 // The main window with a real notification area (see TrayTestMain.cpp).
 
-#include "Artwork.h"
-#include "PlayerFixture.h"
-#include "TrayIcon.h"
-#include "WaitFor.h"
+#include "platform/TrayIcon.h"
+#include "player/Artwork.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "PlayerFixture.h"
-#include "AtomicReplace.h"
-#include "NodeKind.h"
-#include "StationTreeView.h"
-#include "TreeShape.h"
+#include "common/NodeKind.h"
+#include "platform/AtomicReplace.h"
+#include "player/StationTreeView.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/player/TreeShape.h"
 
 #include <QAction>
 #include <QApplication>

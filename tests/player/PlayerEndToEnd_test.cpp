@@ -1,12 +1,12 @@
 // The built player in a temporary application folder, closed the way the
 // updater closes it, and ended the way a logout ends it.
 
-#include "ChineseInterface.h"
-#include "CloseAllAndWait.h"
-#include "CloseRequestClient.h"
-#include "Gb18030Codec.h"
-#include "ProfileFile.h"
-#include "TempDir.h"
+#include "common/ProfileFile.h"
+#include "platform/CloseRequestClient.h"
+#include "platform/Gb18030Codec.h"
+#include "tests/support/ChineseInterface.h"
+#include "tests/support/CloseAllAndWait.h"
+#include "tests/support/TempDir.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -2,18 +2,18 @@
 // A player main window in a temporary application folder, its dialogs
 // answered from a script.
 
-#include "FakePlayerFactory.h"
-#include "Gb18030Codec.h"
-#include "PlayerServices.h"
-#include "RegistryStore.h"
-#include "RecordingShell.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "WaveVolume.h"
-#include "StationEditorDialog.h"
-#include "GroupNameDialog.h"
-#include "MainWindow.h"
-#include "NamedChild.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/media/WaveVolume.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/GroupNameDialog.h"
+#include "player/MainWindow.h"
+#include "player/PlayerServices.h"
+#include "player/StationEditorDialog.h"
+#include "tests/playback/support/FakePlayerFactory.h"
+#include "tests/support/NamedChild.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "Gb18030Codec.h"
-#include "RecentStations.h"
-#include "TempDir.h"
+#include "platform/Gb18030Codec.h"
+#include "player/playback/RecentStations.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "StationTreeView.h"
-#include "TreeShape.h"
+#include "player/StationTreeView.h"
+#include "tests/player/TreeShape.h"
 
 #include <QSignalSpy>
 

@@ -2,8 +2,8 @@
 // The station catalogue written as text for compact expectations:
 // "Top[G[s1 s2] H]", and nodes found by their decoded text.
 
-#include "Gb18030Codec.h"
-#include "StationCatalogue.h"
+#include "common/StationCatalogue.h"
+#include "platform/Gb18030Codec.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "ProfileFile.h"
-#include "RecordingShell.h"
-#include "TempDir.h"
-#include "UpdaterHandOff.h"
+#include "common/ProfileFile.h"
+#include "player/UpdaterHandOff.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Gb18030Codec.h"
-#include "NamedChild.h"
-#include "OpenUrlDialog.h"
-#include "TempDir.h"
-#include "UrlHistory.h"
+#include "platform/Gb18030Codec.h"
+#include "player/playback/OpenUrlDialog.h"
+#include "player/playback/UrlHistory.h"
+#include "tests/support/NamedChild.h"
+#include "tests/support/TempDir.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "AccessKeys.h"
+#include "tests/support/AccessKeys.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -4,8 +4,8 @@
 // may see its program end in that loop: wait on its state afterwards, since
 // waitForFinished() answers false for a program that already ended.
 
-#include "CloseRequestClient.h"
-#include "WaitFor.h"
+#include "platform/CloseRequestClient.h"
+#include "tests/support/WaitFor.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "ElfStandIn.h"
+#include "tests/support/ElfStandIn.h"
 
 #include <elf.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A shell that opens nothing and remembers what it was given.
 
-#include "Shell.h"
+#include "platform/Shell.h"
 
 class RecordingShell : public Shell {
 public:

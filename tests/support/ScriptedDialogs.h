@@ -2,7 +2,7 @@
 // Dialogs answered from a script: each message box takes the next answer
 // and is recorded, so a test can check what the user was asked.
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QStringList>
 

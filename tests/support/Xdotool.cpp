@@ -1,4 +1,4 @@
-#include "Xdotool.h"
+#include "tests/support/Xdotool.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -2,12 +2,12 @@
 // trip keeps every station, group and address; a merge removes and changes
 // nothing the user has; a failed export leaves the file that was there.
 
-#include "CatalogueExport.h"
-#include "CatalogueImport.h"
-#include "FileErrors.h"
-#include "Gb18030Codec.h"
-#include "PlaylistReader.h"
-#include "TempDir.h"
+#include "platform/FileErrors.h"
+#include "platform/Gb18030Codec.h"
+#include "player/transfer/CatalogueExport.h"
+#include "player/transfer/CatalogueImport.h"
+#include "player/transfer/PlaylistReader.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

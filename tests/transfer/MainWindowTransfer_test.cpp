@@ -2,10 +2,10 @@
 // they write and read, what the tree view then shows, and the boxes that
 // tell the user how it went.
 
-#include "CatalogueImport.h"
-#include "PlayerFixture.h"
-#include "StationTreeView.h"
-#include "TreeShape.h"
+#include "player/StationTreeView.h"
+#include "player/transfer/CatalogueImport.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/player/TreeShape.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // M3U8 with a byte-order mark, PLS, line ends of every kind, comments, lists
 // cut short, and files that are no playlist at all.
 
-#include "PlaylistReader.h"
+#include "player/transfer/PlaylistReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A station's groups and name in one playlist title, and back.
 
-#include "PlaylistWriter.h"
-#include "StationTitle.h"
+#include "player/transfer/PlaylistWriter.h"
+#include "player/transfer/StationTitle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "DataJobFixture.h"
+#include "tests/updater/DataJobFixture.h"
 
-#include "NamedChild.h"
+#include "tests/support/NamedChild.h"
 
-#include "ProfileFile.h"
-#include "StationRecordFile.h"
-#include "TreeText.h"
+#include "common/ProfileFile.h"
+#include "common/StationRecordFile.h"
+#include "common/TreeText.h"
 
 #include <QLabel>
 #include <QProgressBar>

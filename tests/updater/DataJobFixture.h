@@ -2,8 +2,8 @@
 // The station data jobs' window against a loopback update server, with
 // readers of the station files and the installed data version.
 
-#include "LoopbackHttpServer.h"
-#include "UpdaterWindowFixture.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/updater/UpdaterWindowFixture.h"
 
 #include <QByteArray>
 #include <QList>

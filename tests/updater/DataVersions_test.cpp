@@ -1,6 +1,6 @@
 // Which data files an online update fetches, and the version it installs.
 
-#include "DataVersions.h"
+#include "updater/DataVersions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // Closing and starting the real player, built beside the updater, running in
 // a temporary application folder.
 
-#include "UpdaterWindowFixture.h"
+#include "tests/updater/UpdaterWindowFixture.h"
 
-#include "NamedChild.h"
+#include "tests/support/NamedChild.h"
 
-#include "ChineseInterface.h"
-#include "CloseAllAndWait.h"
-#include "CloseRequestClient.h"
-#include "PlayerLink.h"
-#include "ProfileFile.h"
-#include "StationRecordFile.h"
-#include "TreeText.h"
+#include "common/ProfileFile.h"
+#include "common/StationRecordFile.h"
+#include "common/TreeText.h"
+#include "platform/CloseRequestClient.h"
+#include "tests/support/ChineseInterface.h"
+#include "tests/support/CloseAllAndWait.h"
+#include "updater/PlayerLink.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 // The record file merge of a program upgrade.
 
-#include "RecordMerge.h"
+#include "updater/RecordMerge.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

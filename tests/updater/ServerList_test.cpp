@@ -1,7 +1,7 @@
-#include "FileErrors.h"
-#include "Gb18030Codec.h"
-#include "ServerList.h"
-#include "TempDir.h"
+#include "platform/FileErrors.h"
+#include "platform/Gb18030Codec.h"
+#include "tests/support/TempDir.h"
+#include "updater/ServerList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UpdateMode.h"
+#include "updater/UpdateMode.h"
 
 #include <gtest/gtest.h>
 

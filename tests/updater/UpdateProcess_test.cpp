@@ -2,15 +2,15 @@
 // application folder: a logout's signal ends it with the signal's exit
 // status and leaves every file as it was, even while a job runs.
 
-#include "UpdaterWindowFixture.h"
+#include "tests/updater/UpdaterWindowFixture.h"
 
-#include "ChineseInterface.h"
-#include "LoopbackHttpServer.h"
-#include "ProfileFile.h"
-#include "StationRecordFile.h"
-#include "TerminationSignals.h"
-#include "WaitFor.h"
-#include "Xdotool.h"
+#include "common/ProfileFile.h"
+#include "common/StationRecordFile.h"
+#include "platform/TerminationSignals.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/support/ChineseInterface.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/Xdotool.h"
 
 #include <QFile>
 #include <QProcess>

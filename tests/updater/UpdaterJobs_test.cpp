@@ -3,17 +3,17 @@
 // status, the texts asked); and that a job waits in no event loop of its
 // own, so an abort ends any wait at once.
 
-#include "CloseRequestChannel.h"
-#include "Gb18030Codec.h"
-#include "HttpClient.h"
-#include "LoopbackHttpServer.h"
-#include "PlayerLink.h"
-#include "ProfileFile.h"
-#include "ProgramUpgrade.h"
-#include "StationDataUpdate.h"
-#include "StationImport.h"
-#include "TempDir.h"
-#include "WaitFor.h"
+#include "common/ProfileFile.h"
+#include "platform/CloseRequestChannel.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/http/HttpClient.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
+#include "updater/PlayerLink.h"
+#include "updater/ProgramUpgrade.h"
+#include "updater/StationDataUpdate.h"
+#include "updater/StationImport.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

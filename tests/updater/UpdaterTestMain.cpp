@@ -1,5 +1,5 @@
-#include "TempDir.h"
-#include "UpdaterWindow.h"
+#include "tests/support/TempDir.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QApplication>
 

@@ -1,14 +1,14 @@
 // The station data jobs in the window: online update from a loopback
 // server, and import of a file picked in the file-open dialog.
 
-#include "DataJobFixture.h"
+#include "tests/updater/DataJobFixture.h"
 
-#include "NamedChild.h"
+#include "tests/support/NamedChild.h"
 
-#include "CloseRequestServer.h"
-#include "PlayerLink.h"
-#include "ProfileFile.h"
-#include "StationRecordFile.h"
+#include "common/ProfileFile.h"
+#include "common/StationRecordFile.h"
+#include "platform/CloseRequestServer.h"
+#include "updater/PlayerLink.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,12 +1,12 @@
 // The window during downloads: progress display, error pages, abort.
 
-#include "UpdaterWindowFixture.h"
+#include "tests/updater/UpdaterWindowFixture.h"
 
-#include "NamedChild.h"
+#include "tests/support/NamedChild.h"
 
-#include "HttpError.h"
-#include "LoopbackHttpServer.h"
-#include "PlainData.h"
+#include "platform/http/HttpError.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "updater/PlainData.h"
 
 #include <QLabel>
 #include <QProgressBar>

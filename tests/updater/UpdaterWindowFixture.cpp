@@ -1,10 +1,10 @@
-#include "UpdaterWindowFixture.h"
+#include "tests/updater/UpdaterWindowFixture.h"
 
-#include "Gb18030Codec.h"
-#include "ProfileFile.h"
+#include "common/ProfileFile.h"
+#include "platform/Gb18030Codec.h"
 
-#include "NamedChild.h"
-#include "WaitFor.h"
+#include "tests/support/NamedChild.h"
+#include "tests/support/WaitFor.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,9 +1,9 @@
 #pragma once
 // A fresh application folder and scripted dialogs for each window test.
 
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "UpdaterWindow.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "updater/UpdaterWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // abort the user confirmed, nothing is asked, no file is left half-written,
 // and the program may end once the job has.
 
-#include "DataJobFixture.h"
+#include "tests/updater/DataJobFixture.h"
 
-#include "NamedChild.h"
+#include "tests/support/NamedChild.h"
 
-#include "CloseRequestServer.h"
-#include "PlayerLink.h"
-#include "StationRecordFile.h"
+#include "common/StationRecordFile.h"
+#include "platform/CloseRequestServer.h"
+#include "updater/PlayerLink.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -2,16 +2,16 @@
 // upgrade list, the downloads into temp/, the installation of each kind of
 // file, the versions written, and every message.
 
-#include "DataJobFixture.h"
+#include "tests/updater/DataJobFixture.h"
 
-#include "NamedChild.h"
+#include "tests/support/NamedChild.h"
 
-#include "CloseRequestServer.h"
-#include "ElfStandIn.h"
-#include "PlayerLink.h"
-#include "ProfileFile.h"
-#include "StationRecordFile.h"
-#include "TestCertificate.h"
+#include "common/ProfileFile.h"
+#include "common/StationRecordFile.h"
+#include "platform/CloseRequestServer.h"
+#include "tests/http/TestCertificate.h"
+#include "tests/support/ElfStandIn.h"
+#include "updater/PlayerLink.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,11 +1,11 @@
 // The window: layout per mode, server list, stored selection, clicks, closing.
 
-#include "UpdaterWindowFixture.h"
+#include "tests/updater/UpdaterWindowFixture.h"
 
-#include "NamedChild.h"
+#include "tests/support/NamedChild.h"
 
-#include "Gb18030Codec.h"
-#include "ServerListView.h"
+#include "platform/Gb18030Codec.h"
+#include "updater/ServerListView.h"
 
 #include <QFrame>
 #include <QHeaderView>

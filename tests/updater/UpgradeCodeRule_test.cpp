@@ -2,9 +2,9 @@
 // by name before the download, by the first bytes after it, and, for a
 // program or library, whether it came whole and for this machine.
 
-#include "UpgradeCodeRule.h"
+#include "updater/UpgradeCodeRule.h"
 
-#include "ElfStandIn.h"
+#include "tests/support/ElfStandIn.h"
 
 #include <elf.h>
 

@@ -3,17 +3,17 @@
 // that the started processes trust through ONDALO_CA_CERTIFICATES, and the
 // updater's start button clicked, and its message answered, on a real display.
 
-#include "UpdaterWindowFixture.h"
+#include "tests/updater/UpdaterWindowFixture.h"
 
-#include "ChineseInterface.h"
-#include "CloseRequestClient.h"
-#include "ElfStandIn.h"
-#include "LoopbackHttpServer.h"
-#include "ProfileFile.h"
-#include "StationRecordFile.h"
-#include "TestCertificate.h"
-#include "WaitFor.h"
-#include "Xdotool.h"
+#include "common/ProfileFile.h"
+#include "common/StationRecordFile.h"
+#include "platform/CloseRequestClient.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/http/TestCertificate.h"
+#include "tests/support/ChineseInterface.h"
+#include "tests/support/ElfStandIn.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/Xdotool.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // The upgrade list of a program upgrade: how it is read, which entries are
 // newer, and which names may be installed.
 
-#include "UpgradeList.h"
+#include "updater/UpgradeList.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "AboutDialog.h"
+#include "player/services/about/AboutDialog.h"
 
-#include "BuildSettings.h"
-#include "ChineseFontFallback.h"
-#include "LabelLikeEdit.h"
-#include "ObjectNames.h"
-#include "Shell.h"
+#include "platform/ObjectNames.h"
+#include "platform/Shell.h"
+#include "player/services/about/ChineseFontFallback.h"
+#include "player/services/about/LabelLikeEdit.h"
+#include "player/services/BuildSettings.h"
 
 #include <QEvent>
 #include <QFrame>

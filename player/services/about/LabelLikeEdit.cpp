@@ -1,4 +1,4 @@
-#include "LabelLikeEdit.h"
+#include "player/services/about/LabelLikeEdit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,11 +1,11 @@
-#include "Banner.h"
+#include "player/services/banner/Banner.h"
 
-#include "BannerBrowser.h"
-#include "BannerBrowserModule.h"
-#include "BannerListSource.h"
-#include "BannerRotation.h"
-#include "BannerStartPage.h"
-#include "Shell.h"
+#include "platform/Shell.h"
+#include "player/services/banner/BannerBrowser.h"
+#include "player/services/banner/BannerBrowserModule.h"
+#include "player/services/banner/BannerListSource.h"
+#include "player/services/banner/BannerRotation.h"
+#include "player/services/banner/BannerStartPage.h"
 
 #include <QEvent>
 #include <QWidget>

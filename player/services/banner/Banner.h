@@ -4,7 +4,7 @@
 // in a web browser created for them. The browser is fitted by hand into the
 // panel, between the lowered strips at its top and bottom edges.
 
-#include "ApplicationFolders.h"
+#include "platform/ApplicationFolders.h"
 
 #include <QObject>
 #include <QPointer>

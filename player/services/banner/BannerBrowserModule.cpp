@@ -1,7 +1,7 @@
-#include "BannerBrowserModule.h"
+#include "player/services/banner/BannerBrowserModule.h"
 
-#include "BannerBrowser.h"
-#include "LogCategories.h"
+#include "platform/LogCategories.h"
+#include "player/services/banner/BannerBrowser.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>

@@ -1,6 +1,6 @@
-#include "BannerList.h"
+#include "player/services/banner/BannerList.h"
 
-#include "AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 #include <charconv>
 #include <climits>

@@ -1,8 +1,8 @@
-#include "BannerListSource.h"
+#include "player/services/banner/BannerListSource.h"
 
-#include "BannerList.h"
-#include "ExclusiveFile.h"
-#include "HttpClient.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/http/HttpClient.h"
+#include "player/services/banner/BannerList.h"
 
 #include <QTimer>
 

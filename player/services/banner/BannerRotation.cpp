@@ -1,7 +1,7 @@
-#include "BannerRotation.h"
+#include "player/services/banner/BannerRotation.h"
 
-#include "BannerList.h"
-#include "Gb18030Codec.h"
+#include "platform/Gb18030Codec.h"
+#include "player/services/banner/BannerList.h"
 
 #include <climits>
 

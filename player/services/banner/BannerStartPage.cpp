@@ -1,6 +1,6 @@
-#include "BannerStartPage.h"
+#include "player/services/banner/BannerStartPage.h"
 
-#include "Shell.h"
+#include "platform/Shell.h"
 
 #include <QMouseEvent>
 #include <QMovie>

@@ -1,7 +1,7 @@
-#include "FeedbackDialog.h"
+#include "player/services/feedback/FeedbackDialog.h"
 
-#include "Dialogs.h"
-#include "EnterKey.h"
+#include "platform/Dialogs.h"
+#include "player/EnterKey.h"
 
 #include <QApplication>
 #include <QLabel>

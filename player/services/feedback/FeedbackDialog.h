@@ -3,7 +3,7 @@
 // row with its Send button, the send itself with its messages, and the rule
 // that the dialog cannot close while a request is under way.
 
-#include "FeedbackSender.h"
+#include "player/services/feedback/FeedbackSender.h"
 
 #include <QByteArray>
 #include <QDialog>

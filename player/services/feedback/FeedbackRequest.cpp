@@ -1,8 +1,8 @@
-#include "FeedbackRequest.h"
+#include "player/services/feedback/FeedbackRequest.h"
 
-#include "Gb18030Codec.h"
-#include "StationText.h"
-#include "UrlEncode.h"
+#include "common/StationText.h"
+#include "platform/Gb18030Codec.h"
+#include "platform/text/UrlEncode.h"
 
 namespace {
 

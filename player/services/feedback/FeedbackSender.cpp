@@ -1,7 +1,7 @@
-#include "FeedbackSender.h"
+#include "player/services/feedback/FeedbackSender.h"
 
-#include "HttpClient.h"
-#include "LogCategories.h"
+#include "platform/http/HttpClient.h"
+#include "platform/LogCategories.h"
 
 #include <QTimer>
 #include <QUrl>

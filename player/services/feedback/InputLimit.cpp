@@ -1,6 +1,6 @@
-#include "InputLimit.h"
+#include "player/services/feedback/InputLimit.h"
 
-#include "Gb18030Codec.h"
+#include "platform/Gb18030Codec.h"
 
 #include <algorithm>
 

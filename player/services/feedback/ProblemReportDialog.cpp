@@ -1,7 +1,7 @@
-#include "ProblemReportDialog.h"
+#include "player/services/feedback/ProblemReportDialog.h"
 
-#include "FeedbackRequest.h"
-#include "InputLimit.h"
+#include "player/services/feedback/FeedbackRequest.h"
+#include "player/services/feedback/InputLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // "用户发现问题": the user describes a problem with the player and sends it,
 // with a way to reach them, to the maker's feedback server.
 
-#include "FeedbackDialog.h"
+#include "player/services/feedback/FeedbackDialog.h"
 
 class QPlainTextEdit;
 

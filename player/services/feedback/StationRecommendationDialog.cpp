@@ -1,9 +1,9 @@
-#include "StationRecommendationDialog.h"
+#include "player/services/feedback/StationRecommendationDialog.h"
 
-#include "EnterKey.h"
-#include "FeedbackRequest.h"
-#include "InputLimit.h"
-#include "StationRecordFile.h"
+#include "common/StationRecordFile.h"
+#include "player/EnterKey.h"
+#include "player/services/feedback/FeedbackRequest.h"
+#include "player/services/feedback/InputLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>

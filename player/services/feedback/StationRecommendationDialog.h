@@ -3,7 +3,7 @@
 // stream and programme-guide addresses, and sends it to the maker's feedback
 // server.
 
-#include "FeedbackDialog.h"
+#include "player/services/feedback/FeedbackDialog.h"
 
 
 class StationRecommendationDialog : public FeedbackDialog {

@@ -1,6 +1,6 @@
-#include "MprisPlayerAdaptor.h"
+#include "player/services/mpris/MprisPlayerAdaptor.h"
 
-#include "MprisProperties.h"
+#include "player/services/mpris/MprisProperties.h"
 
 #include <QDBusMessage>
 

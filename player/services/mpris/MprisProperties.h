@@ -3,7 +3,7 @@
 // player object and the values of the properties that change while it runs.
 // Plain functions, so the mapping is tested without a bus.
 
-#include "PlayerRemote.h"
+#include "player/services/mpris/PlayerRemote.h"
 
 #include <QStringList>
 #include <QVariantMap>

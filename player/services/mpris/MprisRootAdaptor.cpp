@@ -1,6 +1,6 @@
-#include "MprisRootAdaptor.h"
+#include "player/services/mpris/MprisRootAdaptor.h"
 
-#include "MprisProperties.h"
+#include "player/services/mpris/MprisProperties.h"
 
 MprisRootAdaptor::MprisRootAdaptor(QObject* object, PlayerRemote& player, const QString& identity)
     : QDBusAbstractAdaptor(object)

@@ -1,9 +1,9 @@
-#include "MprisService.h"
+#include "player/services/mpris/MprisService.h"
 
-#include "LogCategories.h"
-#include "MprisPlayerAdaptor.h"
-#include "MprisProperties.h"
-#include "MprisRootAdaptor.h"
+#include "platform/LogCategories.h"
+#include "player/services/mpris/MprisPlayerAdaptor.h"
+#include "player/services/mpris/MprisProperties.h"
+#include "player/services/mpris/MprisRootAdaptor.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -5,7 +5,7 @@
 // taken by another player, it registers nothing and the player runs as
 // before.
 
-#include "PlayerRemote.h"
+#include "player/services/mpris/PlayerRemote.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -1,11 +1,11 @@
-#include "ComponentProxies.h"
+#include "player/services/proxy/ComponentProxies.h"
 
-#include "LogCategories.h"
-#include "ProxyChoice.h"
-#include "ProxyRegistryKeys.h"
-#include "RegistryDocument.h"
-#include "RegistryErrors.h"
-#include "RegistryStore.h"
+#include "platform/LogCategories.h"
+#include "platform/registry/RegistryDocument.h"
+#include "platform/registry/RegistryErrors.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/services/proxy/ProxyChoice.h"
+#include "player/services/proxy/ProxyRegistryKeys.h"
 
 #include <QtGlobal>
 

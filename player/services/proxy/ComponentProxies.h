@@ -2,7 +2,7 @@
 // The proxy each player component uses for a stream, read from its own
 // preferences at every open.
 
-#include "MediaProxy.h"
+#include "platform/media/MediaProxy.h"
 
 class RegistryDocument;
 class RegistryStore;

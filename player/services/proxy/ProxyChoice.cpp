@@ -1,8 +1,8 @@
-#include "ProxyChoice.h"
+#include "player/services/proxy/ProxyChoice.h"
 
-#include "ProxyRegistryKeys.h"
-#include "RegistryDocument.h"
-#include "RegistryStore.h"
+#include "platform/registry/RegistryDocument.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/services/proxy/ProxyRegistryKeys.h"
 
 #include <charconv>
 #include <string_view>

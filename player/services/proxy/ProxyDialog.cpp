@@ -1,10 +1,10 @@
-#include "ProxyDialog.h"
+#include "player/services/proxy/ProxyDialog.h"
 
-#include "Dialogs.h"
-#include "ObjectNames.h"
-#include "ProxyChoice.h"
-#include "RegistryErrors.h"
-#include "RegistryStore.h"
+#include "platform/Dialogs.h"
+#include "platform/ObjectNames.h"
+#include "platform/registry/RegistryErrors.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/services/proxy/ProxyChoice.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ConversionTestData.h"
+#include "tests/common/stationdata/ConversionTestData.h"
 
-#include "Gb18030Codec.h"
-#include "TempDir.h"
+#include "platform/Gb18030Codec.h"
+#include "tests/support/TempDir.h"
 
 std::string gb(const std::string& utf8)
 {

@@ -2,8 +2,8 @@
 // Helpers of the conversion tests: texts written in UTF-8 in the test, as
 // bytes of the data code page in the files.
 
-#include "StationRecordFile.h"
-#include "TreeText.h"
+#include "common/StationRecordFile.h"
+#include "common/TreeText.h"
 
 #include <filesystem>
 #include <string>

@@ -2,11 +2,11 @@
 // entries of each kind of line, the merge into the user's tree, the progress
 // numbers, and failures that leave the tree file as it was.
 
-#include "ConversionTestData.h"
-#include "ExclusiveFile.h"
-#include "FileErrors.h"
-#include "StationConversion.h"
-#include "TempDir.h"
+#include "common/stationdata/StationConversion.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/FileErrors.h"
+#include "tests/common/stationdata/ConversionTestData.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The index of record names answers as the record file's own search does,
 // on sound files and on files a crash or another program left odd.
 
-#include "RecordNameIndex.h"
-#include "TempDir.h"
+#include "common/stationdata/RecordNameIndex.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

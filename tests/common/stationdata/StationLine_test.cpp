@@ -1,10 +1,10 @@
 // Station lines into the record file: fields, trims, cuts and play types of
 // a new record, and what a line does to a stored record of the same name.
 
-#include "ConversionTestData.h"
-#include "StationConversion.h"
-#include "StationText.h"
-#include "TempDir.h"
+#include "common/stationdata/StationConversion.h"
+#include "common/StationText.h"
+#include "tests/common/stationdata/ConversionTestData.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // many random trees whose texts repeat, differ in letter case only, extend
 // each other, hold "->" or are empty.
 
-#include "ConversionTestData.h"
-#include "TreeMerge.h"
-#include "TreePaths.h"
+#include "common/stationdata/TreeMerge.h"
+#include "common/stationdata/TreePaths.h"
+#include "tests/common/stationdata/ConversionTestData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Node paths of a tree and the tree text back from them.
 
-#include "TreePaths.h"
+#include "common/stationdata/TreePaths.h"
 
 #include <gtest/gtest.h>
 

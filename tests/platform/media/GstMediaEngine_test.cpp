@@ -1,14 +1,14 @@
 // The GStreamer engine against a loopback radio, audio into a clocked fakesink.
 
-#include "ContinuityMeter.h"
-#include "GeneratedAudio.h"
-#include "GstMediaEngine.h"
-#include "HandoffSink.h"
-#include "LoopbackHttpServer.h"
-#include "LoopbackRadio.h"
-#include "TempDir.h"
-#include "TestText.h"
-#include "WaveVolume.h"
+#include "platform/media/GstMediaEngine.h"
+#include "platform/media/WaveVolume.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/playback/support/ContinuityMeter.h"
+#include "tests/playback/support/GeneratedAudio.h"
+#include "tests/playback/support/HandoffSink.h"
+#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/playback/support/TestText.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // The HTTP session that an engine keeps for the pipelines it makes.
 
-#include "HttpSourceSession.h"
-#include "LoopbackRadio.h"
-#include "PlaybinPipeline.h"
+#include "platform/media/HttpSourceSession.h"
+#include "platform/media/PlaybinPipeline.h"
+#include "tests/playback/support/LoopbackRadio.h"
 
 #include <QObject>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The proxy setting of a stream: which settings can be used, and what the
 // engine's resolver answers for each mode.
 
-#include "MediaProxy.h"
-#include "MediaProxyResolver.h"
-#include "MediaRuntime.h"
-#include "ScopedEnvironment.h"
-#include "TestText.h"
+#include "platform/media/MediaProxy.h"
+#include "platform/media/MediaProxyResolver.h"
+#include "platform/media/MediaRuntime.h"
+#include "tests/playback/support/ScopedEnvironment.h"
+#include "tests/playback/support/TestText.h"
 
 #include <gtest/gtest.h>
 

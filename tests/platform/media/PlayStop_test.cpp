@@ -2,10 +2,10 @@
 // endless loopback stream: every pipeline is let go of whole, the process
 // survives, and the engine still plays afterwards.
 
-#include "GstMediaEngine.h"
-#include "LoopbackRadio.h"
-#include "PlayStopRun.h"
-#include "ReconnectingMediaEngine.h"
+#include "platform/media/GstMediaEngine.h"
+#include "platform/media/ReconnectingMediaEngine.h"
+#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/playback/support/PlayStopRun.h"
 
 #include <QTest>
 

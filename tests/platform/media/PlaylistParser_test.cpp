@@ -1,4 +1,4 @@
-#include "PlaylistParser.h"
+#include "platform/media/PlaylistParser.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Bringing a dropped stream back: an engine whose drops, attempts and clock
 // the test drives.
 
-#include "FakeMediaEngine.h"
-#include "FakePlaybackTimer.h"
-#include "ReconnectingMediaEngine.h"
-#include "TestText.h"
+#include "platform/media/ReconnectingMediaEngine.h"
+#include "tests/playback/support/FakeMediaEngine.h"
+#include "tests/playback/support/FakePlaybackTimer.h"
+#include "tests/playback/support/TestText.h"
 
 #include <QSignalSpy>
 

@@ -4,11 +4,11 @@
 // proxy knows, so a stream addressed that way plays through the proxy or
 // not at all.
 
-#include "GstMediaEngine.h"
-#include "LoopbackHttpProxy.h"
-#include "LoopbackRadio.h"
-#include "ScopedEnvironment.h"
-#include "TestText.h"
+#include "platform/media/GstMediaEngine.h"
+#include "tests/playback/support/LoopbackHttpProxy.h"
+#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/playback/support/ScopedEnvironment.h"
+#include "tests/playback/support/TestText.h"
 
 #include <QCoreApplication>
 #include <QHash>

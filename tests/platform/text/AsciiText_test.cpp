@@ -2,7 +2,7 @@
 // only the bytes asked for trim, whatever the locale; bytes of GB18030 and
 // UTF-8 characters (all at 0x80 and above) are left alone.
 
-#include "AsciiText.h"
+#include "platform/text/AsciiText.h"
 
 #include <gtest/gtest.h>
 

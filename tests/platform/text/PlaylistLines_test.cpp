@@ -2,7 +2,7 @@
 // kind, byte-order marks, PLS sections and their numbering, M3U comments and
 // titles, and lines of any length.
 
-#include "PlaylistLines.h"
+#include "platform/text/PlaylistLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TextLines.h"
+#include "platform/text/TextLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UrlEncode.h"
+#include "platform/text/UrlEncode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ContinuityMeter.h"
+#include "tests/playback/support/ContinuityMeter.h"
 
-#include "HandoffSink.h"
+#include "tests/playback/support/HandoffSink.h"
 
 GstElement* ContinuityMeter::makeSink()
 {

@@ -1,4 +1,4 @@
-#include "FakeMediaEngine.h"
+#include "tests/playback/support/FakeMediaEngine.h"
 
 void FakeMediaEngine::open(const QString& url)
 {

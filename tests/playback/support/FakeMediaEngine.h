@@ -1,7 +1,7 @@
 #pragma once
 // A media engine that tests drive state by state.
 
-#include "MediaEngine.h"
+#include "platform/media/MediaEngine.h"
 
 #include <QStringList>
 

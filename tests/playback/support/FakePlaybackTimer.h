@@ -1,7 +1,7 @@
 #pragma once
 // A playback timer that fires only when the test says so.
 
-#include "PlaybackTimer.h"
+#include "platform/media/PlaybackTimer.h"
 
 class FakePlaybackTimer final : public PlaybackTimer {
 public:

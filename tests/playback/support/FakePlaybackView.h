@@ -1,7 +1,7 @@
 #pragma once
 // The main window's playback controls, as plain fields a test reads.
 
-#include "PlaybackView.h"
+#include "player/playback/PlaybackView.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "FakePlayerFactory.h"
+#include "tests/playback/support/FakePlayerFactory.h"
 
 #include <stdexcept>
 

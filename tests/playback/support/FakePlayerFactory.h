@@ -2,8 +2,8 @@
 // Fake engines for both play types; either can be made to fail, as a
 // machine without that player would.
 
-#include "FakeMediaEngine.h"
-#include "PlayerFactory.h"
+#include "player/playback/PlayerFactory.h"
+#include "tests/playback/support/FakeMediaEngine.h"
 
 class FakePlayerFactory final : public PlayerFactory {
 public:

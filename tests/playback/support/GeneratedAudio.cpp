@@ -1,7 +1,7 @@
-#include "GeneratedAudio.h"
+#include "tests/playback/support/GeneratedAudio.h"
 
-#include "GstHandles.h"
-#include "MediaRuntime.h"
+#include "platform/media/GstHandles.h"
+#include "platform/media/MediaRuntime.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "IcecastConnection.h"
+#include "tests/playback/support/IcecastConnection.h"
 
 #include <QTcpSocket>
 

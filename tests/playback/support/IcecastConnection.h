@@ -2,7 +2,7 @@
 // One client of the loopback server: reads the request, then answers with a
 // file, a 404 or an endless paced stream.
 
-#include "IcecastServer.h"
+#include "tests/playback/support/IcecastServer.h"
 
 #include <QElapsedTimer>
 #include <QObject>

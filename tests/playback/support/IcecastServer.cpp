@@ -1,6 +1,6 @@
-#include "IcecastServer.h"
+#include "tests/playback/support/IcecastServer.h"
 
-#include "IcecastConnection.h"
+#include "tests/playback/support/IcecastConnection.h"
 
 #include <QTcpSocket>
 

@@ -1,6 +1,6 @@
-#include "LoopbackHttpProxy.h"
+#include "tests/playback/support/LoopbackHttpProxy.h"
 
-#include "LoopbackProxyConnection.h"
+#include "tests/playback/support/LoopbackProxyConnection.h"
 
 #include <QTcpSocket>
 

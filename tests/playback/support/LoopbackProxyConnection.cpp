@@ -1,4 +1,4 @@
-#include "LoopbackProxyConnection.h"
+#include "tests/playback/support/LoopbackProxyConnection.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -3,7 +3,7 @@
 // server it names (loopback only) and relays the answer until either side
 // closes.
 
-#include "LoopbackHttpProxy.h"
+#include "tests/playback/support/LoopbackHttpProxy.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "LoopbackRadio.h"
+#include "tests/playback/support/LoopbackRadio.h"
 
-#include "GeneratedAudio.h"
+#include "tests/playback/support/GeneratedAudio.h"
 
 #include <QTcpServer>
 

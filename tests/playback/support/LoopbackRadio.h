@@ -3,7 +3,7 @@
 // Icecast-style burst, and without one so that buffering takes a while),
 // playlists and metafiles pointing at them, and addresses that fail.
 
-#include "IcecastServer.h"
+#include "tests/playback/support/IcecastServer.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "PlayStopRun.h"
+#include "tests/playback/support/PlayStopRun.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -5,7 +5,7 @@
 // answered, once it plays), so that each part of a pipeline is torn down
 // while its threads are busy.
 
-#include "MediaEngine.h"
+#include "platform/media/MediaEngine.h"
 
 #include <QString>
 

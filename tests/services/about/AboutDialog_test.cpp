@@ -1,9 +1,9 @@
-#include "AboutDialog.h"
+#include "player/services/about/AboutDialog.h"
 
-#include "BuildSettings.h"
-#include "LabelLikeEdit.h"
-#include "NamedChild.h"
-#include "RecordingShell.h"
+#include "player/services/about/LabelLikeEdit.h"
+#include "player/services/BuildSettings.h"
+#include "tests/support/NamedChild.h"
+#include "tests/support/RecordingShell.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "ChineseFontFallback.h"
+#include "player/services/about/ChineseFontFallback.h"
 
 #include <QFont>
 #include <QFontDatabase>

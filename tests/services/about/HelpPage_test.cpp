@@ -1,7 +1,7 @@
 // The help page that the build puts into the application folder: readable
 // UTF-8, and a word on every command of the main window's menus.
 
-#include "PlayerFixture.h"
+#include "tests/player/PlayerFixture.h"
 
 #include <QFile>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // skip. The user's folders point into a fresh folder, so that the tests can
 // see whether the engine writes anything there.
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 

@@ -3,14 +3,14 @@
 // itself; its links go to the desktop's browser; nothing is written into the
 // user's folders.
 
-#include "Banner.h"
-#include "BannerBrowser.h"
-#include "BannerRotation.h"
-#include "BannerStartPage.h"
-#include "LoopbackHttpServer.h"
-#include "RecordingShell.h"
-#include "TempDir.h"
-#include "WaitFor.h"
+#include "player/services/banner/Banner.h"
+#include "player/services/banner/BannerBrowser.h"
+#include "player/services/banner/BannerRotation.h"
+#include "player/services/banner/BannerStartPage.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 #include <QTest>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "BannerListSource.h"
-#include "LoopbackHttpServer.h"
-#include "TempDir.h"
+#include "player/services/banner/BannerListSource.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

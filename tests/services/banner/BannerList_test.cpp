@@ -1,4 +1,4 @@
-#include "BannerList.h"
+#include "player/services/banner/BannerList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "BannerList.h"
-#include "BannerRotation.h"
+#include "player/services/banner/BannerList.h"
+#include "player/services/banner/BannerRotation.h"
 
 #include <gtest/gtest.h>
 

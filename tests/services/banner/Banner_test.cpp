@@ -1,12 +1,12 @@
 // The banner in the window, offscreen: the start page and its refit, and a
 // banner that never gets pages never loads the web engine.
 
-#include "Banner.h"
-#include "BannerRotation.h"
-#include "BannerStartPage.h"
-#include "LoopbackHttpServer.h"
-#include "RecordingShell.h"
-#include "TempDir.h"
+#include "player/services/banner/Banner.h"
+#include "player/services/banner/BannerRotation.h"
+#include "player/services/banner/BannerStartPage.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "InputLimit.h"
-#include "LoopbackHttpServer.h"
-#include "ProblemReportDialog.h"
-#include "ScriptedDialogs.h"
-#include "StationRecommendationDialog.h"
+#include "player/services/feedback/InputLimit.h"
+#include "player/services/feedback/ProblemReportDialog.h"
+#include "player/services/feedback/StationRecommendationDialog.h"
+#include "tests/http/LoopbackHttpServer.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QLabel>

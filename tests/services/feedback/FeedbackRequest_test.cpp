@@ -1,5 +1,5 @@
-#include "FeedbackRequest.h"
-#include "InputLimit.h"
+#include "player/services/feedback/FeedbackRequest.h"
+#include "player/services/feedback/InputLimit.h"
 
 #include <gtest/gtest.h>
 

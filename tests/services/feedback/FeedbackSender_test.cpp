@@ -1,5 +1,5 @@
-#include "FeedbackSender.h"
-#include "LoopbackHttpServer.h"
+#include "player/services/feedback/FeedbackSender.h"
+#include "tests/http/LoopbackHttpServer.h"
 
 #include <QNetworkProxyFactory>
 

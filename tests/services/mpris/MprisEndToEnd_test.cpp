@@ -2,13 +2,13 @@
 // desktop widget ends it; and without any session bus, where it runs as
 // before.
 
-#include "CloseAllAndWait.h"
-#include "CloseRequestClient.h"
-#include "Gb18030Codec.h"
-#include "MprisProperties.h"
-#include "PrivateSessionBus.h"
-#include "ProfileFile.h"
-#include "TempDir.h"
+#include "common/ProfileFile.h"
+#include "platform/CloseRequestClient.h"
+#include "platform/Gb18030Codec.h"
+#include "player/services/mpris/MprisProperties.h"
+#include "tests/services/mpris/PrivateSessionBus.h"
+#include "tests/support/CloseAllAndWait.h"
+#include "tests/support/TempDir.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

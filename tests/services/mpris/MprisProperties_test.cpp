@@ -1,4 +1,4 @@
-#include "MprisProperties.h"
+#include "player/services/mpris/MprisProperties.h"
 
 #include <QDBusObjectPath>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The player's main window on a private session bus, driven and read as a
 // desktop's media controls would, from a connection of their own.
 
-#include "MprisProperties.h"
-#include "MprisService.h"
-#include "PlayerFixture.h"
-#include "PrivateSessionBus.h"
-#include "StationTreeView.h"
-#include "TreeShape.h"
+#include "player/services/mpris/MprisProperties.h"
+#include "player/services/mpris/MprisService.h"
+#include "player/StationTreeView.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/player/TreeShape.h"
+#include "tests/services/mpris/PrivateSessionBus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

@@ -1,4 +1,4 @@
-#include "PrivateSessionBus.h"
+#include "tests/services/mpris/PrivateSessionBus.h"
 
 namespace {
 

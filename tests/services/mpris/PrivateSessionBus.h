@@ -3,7 +3,7 @@
 // folder, never the user's bus. Connections made through it are closed,
 // and the daemon ended, when it goes.
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QDBusConnection>
 #include <QProcess>

@@ -1,14 +1,14 @@
 // What proxy each player component takes from its own preferences, and that
 // it reads them again at every open.
 
-#include "ComponentProxies.h"
-#include "ProxyChoice.h"
-#include "FakePlaybackView.h"
-#include "FakePlayerFactory.h"
-#include "PlaybackMonitor.h"
-#include "RegistryDocument.h"
-#include "RegistryStore.h"
-#include "TempDir.h"
+#include "platform/registry/RegistryDocument.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/playback/PlaybackMonitor.h"
+#include "player/services/proxy/ComponentProxies.h"
+#include "player/services/proxy/ProxyChoice.h"
+#include "tests/playback/support/FakePlaybackView.h"
+#include "tests/playback/support/FakePlayerFactory.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Reading the stored proxy choice by the first component's rules, and writing
 // it for both components.
 
-#include "ProxyChoice.h"
-#include "RegistryDocument.h"
-#include "RegistryStore.h"
-#include "TempDir.h"
+#include "platform/registry/RegistryDocument.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/services/proxy/ProxyChoice.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The proxy settings dialog: what it shows from the store, what OK writes,
 // and that Cancel and every failure leave the user's store as it was.
 
-#include "NamedChild.h"
-#include "ProxyDialog.h"
-#include "RegistryDocument.h"
-#include "RegistryStore.h"
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
+#include "platform/registry/RegistryDocument.h"
+#include "platform/registry/RegistryStore.h"
+#include "player/services/proxy/ProxyDialog.h"
+#include "tests/support/NamedChild.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "WebBannerBrowser.h"
+#include "player/services/banner/browser/WebBannerBrowser.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // no context menu, and act on no shortcut key; a clicked link goes to the
 // player instead of opening here.
 
-#include "BannerBrowser.h"
+#include "player/services/banner/BannerBrowser.h"
 
 #include <QObject>
 #include <QPointer>
