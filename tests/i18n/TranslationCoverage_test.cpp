@@ -100,7 +100,8 @@ TEST(TranslationCoverage, EverySourceTextHasFinishedEnglish)
     lupdate.setWorkingDirectory(sourceDir);
     lupdate.start(QStringLiteral(ONDALO_LUPDATE),
                   {QStringLiteral("common"), QStringLiteral("platform"), QStringLiteral("player"),
-                   QStringLiteral("updater"), QStringLiteral("-locations"), QStringLiteral("none"),
+                   QStringLiteral("updater"), QStringLiteral("-I"), QStringLiteral("."),
+                   QStringLiteral("-locations"), QStringLiteral("none"),
                    QStringLiteral("-no-obsolete"), QStringLiteral("-source-language"), QStringLiteral("zh_CN"),
                    QStringLiteral("-target-language"), QStringLiteral("en"), QStringLiteral("-ts"), updated});
     ASSERT_TRUE(lupdate.waitForFinished(120000));
