@@ -64,10 +64,6 @@ public:
     const UpdaterTransferLimits& transferLimits() const { return m_limits; }
     void setTransferLimits(const UpdaterTransferLimits& limits) { m_limits = limits; }
 
-    // Downloads through the window's client: the progress display follows,
-    // the abort button ends them. url is in the data code page.
-    std::string fetchText(const std::string& url, const HttpTransferLimits& limits);
-    void fetchToFile(const std::string& url, const std::filesystem::path& path, const HttpTransferLimits& limits);
 
     void startPlayer();
 
