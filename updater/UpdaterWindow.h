@@ -46,7 +46,7 @@ public:
                   QWidget* parent = nullptr);
     ~UpdaterWindow() override;
 
-    UpdateMode Mode() const { return m_mode; }
+    UpdateMode mode() const { return m_mode; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
     const std::string& baseUrl() const { return m_baseUrl; }
     bool aborted() const override { return m_aborted; }
