@@ -110,8 +110,8 @@ private:
     void clearTransferSize() override;
     void showProgress(int position, int maximum) override;
     void setRunning(bool running, bool abortable) override;
-    void tell(const QString& text) override;
-    bool ask(const QString& question) override;
+    void tell(const QString& text, std::function<void()> confirmed) override;
+    void ask(const QString& question, std::function<void(bool yes)> answered) override;
     void finish() override;
 
     void onTransferBegin(qint64 total);
