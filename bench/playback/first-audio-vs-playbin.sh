@@ -46,8 +46,9 @@ trap 'kill "$radio_PID" "$floor" "$watch_PID" 2>/dev/null || true; pkill -9 -f "
 read -r ready <&"${watch[0]}"
 [ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
 
-# Only the sink's underflow warnings, so that the log stays small.
-GST_DEBUG=pulsesink:2 "$work/Ondalo" >"$work/player.log" 2>&1 &
+# Only the sound-server elements' warnings (an underflow is one), so that
+# the log stays small.
+GST_DEBUG=pulse:2 "$work/Ondalo" >"$work/player.log" 2>&1 &
 player=$!
 wait_until_listening "$player"
 wait_for_media_controls "$player"
@@ -95,7 +96,7 @@ listen_to() {
 listen_to "$player_play" player
 echo "player: $(grep -c 'Got underflow' "$work/player.log" || true) underflows reported by the sink"
 stop_player
-GST_DEBUG=pulsesink:2 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor-listen.log" &
+GST_DEBUG=pulse:2 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor-listen.log" &
 kill "$floor"; floor=$!
 listen_to "$floor_play" "bare playbin"
 echo "bare playbin: $(grep -c 'Got underflow' "$work/floor-listen.log" || true) underflows reported by the sink"
