@@ -65,14 +65,23 @@ for name in "${targets[@]}"; do
         executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
         # A run stopped by a finding prints no final figures: the last status line has them.
         [ -n "$executions" ] || executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
+        # A time-out on a busy machine may be a starved process, not a hang:
+        # an input that runs within the time-out alone is kept as starved-*.
+        for hang in "$findings"/timeout-*; do
+            [ -e "$hang" ] || continue
+            if timeout $((timeout * 2)) build-fuzz/fuzz/"$name" -timeout="$timeout" "$hang" >/dev/null 2>&1; then
+                mv "$hang" "$findings/starved-${hang##*/timeout-}"
+                echo "$name: a time-out ran within its limit alone: starved, not hung ($findings/starved-${hang##*/timeout-})"
+            fi
+        done
         # A slow unit (over 10 s) is a note, not a fault: on a busy machine any
-        # input can be; a hang beyond the time-out is written as timeout-*.
-        found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
-        slow=$(find "$findings" -type f -name 'slow-unit-*' | wc -l)
+        # input can be; a hang beyond the time-out stays as timeout-*.
+        found=$(find "$findings" -type f ! -name 'slow-unit-*' ! -name 'starved-*' | wc -l)
+        slow=$(find "$findings" -type f \( -name 'slow-unit-*' -o -name 'starved-*' \) | wc -l)
         printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${executions:-0}" "$seconds" "$found" "$slow" "$(date -Is)" >>"$ledger"
         echo "$name: ${executions:-0} executions in ${seconds}s, $found findings, $slow slow inputs, exit $status"
         if [ "$found" -gt 0 ]; then
-            find "$findings" -type f ! -name 'slow-unit-*'
+            find "$findings" -type f ! -name 'slow-unit-*' ! -name 'starved-*'
             break # a finding is for a person to look at, not to fuzz past
         fi
     done

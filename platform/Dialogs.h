@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // YesNoDefaultNo: Enter and Escape both answer No (a question whose Yes loses data).
@@ -17,6 +19,15 @@ public:
     // Modal for the whole task.
     virtual MessageResult messageBox(QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons,
                                  MessageIcon icon) = 0;
+    // The same box, opened without waiting for it: done gets the answer
+    // from the event loop once the user gave it, for callers that go on from
+    // there (an updater job). Here answered at once through messageBox, as
+    // a script of answers does.
+    virtual void openMessageBox(QWidget* parent, const QString& text, const QString& caption, MessageButtons buttons,
+                                MessageIcon icon, std::function<void(MessageResult)> done)
+    {
+        done(messageBox(parent, text, caption, buttons, icon));
+    }
     // An empty text when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;

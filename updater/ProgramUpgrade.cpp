@@ -63,13 +63,11 @@ void ProgramUpgrade::run()
 {
     if (m_systemInstall) {
         m_host.showStatus(tr(PackagedProgramText));
-        showMessage(PackagedProgramText);
-        end();
+        showMessage(PackagedProgramText, [this] { end(); });
         return;
     }
     if (m_baseUrl.empty()) {
-        showMessage(QT_TR_NOOP("请选择升级服务器"));
-        end();
+        showMessage(QT_TR_NOOP("请选择升级服务器"), [this] { end(); });
         return;
     }
     m_host.setRunning(true, true);
@@ -77,10 +75,8 @@ void ProgramUpgrade::run()
     m_host.showStatus(tr("正在获取升级信息..."));
 
     // Before the list, whose names are checked inside it.
-    if (!checkDownloadFolder()) {
-        endJobWith(DownloadFailedText);
+    if (!checkDownloadFolder([this] { endJobWith(DownloadFailedText); }))
         return;
-    }
     fetchUpgradeList([this](bool fetched) {
         if (!fetched) {
             endJobWith(QT_TR_NOOP("获取升级信息失败，未能升级。"));
@@ -110,16 +106,12 @@ void ProgramUpgrade::reportInstalled(bool installed)
     }
     if (m_plan.size() == 1 && m_plan.front().name == UpgradeFile::Updater) {
         m_host.showStatus(tr("准备更新智能升级程序本身！"));
-        showMessage(QT_TR_NOOP("        准备更新智能升级程序本身，请从主程序中再次运行\x0c\n智能升级程序，这样才能升级其他数据！"));
+        showMessage(QT_TR_NOOP("        准备更新智能升级程序本身，请从主程序中再次运行\x0c\n智能升级程序，这样才能升级其他数据！"),
+                    [this] { complete(); });
     } else {
         m_host.showStatus(tr("升级完成！"));
-        showMessage(QT_TR_NOOP("祝贺您，升级成功！"));
+        showMessage(QT_TR_NOOP("祝贺您，升级成功！"), [this] { complete(); });
     }
-    if (!m_host.aborted())
-        startPlayer();
-    m_host.setRunning(false, false);
-    m_host.finish();
-    end();
 }
 
 void ProgramUpgrade::fetchUpgradeList(Next next)
@@ -220,14 +212,14 @@ bool ProgramUpgrade::keepDownloaded(const UpgradeEntry& entry, const std::filesy
     return false;
 }
 
-bool ProgramUpgrade::checkDownloadFolder()
+bool ProgramUpgrade::checkDownloadFolder(std::function<void()> refused)
 {
     // Made when the window opened; made here when it went since.
     std::error_code ignored;
     std::filesystem::create_directory(m_dataDir / DownloadFolderName, ignored);
     if (isOwnSubfolder(m_dataDir, DownloadFolderName))
         return true;
-    m_host.tell(tr(DownloadFolderRefusedText).arg(displayPath(m_dataDir / DownloadFolderName)));
+    tell(tr(DownloadFolderRefusedText).arg(displayPath(m_dataDir / DownloadFolderName)), std::move(refused));
     return false;
 }
 
@@ -257,9 +249,16 @@ void ProgramUpgrade::installFiles(std::size_t from, Next next)
             if (isSafeDownloadTarget(m_dataDir, installing.name))
                 std::filesystem::remove(m_dataDir / DownloadFolderName / std::filesystem::path(installing.name), ignored);
             ProfileFile(m_dataDir / Settings::FileName).writeString(Settings::Ver, installing.name, installing.version);
-        } else if (!m_host.ask(tr("更新文件(%1)出错，还继续吗？").arg(Gb18030Codec::toUnicode(installing.name)))) {
-            m_host.showProgress(count, count);
-            next(false);
+        } else {
+            ask(tr("更新文件(%1)出错，还继续吗？").arg(Gb18030Codec::toUnicode(installing.name)),
+                [this, from, next, count](bool goOn) {
+                    if (!goOn) {
+                        m_host.showProgress(count, count);
+                        next(false);
+                        return;
+                    }
+                    installFiles(from + 1, next);
+                });
             return;
         }
         installFiles(from + 1, next);

@@ -38,8 +38,9 @@ private:
     // not in this shape.
     void downloadFile(const UpgradeEntry& entry, bool secureServer, Next next);
     bool keepDownloaded(const UpgradeEntry& entry, const std::filesystem::path& path, bool secureServer);
-    // False, with a message, when temp/ is a link or not a folder.
-    bool checkDownloadFolder();
+    // False when temp/ is a link or not a folder; the message saying so is
+    // shown, and refused runs once it is confirmed.
+    bool checkDownloadFolder(std::function<void()> refused);
     void installFiles(std::size_t from, Next next);
     void installFile(const UpgradeEntry& entry, Next next);
     bool replaceFile(const UpgradeEntry& entry, const std::filesystem::path& downloaded,

@@ -28,8 +28,7 @@ QString joinedVersions(const std::vector<std::string>& versions)
 void StationDataUpdate::run()
 {
     if (m_baseUrl.empty()) {
-        showMessage(QT_TR_NOOP("请选择升级服务器"));
-        end();
+        showMessage(QT_TR_NOOP("请选择升级服务器"), [this] { end(); });
         return;
     }
     m_host.setRunning(true, true);
@@ -92,10 +91,8 @@ void StationDataUpdate::installCollected()
     m_host.showStatus(tr("正在更新数据......"));
     // After an abort, or when a player refused to close, a player may still
     // run, and it writes its tree when it closes.
-    if (!checkStationFiles()) {
-        endJobWith(updateFailed);
+    if (!checkStationFiles([this, updateFailed] { endJobWith(updateFailed); }))
         return;
-    }
     closePlayer([this, updateFailed](bool closed) {
         if (!closed || m_host.aborted()) {
             endJobWith(updateFailed);
@@ -127,17 +124,14 @@ void StationDataUpdate::reportInstalled(std::exception_ptr conversionError)
                      [this](const std::string& version) {
                          return std::find(m_failed.begin(), m_failed.end(), version) == m_failed.end();
                      });
-        m_host.tell(tr("电台数据 %1 已更新，播放器已用它们重新启动。\n%2 获取出错，没有更新，下次更新时会再次获取。")
-                     .arg(joinedVersions(installedVersions), joinedVersions(m_failed)));
+        // The job is over; the message stays until the user confirms it.
+        tell(tr("电台数据 %1 已更新，播放器已用它们重新启动。\n%2 获取出错，没有更新，下次更新时会再次获取。")
+                 .arg(joinedVersions(installedVersions), joinedVersions(m_failed)),
+             [] {});
         return;
     }
     m_host.showStatus(tr("更新完成！"));
-    showMessage(QT_TR_NOOP("恭喜您，更新电台数据成功！"));
-    if (!m_host.aborted())
-        startPlayer();
-    m_host.setRunning(false, false);
-    m_host.finish();
-    end();
+    showMessage(QT_TR_NOOP("恭喜您，更新电台数据成功！"), [this] { complete(); });
 }
 
 void StationDataUpdate::fetchDataFile(const std::string& version,

@@ -32,14 +32,11 @@ void StationImport::run()
     }
     if (trimBlanks(lines.front()) != TopNodeName) {
         m_host.setRunning(false, false);
-        showMessage(QT_TR_NOOP("您选择的文件的数据格式不正确"));
-        end();
+        showMessage(QT_TR_NOOP("您选择的文件的数据格式不正确"), [this] { end(); });
         return;
     }
-    if (!checkStationFiles()) {
-        endJobWith(ImportFailedText);
+    if (!checkStationFiles([this] { endJobWith(ImportFailedText); }))
         return;
-    }
     // Closing the window aborts the wait; the player may still run then,
     // as it does when it refused to close.
     closePlayer([this, lines = std::move(lines)](bool closed) mutable {
@@ -59,11 +56,6 @@ void StationImport::convert(std::vector<std::string> lines)
             return;
         }
         m_host.showStatus(tr("更新完毕"));
-        showMessage(QT_TR_NOOP("更新成功！"));
-        if (!m_host.aborted())
-            startPlayer();
-        m_host.setRunning(false, false);
-        m_host.finish();
-        end();
+        showMessage(QT_TR_NOOP("更新成功！"), [this] { complete(); });
     });
 }

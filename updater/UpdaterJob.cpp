@@ -106,13 +106,13 @@ void UpdaterJob::startPlayer()
         qCWarning(updateLog, "the player was not started again (it runs already, or cannot be started)");
 }
 
-bool UpdaterJob::checkStationFiles()
+bool UpdaterJob::checkStationFiles(std::function<void()> refused)
 {
     // The records and the tree are replaced whole: through a link that
     // would put a file in place of the link, or write where it leads.
     for (const char* name : {UpgradeFile::Records, UpgradeFile::Tree}) {
         if (!isSafeInstallTarget(m_dataDir, name)) {
-            m_host.tell(tr(StationFileRefusedText).arg(QFile::decodeName((m_dataDir / name).c_str())));
+            tell(tr(StationFileRefusedText).arg(QFile::decodeName((m_dataDir / name).c_str())), std::move(refused));
             return false;
         }
     }
@@ -126,8 +126,33 @@ void UpdaterJob::endJobWith(const char* status)
     end();
 }
 
-void UpdaterJob::showMessage(const char* text)
+void UpdaterJob::complete()
 {
-    m_host.tell(tr(text));
+    if (!m_host.aborted())
+        startPlayer();
+    m_host.setRunning(false, false);
+    m_host.finish();
+    end();
+}
+
+void UpdaterJob::showMessage(const char* text, std::function<void()> next)
+{
+    tell(tr(text), std::move(next));
+}
+
+void UpdaterJob::tell(const QString& text, std::function<void()> next)
+{
+    m_host.tell(text, [job = QPointer<QObject>(&m_continuations), this, next = std::move(next)] {
+        if (job)
+            resume(next);
+    });
+}
+
+void UpdaterJob::ask(const QString& question, std::function<void(bool yes)> next)
+{
+    m_host.ask(question, [job = QPointer<QObject>(&m_continuations), this, next = std::move(next)](bool yes) {
+        if (job)
+            resume([&] { next(yes); });
+    });
 }
 

@@ -80,13 +80,22 @@ protected:
     // ends it before the tree is written, with an error.
     void convertStationText(std::vector<std::string> lines, std::function<void(std::exception_ptr)> next);
 
+    // The host's message and question; next runs once the user answered.
+    void tell(const QString& text, std::function<void()> next);
+    void ask(const QString& question, std::function<void(bool yes)> next);
+
     void startPlayer();
-    // False, with a message, when a station file is a link the job must not write through.
-    bool checkStationFiles();
+    // False when a station file is a link the job must not write through;
+    // the message saying so is shown, and refused runs once it is confirmed.
+    bool checkStationFiles(std::function<void()> refused);
 
     // Shows status, idles the window and ends the job.
     void endJobWith(const char* status);
-    void showMessage(const char* text);
+    // The job did what it was for: the player starts again unless the user
+    // aborted, the window idles and the updater ends.
+    void complete();
+    // The message in the window's words, then next.
+    void showMessage(const char* text, std::function<void()> next);
 
     UpdaterJobContext m_context;
     UpdaterJobHost& m_host;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class UpdaterJobHost {
 public:
     virtual ~UpdaterJobHost() = default;
@@ -17,10 +19,11 @@ public:
     // abort it; not running: the job is idle again, though it may still
     // wind down.
     virtual void setRunning(bool running, bool abortable) = 0;
-    // A message the user confirms.
-    virtual void tell(const QString& text) = 0;
-    // A yes-or-no question whose default is no; true for yes.
-    virtual bool ask(const QString& question) = 0;
+    // A message the user confirms; confirmed runs once he did, from the
+    // event loop (the job waits in none of its own).
+    virtual void tell(const QString& text, std::function<void()> confirmed) = 0;
+    // A yes-or-no question whose default is no; answered gets true for yes.
+    virtual void ask(const QString& question, std::function<void(bool yes)> answered) = 0;
     // Whether the user aborted the job since it began.
     virtual bool aborted() const = 0;
     // The job is complete: the updater ends.

@@ -4,7 +4,6 @@
 #include "common/SettingsKeys.h"
 #include "platform/Dialogs.h"
 #include "platform/Gb18030Codec.h"
-#include "platform/http/HttpFetch.h"
 #include "platform/LogCategories.h"
 #include "updater/ServerList.h"
 #include "updater/ServerListView.h"
@@ -242,17 +241,6 @@ void UpdaterWindow::terminate()
         if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
             dialog->reject();
     close();
-}
-
-std::string UpdaterWindow::fetchText(const std::string& url, const HttpTransferLimits& limits)
-{
-    return ::fetchText(m_http, fromData(url), limits);
-}
-
-void UpdaterWindow::fetchToFile(const std::string& url, const std::filesystem::path& path,
-                                const HttpTransferLimits& limits)
-{
-    ::fetchToFile(m_http, fromData(url), path, limits);
 }
 
 void UpdaterWindow::onTransferBegin(qint64 total)

@@ -46,7 +46,7 @@ public:
                   QWidget* parent = nullptr);
     ~UpdaterWindow() override;
 
-    UpdateMode Mode() const { return m_mode; }
+    UpdateMode mode() const { return m_mode; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
     const std::string& baseUrl() const { return m_baseUrl; }
     bool aborted() const override { return m_aborted; }
@@ -64,10 +64,6 @@ public:
     const UpdaterTransferLimits& transferLimits() const { return m_limits; }
     void setTransferLimits(const UpdaterTransferLimits& limits) { m_limits = limits; }
 
-    // Downloads through the window's client: the progress display follows,
-    // the abort button ends them. url is in the data code page.
-    std::string fetchText(const std::string& url, const HttpTransferLimits& limits);
-    void fetchToFile(const std::string& url, const std::filesystem::path& path, const HttpTransferLimits& limits);
 
     void startPlayer();
 
@@ -114,8 +110,8 @@ private:
     void clearTransferSize() override;
     void showProgress(int position, int maximum) override;
     void setRunning(bool running, bool abortable) override;
-    void tell(const QString& text) override;
-    bool ask(const QString& question) override;
+    void tell(const QString& text, std::function<void()> confirmed) override;
+    void ask(const QString& question, std::function<void(bool yes)> answered) override;
     void finish() override;
 
     void onTransferBegin(qint64 total);

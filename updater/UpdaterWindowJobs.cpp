@@ -63,15 +63,18 @@ void UpdaterWindow::setRunning(bool running, bool abortable)
     m_cancelButton->setEnabled(running && abortable);
 }
 
-void UpdaterWindow::tell(const QString& text)
+void UpdaterWindow::tell(const QString& text, std::function<void()> confirmed)
 {
-    m_dialogs.messageBox(this, text, tr(UpdaterTitle), MessageButtons::Ok, MessageIcon::None);
+    m_dialogs.openMessageBox(this, text, tr(UpdaterTitle), MessageButtons::Ok, MessageIcon::None,
+                             [confirmed = std::move(confirmed)](MessageResult) { confirmed(); });
 }
 
-bool UpdaterWindow::ask(const QString& question)
+void UpdaterWindow::ask(const QString& question, std::function<void(bool yes)> answered)
 {
-    return m_dialogs.messageBox(nullptr, question, tr("提示"), MessageButtons::YesNoDefaultNo, MessageIcon::Question)
-           == MessageResult::Yes;
+    m_dialogs.openMessageBox(nullptr, question, tr("提示"), MessageButtons::YesNoDefaultNo, MessageIcon::Question,
+                             [answered = std::move(answered)](MessageResult answer) {
+                                 answered(answer == MessageResult::Yes);
+                             });
 }
 
 void UpdaterWindow::finish()

@@ -46,8 +46,9 @@ trap 'kill "$radio_PID" "$floor" "$watch_PID" 2>/dev/null || true; pkill -9 -f "
 read -r ready <&"${watch[0]}"
 [ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
 
-# Only the sink's underflow warnings, so that the log stays small.
-GST_DEBUG=pulsesink:2 "$work/Ondalo" >"$work/player.log" 2>&1 &
+# Only the sound-server elements' warnings (an underflow is one), so that
+# the log stays small.
+GST_DEBUG=pulse:2 "$work/Ondalo" >"$work/player.log" 2>&1 &
 player=$!
 wait_until_listening "$player"
 wait_for_media_controls "$player"
@@ -84,18 +85,20 @@ echo "first audio, median of $rounds: player $player_median ms, bare playbin $fl
 awk -v p="$player_median" -v f="$floor_median" 'BEGIN { printf "ratio player / playbin: %.2f\n", p / f }'
 
 [ "$listen" -gt 0 ] || exit 0
-# listen_to COMMAND NAME: plays for $listen seconds and reports the silences.
+underflows() { grep -c 'Got underflow' "$1" || true; }
+# listen_to COMMAND NAME LOG: plays for $listen seconds and reports the
+# silences, and the underflows the sink wrote to LOG meanwhile (those of the
+# start before it do not count).
 listen_to() {
     first_audio "$1" >/dev/null
+    local before answer
+    before=$(underflows "$3")
     echo "silences $listen" >&"${watch[1]}"
-    local answer
     read -r answer <&"${watch[0]}"
-    echo "$2, $listen s playing: $answer"
+    echo "$2, $listen s playing: $answer, $(( $(underflows "$3") - before )) underflows reported by the sink"
 }
-listen_to "$player_play" player
-echo "player: $(grep -c 'Got underflow' "$work/player.log" || true) underflows reported by the sink"
+listen_to "$player_play" player "$work/player.log"
 stop_player
-GST_DEBUG=pulsesink:2 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor-listen.log" &
+GST_DEBUG=pulse:2 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor-listen.log" &
 kill "$floor"; floor=$!
-listen_to "$floor_play" "bare playbin"
-echo "bare playbin: $(grep -c 'Got underflow' "$work/floor-listen.log" || true) underflows reported by the sink"
+listen_to "$floor_play" "bare playbin" "$work/floor-listen.log"

@@ -4,7 +4,6 @@
 #include "platform/LogCategories.h"
 
 #include <QByteArray>
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -264,22 +263,6 @@ void HttpClient::get(const QUrl& url, const HttpTransferLimits& limits, QObject*
     HttpResult result;
     result.error = std::make_exception_ptr(HttpError("not an http or https address: " + url.toString().toStdString()));
     QMetaObject::invokeMethod(context, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
-}
-
-QByteArray HttpClient::get(const QUrl& url, const HttpTransferLimits& limits)
-{
-    std::optional<HttpResult> result;
-    QEventLoop loop;
-    get(url, limits, &loop, [&](const HttpResult& outcome) {
-        result = outcome;
-        loop.quit();
-    });
-    loop.exec();
-    // The loop also ends when the application quits; the transfer ends with
-    // the client.
-    if (!result)
-        throw HttpError("the transfer was ended as the program quit");
-    return result->value();
 }
 
 void HttpClient::disconnect()

@@ -49,11 +49,6 @@ public:
     void get(const QUrl& url, const HttpTransferLimits& limits, QObject* context,
              std::function<void(const HttpResult&)> done);
 
-    // The whole body of a 2xx reply, within limits; throws HttpError otherwise.
-    // Waits in an event loop of its own: for callers with nothing to resume
-    // afterwards (the player's banner list and feedback).
-    QByteArray get(const QUrl& url, const HttpTransferLimits& limits = {});
-
     // Ends every transfer in progress; each fails with an HttpError. Later
     // transfers open new connections and work normally.
     void disconnect();

@@ -23,21 +23,10 @@ void saveBody(const QByteArray& body, const std::filesystem::path& path)
 
 } // namespace
 
-std::string fetchText(HttpClient& http, const QString& url, const HttpTransferLimits& limits)
-{
-    return http.get(addressOf(url), limits).toStdString();
-}
-
 void fetchText(HttpClient& http, const QString& url, const HttpTransferLimits& limits, QObject* context,
                std::function<void(const HttpResult&)> done)
 {
     http.get(addressOf(url), limits, context, std::move(done));
-}
-
-void fetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path,
-                 const HttpTransferLimits& limits)
-{
-    saveBody(http.get(addressOf(url), limits), path);
 }
 
 void fetchToFile(HttpClient& http, const QString& url, const std::filesystem::path& path,

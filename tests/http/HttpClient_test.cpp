@@ -1,5 +1,6 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpError.h"
+#include "tests/http/HttpWaiting.h"
 #include "tests/http/LoopbackHttpServer.h"
 #include "tests/http/TestCertificate.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 QByteArray get(HttpClient& http, const QString& url)
 {
-    return http.get(QUrl(url));
+    return getAndWait(http, QUrl(url));
 }
 
 HttpReply deliveredAs(HttpReply::Delivery how, QByteArray body = QByteArray(30000, 'b'))
@@ -140,9 +141,9 @@ TEST(HttpClient, WhenALengthIsRequiredOnlyABodyOfTheAnnouncedLengthCounts)
         HttpClient http;
         const QUrl url(server.url(QStringLiteral("/Ondalo")));
         if (c.succeeds) {
-            EXPECT_EQ(c.reply.body, http.get(url, limits));
+            EXPECT_EQ(c.reply.body, getAndWait(http, url, limits));
         } else {
-            EXPECT_THROW(http.get(url, limits), HttpError);
+            EXPECT_THROW(getAndWait(http, url, limits), HttpError);
         }
     }
 }
@@ -183,10 +184,10 @@ TEST(HttpClient, AReplyLargerThanTheLimitFailsWithoutBeingHeld)
         HttpTransferLimits limits;
         limits.maxBytes = limit;
         if (c.succeeds) {
-            EXPECT_EQ(c.reply.body, http.get(QUrl(server.url(QStringLiteral("/update.inf"))), limits));
+            EXPECT_EQ(c.reply.body, getAndWait(http, QUrl(server.url(QStringLiteral("/update.inf"))), limits));
         } else {
             try {
-                http.get(QUrl(server.url(QStringLiteral("/update.inf"))), limits);
+                getAndWait(http, QUrl(server.url(QStringLiteral("/update.inf"))), limits);
                 ADD_FAILURE() << "no error";
             } catch (const HttpError& error) {
                 EXPECT_STREQ("the reply is larger than 262144 bytes", error.what());
@@ -289,7 +290,7 @@ TEST(HttpClient, ATransferThatReceivesNothingForTheTimeoutOrOutlastsItsDeadlineF
         QObject::connect(&http, &HttpClient::workBegin, [&] { ++begins; });
         QObject::connect(&http, &HttpClient::workEnd, [&] { ++ends; });
         try {
-            http.get(QUrl(server.url(QStringLiteral("/stalled"))), limits);
+            getAndWait(http, QUrl(server.url(QStringLiteral("/stalled"))), limits);
             ADD_FAILURE() << "no error";
         } catch (const HttpError& error) {
             EXPECT_STREQ(c.error, error.what());

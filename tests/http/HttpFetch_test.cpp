@@ -2,6 +2,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/HttpError.h"
 #include "platform/http/HttpFetch.h"
+#include "tests/http/HttpWaiting.h"
 #include "tests/http/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 
@@ -30,7 +31,7 @@ TEST(HttpFetch, FetchTextGivesTheBodyAsBytes)
     LoopbackHttpServer server;
     server.route("/newdata.inf", HttpReply::ok("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8"));
     HttpClient http;
-    EXPECT_EQ("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8", fetchText(http, server.url(QStringLiteral("/newdata.inf")), {}));
+    EXPECT_EQ("2002-05-01\r\n2002-06-01 \r\n\xb5\xe7\xcc\xa8", fetchTextAndWait(http, server.url(QStringLiteral("/newdata.inf")), {}));
 }
 
 TEST(HttpFetch, FetchToFileReplacesTheFileWithTheWholeBody)
@@ -44,7 +45,7 @@ TEST(HttpFetch, FetchToFileReplacesTheFileWithTheWholeBody)
         if (old)
             writeBytes(dir / "readme.txt", *old);
         HttpClient http;
-        fetchToFile(http, server.url(QStringLiteral("/readme.txt")), dir / "readme.txt", {});
+        fetchToFileAndWait(http, server.url(QStringLiteral("/readme.txt")), dir / "readme.txt", {});
         EXPECT_EQ("new text", readBytes(dir / "readme.txt"));
         EXPECT_EQ(std::vector<std::string>{"readme.txt"}, fileNames(dir.path()));
     }
@@ -80,7 +81,7 @@ TEST(HttpFetch, AFailedTransferLeavesTheFileAsItWas)
             if (old)
                 writeBytes(dir / "Ondalo", *old);
             HttpClient http;
-            EXPECT_THROW(fetchToFile(http, server.url(QStringLiteral("/Ondalo")), dir / "Ondalo", limits), HttpError);
+            EXPECT_THROW(fetchToFileAndWait(http, server.url(QStringLiteral("/Ondalo")), dir / "Ondalo", limits), HttpError);
             if (old) {
                 EXPECT_EQ(*old, readBytes(dir / "Ondalo"));
                 EXPECT_EQ(std::vector<std::string>{"Ondalo"}, fileNames(dir.path()));
@@ -98,7 +99,7 @@ TEST(HttpFetch, FetchToFileIntoAMissingFolderFailsWithTheCreateError)
     TempDir dir;
     HttpClient http;
     try {
-        fetchToFile(http, server.url(QStringLiteral("/dtlb.dat")), dir / "temp" / "dtlb.dat", {});
+        fetchToFileAndWait(http, server.url(QStringLiteral("/dtlb.dat")), dir / "temp" / "dtlb.dat", {});
         FAIL() << "no error";
     } catch (const FileCreateError& error) {
         EXPECT_EQ("不能创建文件 " + (dir / "temp" / "dtlb.dat").string(), error.what());

@@ -62,14 +62,19 @@ public:
     {
         log << text(running ? (abortable ? "running, abortable" : "running") : "idle");
     }
-    void tell(const QString& message) override { log << text("tell: ") + message; }
-    bool ask(const QString& question) override
+    // Answered from the event loop, as a user answers a box.
+    void tell(const QString& message, std::function<void()> confirmed) override
+    {
+        log << text("tell: ") + message;
+        QTimer::singleShot(0, std::move(confirmed));
+    }
+    void ask(const QString& question, std::function<void(bool yes)> answered) override
     {
         log << text("ask: ") + question;
         const bool yes = !answers.empty() && answers.front();
         if (!answers.empty())
             answers.pop_front();
-        return yes;
+        QTimer::singleShot(0, [answered = std::move(answered), yes] { answered(yes); });
     }
     bool aborted() const override { return abortedByUser; }
     void finish() override { log << text("finish"); }

@@ -5,6 +5,7 @@
 #include "tests/support/NamedChild.h"
 
 #include "platform/http/HttpError.h"
+#include "tests/http/HttpWaiting.h"
 #include "tests/http/LoopbackHttpServer.h"
 #include "updater/PlainData.h"
 
@@ -24,9 +25,9 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-std::string url(const LoopbackHttpServer& server, const char* path)
+QString address(const LoopbackHttpServer& server, const char* path)
 {
-    return server.url(QString::fromLatin1(path)).toStdString();
+    return server.url(QString::fromLatin1(path));
 }
 
 HttpReply slowBody(int bytes)
@@ -84,7 +85,7 @@ TEST_F(UpdaterWindowTest, ProgressFollowsTheTransferAndIsClearedAfterIt)
         position = named<QProgressBar>(form, "progressBar")->value();
     });
 
-    EXPECT_EQ(49152u, form.fetchText(url(server, "/big.dat"), form.transferLimits().upgradeList).size());
+    EXPECT_EQ(49152u, fetchTextAndWait(form.http(), address(server, "/big.dat"), form.transferLimits().upgradeList).size());
     ASSERT_FALSE(sizeTexts.isEmpty());
     EXPECT_EQ(text("48.0Kb(共48.0Kb)"), sizeTexts.back());
     EXPECT_EQ(49152, maximum);
@@ -113,9 +114,9 @@ TEST_F(UpdaterWindowTest, TextFetchesAndErrorPages)
         server.route("/data.inf", c.reply);
         server.route("/newdata.inf", HttpReply::ok("2002-06-01"));
         if (c.fetched) {
-            EXPECT_EQ(c.plain, isPlainData(form.fetchText(url(server, "/data.inf"), form.transferLimits().upgradeList)));
+            EXPECT_EQ(c.plain, isPlainData(fetchTextAndWait(form.http(), address(server, "/data.inf"), form.transferLimits().upgradeList)));
         } else {
-            EXPECT_THROW(form.fetchText(url(server, "/data.inf"), form.transferLimits().upgradeList), HttpError);
+            EXPECT_THROW(fetchTextAndWait(form.http(), address(server, "/data.inf"), form.transferLimits().upgradeList), HttpError);
         }
     }
 }
@@ -135,7 +136,7 @@ TEST_F(UpdaterWindowTest, AbortDuringADownloadLeavesTheFileAndIdlesTheWindow)
     form.runJob([&] {
         beginJob(form);
         try {
-            form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile);
+            fetchToFileAndWait(form.http(), address(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile);
         } catch (const HttpError&) {
             failed = true;
         }
@@ -163,7 +164,7 @@ TEST_F(UpdaterWindowTest, AbortDuringADownloadLeavesTheFileAndIdlesTheWindow)
     EXPECT_FALSE(secondJobRan);
     EXPECT_FALSE(form.jobRunning());
     // A later transfer opens a new connection and works.
-    EXPECT_EQ("small", form.fetchText(url(server, "/small"), form.transferLimits().upgradeList));
+    EXPECT_EQ("small", fetchTextAndWait(form.http(), address(server, "/small"), form.transferLimits().upgradeList));
 }
 
 TEST_F(UpdaterWindowTest, AnsweringNoToTheAbortQuestionChangesNothing)
@@ -179,7 +180,7 @@ TEST_F(UpdaterWindowTest, AnsweringNoToTheAbortQuestionChangesNothing)
 
     form.runJob([&] {
         beginJob(form);
-        form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile);
+        fetchToFileAndWait(form.http(), address(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile);
         EXPECT_FALSE(named<QPushButton>(form, "startButton")->isEnabled());
         EXPECT_TRUE(named<QPushButton>(form, "cancelButton")->isEnabled());
         EXPECT_EQ(text("正在下载文件(Ondalo)..."), named<QLabel>(form, "statusLabel")->text());
@@ -204,7 +205,7 @@ TEST_F(UpdaterWindowTest, ClosingDuringAJobAsksFirstAndEndsTheProgramAfterTheJob
 
     form.runJob([&] {
         beginJob(form);
-        EXPECT_THROW(form.fetchToFile(url(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile), HttpError);
+        EXPECT_THROW(fetchToFileAndWait(form.http(), address(server, "/Ondalo"), appFolder / "temp" / "Ondalo", form.transferLimits().upgradeFile), HttpError);
         order << QStringLiteral("job ends");
     });
 

@@ -29,7 +29,7 @@ Banner::Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, 
     fit();
     m_startPage->show();
 
-    m_rotation = std::make_unique<BannerRotation>([this] { return m_source->fetch(); },
+    m_rotation = std::make_unique<BannerRotation>([this](BannerRotation::ListReady ready) { m_source->fetch(std::move(ready)); },
                                                   [this](const QUrl& url) { showPage(url); }, options.firstDelay);
     m_rotation->start();
 }

@@ -4,8 +4,6 @@
 #include "platform/http/HttpClient.h"
 #include "player/services/banner/BannerList.h"
 
-#include <QTimer>
-
 #include <fstream>
 
 namespace {
@@ -31,6 +29,36 @@ std::string withCrLf(const QByteArray& body)
     return text;
 }
 
+// The reply saved as path, each line ended by CR LF.
+bool saveList(const QByteArray& body, const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path folder = path.parent_path();
+    if (!std::filesystem::is_directory(folder, error) && !std::filesystem::create_directory(folder, error))
+        return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << withCrLf(body);
+    file.close();
+    return static_cast<bool>(file);
+}
+
+// The entries of the list file, which is deleted once read.
+BannerListSource::Entries loadList(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return std::nullopt;
+    std::string content;
+    try {
+        ExclusiveFile file(path, ExclusiveFile::Mode::ReadOnly);
+        content = file.readAll();
+    } catch (const std::exception&) {
+        // Read as an empty list, as a profile that cannot be opened reads.
+    }
+    std::filesystem::remove(path, error);
+    return BannerList::readEntries(content);
+}
+
 } // namespace
 
 BannerListSource::BannerListSource(QUrl listUrl, std::filesystem::path dataFolder, std::chrono::milliseconds timeout)
@@ -40,60 +68,31 @@ BannerListSource::BannerListSource(QUrl listUrl, std::filesystem::path dataFolde
 {
 }
 
-bool BannerListSource::download() const
+void BannerListSource::download(std::function<void(bool saved)> done) const
 {
-    HttpClient client;
-    client.setTransferTimeout(m_timeout);
+    // A client of its own per request, gone with it: nothing is kept from
+    // one download to the next.
+    auto* client = new HttpClient;
+    client->setTransferTimeout(m_timeout);
     // The client's own time-out counts silence only: a server trickling
-    // bytes, or sending without end, is cut off here.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &client, &HttpClient::disconnect);
-    QObject::connect(&client, &HttpClient::workBegin, &client, [&client](qint64 total) {
-        if (total > MaxListBytes)
-            client.disconnect();
-    });
-    QObject::connect(&client, &HttpClient::work, &client, [&client](qint64 count) {
-        if (count > MaxListBytes)
-            client.disconnect();
-    });
-    deadline.start(m_timeout);
-    QByteArray body;
-    try {
-        body = client.get(m_listUrl);
-    } catch (const std::exception&) {
-        return false;
-    }
-
-    std::error_code error;
-    const std::filesystem::path folder = listFile().parent_path();
-    if (!std::filesystem::is_directory(folder, error) && !std::filesystem::create_directory(folder, error))
-        return false;
-    std::ofstream file(listFile(), std::ios::binary | std::ios::trunc);
-    file << withCrLf(body);
-    file.close();
-    return static_cast<bool>(file);
+    // bytes, or sending without end, is cut off by the limits.
+    HttpTransferLimits limits;
+    limits.maxBytes = MaxListBytes;
+    limits.deadline = m_timeout;
+    client->get(m_listUrl, limits, client,
+                [client, path = listFile(), done = std::move(done)](const HttpResult& result) {
+                    client->deleteLater();
+                    done(result.succeeded() && saveList(result.body, path));
+                });
 }
 
-std::optional<std::vector<std::string>> BannerListSource::load() const
+BannerListSource::Entries BannerListSource::load() const
 {
-    std::error_code error;
-    if (!std::filesystem::exists(listFile(), error))
-        return std::nullopt;
-    std::string content;
-    try {
-        ExclusiveFile file(listFile(), ExclusiveFile::Mode::ReadOnly);
-        content = file.readAll();
-    } catch (const std::exception&) {
-        // Read as an empty list, as a profile that cannot be opened reads.
-    }
-    std::filesystem::remove(listFile(), error);
-    return BannerList::readEntries(content);
+    return loadList(listFile());
 }
 
-std::optional<std::vector<std::string>> BannerListSource::fetch() const
+void BannerListSource::fetch(std::function<void(Entries)> done) const
 {
-    if (!download())
-        return std::nullopt;
-    return load();
+    // The path, not this: the source may be gone when the reply comes.
+    download([path = listFile(), done = std::move(done)](bool saved) { done(saved ? loadList(path) : std::nullopt); });
 }

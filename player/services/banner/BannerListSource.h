@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,19 +22,23 @@ public:
 
     std::filesystem::path listFile() const { return m_dataFolder / "temp" / "gg.inf"; }
 
-    // Saves the list as listFile(), each line ended by CR LF, creating the
-    // temp folder when missing. False, and nothing reported, on any failure:
-    // no connection, a status outside 2xx (redirects are not followed), no
-    // whole reply within the time-out, a reply over MaxListBytes, a file error.
-    // Goes straight to the server, whatever proxy the desktop sets.
-    bool download() const;
+    using Entries = std::optional<std::vector<std::string>>;
+
+    // Starts saving the list as listFile(), each line ended by CR LF,
+    // creating the temp folder when missing, and returns at once; done runs
+    // once, later, from the event loop, with whether it was saved. False,
+    // and nothing reported, on any failure: no connection, a status outside
+    // 2xx (redirects are not followed), no whole reply within the time-out, a
+    // reply over MaxListBytes, a file error. Goes straight to the server,
+    // whatever proxy the desktop sets.
+    void download(std::function<void(bool saved)> done) const;
 
     // The entries of listFile(), which is deleted once read; nothing when
     // there is no such file.
-    std::optional<std::vector<std::string>> load() const;
+    Entries load() const;
 
-    // download(), then load() when it succeeded.
-    std::optional<std::vector<std::string>> fetch() const;
+    // download(), then done with load() when it succeeded, else with nothing.
+    void fetch(std::function<void(Entries)> done) const;
 
 private:
     QUrl m_listUrl;

@@ -3,6 +3,8 @@
 #include "platform/Gb18030Codec.h"
 #include "player/services/banner/BannerList.h"
 
+#include <QPointer>
+
 #include <climits>
 
 namespace {
@@ -39,13 +41,27 @@ void BannerRotation::start()
 
 void BannerRotation::tick()
 {
-    // The fetch blocks in a nested event loop: no tick may start inside it.
     m_timer.stop();
-    if (m_next >= m_entries.size()) {
-        m_next = 0;
-        if (std::optional<std::vector<std::string>> fetched = m_fetchList())
-            takeList(std::move(*fetched));
+    if (m_fetching)
+        return;
+    if (m_next < m_entries.size()) {
+        showNextPage();
+        return;
     }
+    m_next = 0;
+    m_fetching = true;
+    m_fetchList([self = QPointer<BannerRotation>(this)](std::optional<std::vector<std::string>> fetched) {
+        if (!self)
+            return;
+        self->m_fetching = false;
+        if (fetched)
+            self->takeList(std::move(*fetched));
+        self->showNextPage();
+    });
+}
+
+void BannerRotation::showNextPage()
+{
     if (m_entries.empty())
         return; // still for the rest of the run
 

@@ -18,7 +18,9 @@ class BannerRotation : public QObject {
     Q_OBJECT
 public:
     // The list's entries ("seconds,address"), or nothing when it could not be had.
-    using FetchList = std::function<std::optional<std::vector<std::string>>()>;
+    using ListReady = std::function<void(std::optional<std::vector<std::string>>)>;
+    // Starts fetching the list and calls ready once with it, then or later.
+    using FetchList = std::function<void(ListReady ready)>;
     using ShowPage = std::function<void(const QUrl&)>;
 
     static constexpr std::chrono::milliseconds DefaultFirstDelay{180000};
@@ -37,14 +39,18 @@ public:
     // Index in entries() of the page the next tick shows.
     std::size_t nextEntry() const { return m_next; }
     bool timerActive() const { return m_timer.isActive(); }
+    // A fetch started by a tick has not answered yet: no tick starts another.
+    bool isFetching() const { return m_fetching; }
     int timerInterval() const { return m_timer.interval(); }
 
 private:
     void takeList(std::vector<std::string> entries);
+    void showNextPage();
 
     FetchList m_fetchList;
     ShowPage m_showPage;
     QTimer m_timer;
     std::vector<std::string> m_entries;
     std::size_t m_next = 0;
+    bool m_fetching = false;
 };

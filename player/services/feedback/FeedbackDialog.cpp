@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -60,28 +59,32 @@ void FeedbackDialog::send()
 {
     if (m_sending)
         return;
-    {
-        m_sending = true;
-        m_sendButton->setEnabled(false);
-        const auto idle = qScopeGuard([this] {
-            m_sending = false;
-            m_sendButton->setEnabled(true);
-        });
-        const std::optional<QByteArray> url = request();
-        if (!url) {
-            showMessage(tr("呵呵，好像您没填写到内容哦"));
-            return;
-        }
-        if (m_sender.send(*url) != FeedbackSender::Outcome::Accepted) {
+    m_sending = true;
+    m_sendButton->setEnabled(false);
+    const std::optional<QByteArray> url = request();
+    if (!url) {
+        showMessage(tr("呵呵，好像您没填写到内容哦"));
+        sendingOver();
+        return;
+    }
+    m_sender.send(*url, this, [this](FeedbackSender::Outcome outcome) {
+        sendingOver();
+        if (outcome != FeedbackSender::Outcome::Accepted) {
             showMessage(tr("发送失败"));
             return;
         }
-    }
-    const MessageResult answer = m_dialogs.messageBox(this, anotherQuestion(), tr("提示"),
-                                                      MessageButtons::YesNoDefaultNo, MessageIcon::Question);
-    // Yes keeps every text for the next message.
-    if (answer != MessageResult::Yes)
-        accept();
+        const MessageResult answer = m_dialogs.messageBox(this, anotherQuestion(), tr("提示"),
+                                                          MessageButtons::YesNoDefaultNo, MessageIcon::Question);
+        // Yes keeps every text for the next message.
+        if (answer != MessageResult::Yes)
+            accept();
+    });
+}
+
+void FeedbackDialog::sendingOver()
+{
+    m_sending = false;
+    m_sendButton->setEnabled(true);
 }
 
 void FeedbackDialog::showMessage(const QString& text)
@@ -91,7 +94,7 @@ void FeedbackDialog::showMessage(const QString& text)
 
 void FeedbackDialog::done(int result)
 {
-    // Closing while the request blocks would pull the dialog from under it.
+    // The dialog stays until the request is over, as its answer is shown here.
     if (m_sending)
         return;
     QDialog::done(result);

@@ -49,6 +49,7 @@ protected:
 
 private:
     void showMessage(const QString& text);
+    void sendingOver();
 
     Dialogs& m_dialogs;
     QString m_homeUrl;

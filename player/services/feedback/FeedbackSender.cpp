@@ -3,27 +3,35 @@
 #include "platform/http/HttpClient.h"
 #include "platform/LogCategories.h"
 
-#include <QTimer>
+#include <QPointer>
 #include <QUrl>
 
 #include <exception>
 
-FeedbackSender::Outcome FeedbackSender::send(const QByteArray& encodedUrl) const
+void FeedbackSender::send(const QByteArray& encodedUrl, QObject* context, std::function<void(Outcome)> done) const
 {
-    // A client of its own per request: nothing is kept from one send to the next.
-    HttpClient client;
-    client.setTransferTimeout(m_timeout);
-    // The client's own time-out counts silence only; a server trickling bytes
-    // is ended here.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &client, &HttpClient::disconnect);
-    deadline.start(m_timeout);
-    try {
-        const QByteArray reply = client.get(QUrl::fromEncoded(encodedUrl, QUrl::StrictMode));
-        return reply == "ok" ? Outcome::Accepted : Outcome::Refused;
-    } catch (const std::exception& error) {
-        qCWarning(feedbackLog, "feedback request failed: %s", error.what());
-        return Outcome::Failed;
-    }
+    // A client of its own per request, gone with it: nothing is kept from
+    // one send to the next.
+    auto* client = new HttpClient;
+    client->setTransferTimeout(m_timeout);
+    // The client's own time-out counts silence only; a server trickling
+    // bytes is ended by the deadline.
+    HttpTransferLimits limits;
+    limits.deadline = m_timeout;
+    client->get(QUrl::fromEncoded(encodedUrl, QUrl::StrictMode), limits, client,
+                [client, caller = QPointer<QObject>(context), done = std::move(done)](const HttpResult& result) {
+                    client->deleteLater();
+                    if (!caller)
+                        return;
+                    if (!result.succeeded()) {
+                        try {
+                            result.value();
+                        } catch (const std::exception& error) {
+                            qCWarning(feedbackLog, "feedback request failed: %s", error.what());
+                        }
+                        done(Outcome::Failed);
+                        return;
+                    }
+                    done(result.body == "ok" ? Outcome::Accepted : Outcome::Refused);
+                });
 }

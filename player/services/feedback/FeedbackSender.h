@@ -6,6 +6,9 @@
 #include <QByteArray>
 
 #include <chrono>
+#include <functional>
+
+class QObject;
 
 class FeedbackSender {
 public:
@@ -22,9 +25,10 @@ public:
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
 
-    // Blocks in a nested event loop: the windows keep repainting meanwhile.
+    // Starts the request and returns at once; done runs once, later, from
+    // the event loop, with the outcome, unless context is gone by then.
     // encodedUrl is taken as it is, its percent-encoding untouched.
-    Outcome send(const QByteArray& encodedUrl) const;
+    void send(const QByteArray& encodedUrl, QObject* context, std::function<void(Outcome)> done) const;
 
 private:
     std::chrono::milliseconds m_timeout;

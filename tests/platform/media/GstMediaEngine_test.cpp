@@ -624,3 +624,28 @@ TEST(GstMediaEngine, TheOutputGetsItsFirstAudioOnlyOnceTheBufferHasFilled)
         << "state " << int(engine.currentState());
     EXPECT_EQ(100, watch.percentAtPreroll.load()) << "the output prerolled while the buffer was filling";
 }
+
+// A server's burst on connection is enough to start on at once; the network
+// buffer's own reading stays low for a while after it (it judges the fill by
+// the rate the burst came in at), and that is no reason to stop and refill.
+TEST(GstMediaEngine, AStreamThatBurstsStartsOnTheBurstAndPlaysOnWithoutRefilling)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    ContinuityMeter meter;
+    GstMediaEngine::Options options;
+    options.makeAudioSink = [&meter] { return meter.makeSink(); };
+    GstMediaEngine engine(nullptr, options);
+    QList<State> states;
+    QObject::connect(&engine, &MediaEngine::stateChanged, [&](State state) { states << state; });
+
+    engine.open(radio.url(S("/live.mp3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience))
+        << "state " << int(engine.currentState());
+    const qsizetype statesAtPlay = states.size();
+    // Three seconds of audio, the burst's and the server's in real time after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meter.buffers >= 120; }, Patience));
+    EXPECT_EQ(State::Playing, engine.currentState());
+    EXPECT_EQ(statesAtPlay, states.size()) << "no buffering once playing";
+    EXPECT_EQ(0, meter.breaks.load()) << "no gap in the audio";
+}

@@ -98,6 +98,7 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     ASSERT_EQ(nullptr, banner.browser());
 
     banner.rotation().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banner.rotation().isFetching(); }, 20000));
     ASSERT_NE(nullptr, banner.browser()) << "the first page creates the browser";
     EXPECT_EQ(30000, banner.rotation().timerInterval());
     EXPECT_FALSE(std::filesystem::exists(app / "temp" / "gg.inf"));

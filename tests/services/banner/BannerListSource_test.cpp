@@ -2,6 +2,8 @@
 #include "tests/http/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -16,6 +18,27 @@ BannerListSource sourceFor(const LoopbackHttpServer& server, const TempDir& app,
     return BannerListSource(QUrl(server.url(QString::fromLatin1(ListPath))), app.path(), timeout);
 }
 
+// The download's and the fetch's answers, waited for.
+bool downloaded(const BannerListSource& source)
+{
+    std::optional<bool> saved;
+    source.download([&saved](bool ok) { saved = ok; });
+    EXPECT_TRUE(QTest::qWaitFor([&saved] { return saved.has_value(); }, 20000)) << "no answer";
+    return saved.value_or(false);
+}
+
+BannerListSource::Entries fetched(const BannerListSource& source)
+{
+    bool answered = false;
+    BannerListSource::Entries entries;
+    source.fetch([&](BannerListSource::Entries got) {
+        entries = std::move(got);
+        answered = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 20000)) << "no answer";
+    return entries;
+}
+
 } // namespace
 
 TEST(BannerListSource, SavesTheListWithCrLfIntoATempFolderItCreates)
@@ -26,7 +49,7 @@ TEST(BannerListSource, SavesTheListWithCrLfIntoATempFolderItCreates)
     const BannerListSource source = sourceFor(server, app);
     ASSERT_FALSE(std::filesystem::exists(app / "temp"));
 
-    ASSERT_TRUE(source.download());
+    ASSERT_TRUE(downloaded(source));
     EXPECT_EQ(app.path() / "temp" / "gg.inf", source.listFile());
     EXPECT_EQ("[http://h/P1]\r\na=10\r\nb=20\r\n[http://h/P2]\r\nc=30\r\n", readBytes(source.listFile()));
     ASSERT_EQ(1, server.requests().size());
@@ -41,7 +64,7 @@ TEST(BannerListSource, TheListFileIsGoneOnceRead)
     std::filesystem::create_directory(app / "temp");
     const BannerListSource source = sourceFor(server, app);
 
-    const auto entries = source.fetch();
+    const auto entries = fetched(source);
     ASSERT_TRUE(entries.has_value());
     EXPECT_EQ(std::vector<std::string>{"10,http://h/P1a"}, *entries);
     EXPECT_FALSE(std::filesystem::exists(source.listFile()));
@@ -82,7 +105,7 @@ TEST(BannerListSource, AnyFailedDownloadGivesNothing)
         server.route(ListPath, reply);
         TempDir app;
         const BannerListSource source = sourceFor(server, app, 300ms);
-        EXPECT_FALSE(source.fetch().has_value()) << what;
+        EXPECT_FALSE(fetched(source).has_value()) << what;
         EXPECT_FALSE(std::filesystem::exists(source.listFile())) << what;
     }
 }
@@ -96,12 +119,12 @@ TEST(BannerListSource, NoServerOrNoFolderGivesNothing)
     }
     TempDir app;
     const BannerListSource noServer(QUrl(QStringLiteral("http://127.0.0.1:%1/Ondalo/gg.inf").arg(closedPort)), app.path());
-    EXPECT_FALSE(noServer.download());
+    EXPECT_FALSE(downloaded(noServer));
 
     LoopbackHttpServer server;
     server.route(ListPath, HttpReply::ok("[http://h/]\r\na=1\r\n"));
     writeBytes(app / "temp", "a file where the folder belongs");
-    EXPECT_FALSE(sourceFor(server, app).download());
+    EXPECT_FALSE(downloaded(sourceFor(server, app)));
 }
 
 TEST(BannerListSource, AListThatIsNoProfileReadsAsNoPages)
@@ -109,7 +132,7 @@ TEST(BannerListSource, AListThatIsNoProfileReadsAsNoPages)
     LoopbackHttpServer server;
     server.route(ListPath, HttpReply::ok(QByteArray("<html>\0\xff\xfe", 9) + QByteArray(70000, '\0')));
     TempDir app;
-    const auto entries = sourceFor(server, app).fetch();
+    const auto entries = fetched(sourceFor(server, app));
     ASSERT_TRUE(entries.has_value());
     EXPECT_TRUE(entries->empty());
 }

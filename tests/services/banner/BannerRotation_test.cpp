@@ -18,13 +18,13 @@ protected:
     BannerRotation& rotation(std::chrono::milliseconds firstDelay = 180000ms)
     {
         m_rotation = std::make_unique<BannerRotation>(
-            [this] {
+            [this](const BannerRotation::ListReady& ready) {
                 ++fetches;
                 if (answers.empty())
-                    return Fetched();
+                    return ready(Fetched());
                 Fetched answer = answers.front();
                 answers.pop_front();
-                return answer;
+                ready(answer);
             },
             [this](const QUrl& url) { shown.push_back(url.toString()); }, firstDelay);
         m_rotation->start();
@@ -165,4 +165,37 @@ TEST_F(RotationTest, PagesOfOtherSchemesAreSkipped)
     banner.tick();
     EXPECT_EQ((std::vector<std::string>{"10,http://h/a", "20,HTTPS://h/b"}), banner.entries());
     EXPECT_EQ((std::vector<QString>{QStringLiteral("http://h/a"), QStringLiteral("https://h/b")}), shown);
+}
+
+TEST(BannerRotation, ATickWhileTheListIsOnItsWayStartsNoSecondFetchAndTheAnswerShowsThePage)
+{
+    int fetches = 0;
+    BannerRotation::ListReady pending;
+    std::vector<QString> shown;
+    auto banner = std::make_unique<BannerRotation>(
+        [&](BannerRotation::ListReady ready) {
+            ++fetches;
+            pending = std::move(ready);
+        },
+        [&](const QUrl& url) { shown.push_back(url.toString()); });
+    banner->tick();
+    banner->tick();
+    EXPECT_EQ(1, fetches);
+    EXPECT_TRUE(banner->isFetching());
+    EXPECT_TRUE(shown.empty());
+
+    pending(BannerList::readEntries(TwoSections));
+    EXPECT_FALSE(banner->isFetching());
+    EXPECT_EQ(std::vector<QString>{QStringLiteral("http://h/P1a")}, shown);
+    EXPECT_EQ(10000, banner->timerInterval());
+
+    // An answer that comes after the rotation is gone is dropped.
+    banner->tick();
+    banner->tick();
+    banner->tick(); // the list is over: fetches again
+    ASSERT_EQ(2, fetches);
+    BannerRotation::ListReady late = std::move(pending);
+    banner.reset();
+    late(BannerList::readEntries(TwoSections));
+    EXPECT_EQ(3u, shown.size());
 }

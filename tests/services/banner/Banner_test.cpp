@@ -132,6 +132,7 @@ TEST_F(BannerTest, WithoutPagesTheWebEngineIsNeverLoaded)
     server.route("/Ondalo/gg.inf", HttpReply::ok("[http://h/]\r\n"));
     Banner& strip = start(server.url(QString()));
     strip.rotation().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip.rotation().isFetching(); }, 20000));
     EXPECT_EQ(1, server.requests().size());
     EXPECT_EQ(nullptr, strip.browser());
     EXPECT_FALSE(strip.rotation().timerActive());

@@ -44,6 +44,12 @@ QLineEdit* edit(const QWidget& dialog, const char* name)
     return child<QLineEdit>(dialog, name);
 }
 
+// Waits until the request the last send started is over.
+void waitUntilSent(const FeedbackDialog& dialog)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isSending(); }, 60000)) << "the request never ended";
+}
+
 QPushButton* sendButton(const QWidget& dialog)
 {
     return child<QPushButton>(dialog, "sendButton");
@@ -208,6 +214,7 @@ TEST_F(FeedbackDialogTest, EnterSendsFromTheContactMovesOnInStationFieldsAndBrea
     EXPECT_TRUE(server.requests().isEmpty());
     dialogs.answer({MessageResult::No});
     QTest::keyClick(edit(*report, "contactEdit"), Qt::Key_Return);
+    waitUntilSent(*report);
     EXPECT_EQ(QList<QByteArray>{"GET /Ondalo/userwt.php?username=&info=a%0D%0Ab HTTP/1.1"}, requestLines());
     EXPECT_FALSE(report->isVisible()) << "No closed it";
 
@@ -225,6 +232,7 @@ TEST_F(FeedbackDialogTest, EnterSendsFromTheContactMovesOnInStationFieldsAndBrea
     edit(*station, "nameEdit")->setText(QStringLiteral("x"));
     dialogs.answer({MessageResult::No});
     QTest::keyClick(edit(*station, "contactEdit"), Qt::Key_Enter);
+    waitUntilSent(*station);
     EXPECT_EQ(2, server.requests().size());
     EXPECT_FALSE(station->isVisible());
 }
@@ -272,6 +280,7 @@ TEST_F(FeedbackDialogTest, OkAsksWhetherToSendAnotherYesKeepsTheTextsNoCloses)
 
         dialogs.answer({MessageResult::Yes});
         sendButton(*dialog)->click();
+        waitUntilSent(*dialog);
         ASSERT_EQ(1u, dialogs.asked().size());
         const AskedMessage& asked = dialogs.asked().front();
         EXPECT_EQ(facts(kind).question, asked.text);
@@ -284,6 +293,7 @@ TEST_F(FeedbackDialogTest, OkAsksWhetherToSendAnotherYesKeepsTheTextsNoCloses)
 
         dialogs.answer({MessageResult::No});
         sendButton(*dialog)->click();
+        waitUntilSent(*dialog);
         const QByteArray line = "GET " + facts(kind).target + " HTTP/1.1";
         EXPECT_EQ((QList<QByteArray>{line, line}), requestLines().mid(before)) << "the same text sent again";
         EXPECT_EQ(2u, dialogs.asked().size());
@@ -312,6 +322,7 @@ TEST_F(FeedbackDialogTest, AnyReplyButOkIsOneFailureAndTheDialogStaysOpen)
             const auto dialog = open(kind);
             typeFilledIn(*dialog, kind);
             sendButton(*dialog)->click();
+            waitUntilSent(*dialog);
             ASSERT_EQ(1u, dialogs.asked().size()) << "one message per attempt";
             EXPECT_EQ(SendFailed, dialogs.asked().front().text);
             EXPECT_EQ(Title, dialogs.asked().front().caption);
@@ -372,6 +383,7 @@ TEST_F(FeedbackDialogTest, WhileARequestIsPendingTheDialogStaysAndSendIsOffUntil
             dialog->send();
         });
         sendButton(*dialog)->click();
+        waitUntilSent(*dialog);
         QObject::disconnect(pending);
 
         EXPECT_TRUE(sawPending);

@@ -2,10 +2,12 @@
 #include "tests/http/LoopbackHttpServer.h"
 
 #include <QNetworkProxyFactory>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -39,6 +41,16 @@ private:
     bool m_hadOld;
 };
 
+// The outcome of one send, waited for.
+FeedbackSender::Outcome sent(const FeedbackSender& sender, const QByteArray& encodedUrl)
+{
+    QObject context;
+    std::optional<FeedbackSender::Outcome> outcome;
+    sender.send(encodedUrl, &context, [&outcome](FeedbackSender::Outcome got) { outcome = got; });
+    EXPECT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 60000)) << "no answer";
+    return outcome.value_or(FeedbackSender::Outcome::Failed);
+}
+
 } // namespace
 
 TEST(FeedbackSender, SendsTheEncodedTargetAsItIs)
@@ -47,11 +59,11 @@ TEST(FeedbackSender, SendsTheEncodedTargetAsItIs)
     server.routeAnyQuery("/Ondalo/userwt.php", HttpReply::ok("ok"));
     const FeedbackSender sender;
     EXPECT_EQ(30s, sender.timeout()) << "a dead server cannot hold a send for longer";
-    EXPECT_EQ(FeedbackSender::Outcome::Accepted, sender.send(server.url(QString()).toUtf8() + Target));
+    EXPECT_EQ(FeedbackSender::Outcome::Accepted, sent(sender, server.url(QString()).toUtf8() + Target));
     // The one rewrite Qt makes: "%7E" (a GBK trail byte, as in 亊 81 7E)
     // goes as "~", which a server decodes to the same byte.
     const QByteArray tilde = "/Ondalo/userwt.php?username=&info=%81%7E";
-    EXPECT_EQ(FeedbackSender::Outcome::Accepted, sender.send(server.url(QString()).toUtf8() + tilde));
+    EXPECT_EQ(FeedbackSender::Outcome::Accepted, sent(sender, server.url(QString()).toUtf8() + tilde));
 
     ASSERT_EQ(2, server.requests().size());
     EXPECT_EQ(("GET " + Target + " HTTP/1.1").toStdString(), server.requests()[0].requestLine.toStdString());
@@ -69,7 +81,7 @@ TEST(FeedbackSender, GoesStraightToTheServerWhateverProxyTheEnvironmentNames)
     // Qt never proxies a loopback address; 0.0.0.0 reaches this host too, and
     // is proxied when proxies are honoured.
     const QByteArray url = "http://0.0.0.0:" + QByteArray::number(server.port()) + Target;
-    EXPECT_EQ(FeedbackSender::Outcome::Accepted, FeedbackSender().send(url));
+    EXPECT_EQ(FeedbackSender::Outcome::Accepted, sent(FeedbackSender(), url));
     EXPECT_EQ(1, server.requests().size());
     EXPECT_EQ(0, proxy.connectionCount());
 }
@@ -90,7 +102,7 @@ TEST(FeedbackSender, ARequestEndsWithinItsTimeOutHoweverTheServerStalls)
         LoopbackHttpServer server;
         server.route("/Ondalo/userdt.php", reply);
         const FeedbackSender sender(300ms);
-        EXPECT_EQ(FeedbackSender::Outcome::Failed, sender.send(server.url(QStringLiteral("/Ondalo/userdt.php")).toUtf8()))
+        EXPECT_EQ(FeedbackSender::Outcome::Failed, sent(sender, server.url(QStringLiteral("/Ondalo/userdt.php")).toUtf8()))
             << what;
         EXPECT_EQ(1, server.requests().size()) << what;
     }
@@ -105,6 +117,21 @@ TEST(FeedbackSender, NoServerOrNoAddressFails)
     }
     const FeedbackSender sender;
     EXPECT_EQ(FeedbackSender::Outcome::Failed,
-              sender.send("http://127.0.0.1:" + QByteArray::number(closedPort) + "/Ondalo/userwt.php"));
-    EXPECT_EQ(FeedbackSender::Outcome::Failed, sender.send("/Ondalo/userwt.php?username=&info=x"));
+              sent(sender, "http://127.0.0.1:" + QByteArray::number(closedPort) + "/Ondalo/userwt.php"));
+    EXPECT_EQ(FeedbackSender::Outcome::Failed, sent(sender, "/Ondalo/userwt.php?username=&info=x"));
+}
+
+TEST(FeedbackSender, AnAnswerForACallerThatIsGoneIsDropped)
+{
+    LoopbackHttpServer server;
+    server.routeAnyQuery("/Ondalo/userwt.php", HttpReply::ok("ok"));
+    const FeedbackSender sender;
+    bool answered = false;
+    {
+        QObject caller;
+        sender.send(server.url(QString()).toUtf8() + Target, &caller, [&answered](FeedbackSender::Outcome) { answered = true; });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&server] { return server.requests().size() == 1; }, 20000));
+    QTest::qWait(200); // the reply has come and gone by now
+    EXPECT_FALSE(answered);
 }

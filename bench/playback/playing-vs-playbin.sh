@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Peak memory while playing, against its floor: the built player playing the
-# loopback radio's endless MP3 stream (opened over the media-control bus)
-# and `gst-launch-1.0 playbin` on the same stream, each for SECONDS, each to
-# the same private PulseAudio null sink. Prints both peaks (VmHWM), their
-# ratio, and the player's largest mappings (pmap) for where the rest goes.
+# Peak memory and CPU while playing, against their floor: the built player
+# playing the loopback radio's endless MP3 stream (opened over the
+# media-control bus) and `gst-launch-1.0 playbin` on the same stream, each
+# to the same private PulseAudio null sink. Each plays 2 s to settle, then
+# SECONDS measured. Prints both peaks (VmHWM), both processor shares over
+# the SECONDS, their ratios, and the player's largest mappings (pmap) for
+# where the rest of the memory goes.
 #
-#   bench/playback/memory-vs-playbin.sh [build/app] [seconds]
+#   bench/playback/playing-vs-playbin.sh [build/app] [seconds]
 #
 # Not part of the tests. Needs pulseaudio, gst-launch-1.0, dbus-run-session
 # and the built player and loopback_radio (./build.sh bench builds both).
@@ -27,6 +29,16 @@ trap 'kill "$radio_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/n
       XDG_RUNTIME_DIR=$runtime pulseaudio --kill 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
 
 peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+# Processor time of process $1 in clock ticks (user + system).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# cpu_share PID: the percentage of one core PID used over the next $seconds.
+cpu_share() {
+    local before after
+    before=$(cpu_ticks "$1")
+    sleep "$seconds"
+    after=$(cpu_ticks "$1")
+    awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+}
 
 "$work/Ondalo" >"$work/player.log" 2>&1 &
 player=$!
@@ -34,7 +46,8 @@ wait_until_listening "$player"
 wait_for_media_controls "$player"
 idle_kib=$(peak_kib "$player")
 media_call OpenUri "string:$stream_url"
-sleep "$seconds"
+sleep 2
+player_cpu=$(cpu_share "$player")
 status=$(playback_status)
 if [ "$status" != Playing ]; then
     echo "the player is not playing ($status):" >&2
@@ -48,12 +61,14 @@ wait "$player" 2>/dev/null || true
 
 gst-launch-1.0 -q playbin uri="$stream_url" >/dev/null 2>&1 &
 floor=$!
-sleep "$seconds"
+sleep 2
+floor_cpu=$(cpu_share "$floor")
 floor_kib=$(peak_kib "$floor")
 kill "$floor"
 
-echo "player: idle peak $idle_kib KiB, peak while playing $player_kib KiB"
-echo "gst-launch-1.0 playbin: peak while playing $floor_kib KiB"
-awk -v p="$player_kib" -v f="$floor_kib" 'BEGIN { printf "ratio player / playbin: %.2f\n", p / f }'
+echo "player: idle peak $idle_kib KiB, peak while playing $player_kib KiB, $player_cpu % of a core"
+echo "gst-launch-1.0 playbin: peak while playing $floor_kib KiB, $floor_cpu % of a core"
+awk -v p="$player_kib" -v f="$floor_kib" 'BEGIN { printf "memory ratio player / playbin: %.2f\n", p / f }'
+awk -v p="$player_cpu" -v f="$floor_cpu" 'BEGIN { printf "processor ratio player / playbin: %.2f\n", p / f }'
 echo "the player's largest mappings by resident size:"
 echo "$largest"
