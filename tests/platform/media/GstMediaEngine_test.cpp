@@ -46,6 +46,28 @@ protected:
     QList<State> states;
 };
 
+// The engine playing into a sink that notes every gap in the audio.
+class GstMediaEngineWithMeter : public ::testing::Test {
+protected:
+    static GstMediaEngine::Options meteredOptions(ContinuityMeter& meter)
+    {
+        GstMediaEngine::Options options;
+        options.makeAudioSink = [&meter] { return meter.makeSink(); };
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(radio.isReady()) << "loopback radio (needs lamemp3enc)";
+        QObject::connect(&engine, &MediaEngine::stateChanged, [this](State state) { states << state; });
+    }
+
+    LoopbackRadio radio;
+    ContinuityMeter meter;
+    GstMediaEngine engine{nullptr, meteredOptions(meter)};
+    QList<State> states;
+};
+
 } // namespace
 
 TEST_F(GstMediaEngineTest, PlaysAnIcecastStream)
@@ -399,19 +421,11 @@ TEST_F(GstMediaEngineTest, ShowsIcyTitlesSentInUtf8OrInGb18030)
     }
 }
 
-TEST(GstMediaEngine, ATitleChangeLeavesPlaybackAlone)
+TEST_F(GstMediaEngineWithMeter, ATitleChangeLeavesPlaybackAlone)
 {
-    LoopbackRadio radio;
-    ASSERT_TRUE(radio.isReady());
     // One title in GB18030, four metadata blocks (two seconds) later the
     // next in UTF-8.
     radio.server().addStream(S("/titles/change.mp3"), titledStream({MorningGb18030, QByteArray(NightTitle)}, 4));
-    ContinuityMeter meter;
-    GstMediaEngine::Options options;
-    options.makeAudioSink = [&meter] { return meter.makeSink(); };
-    GstMediaEngine engine(nullptr, options);
-    QList<State> states;
-    QObject::connect(&engine, &MediaEngine::stateChanged, [&](State state) { states << state; });
     int refills = 0; // buffering reports below full
     QObject::connect(&engine, &MediaEngine::bufferingProgress, [&](int percent) { refills += percent < 100; });
 
@@ -628,17 +642,8 @@ TEST(GstMediaEngine, TheOutputGetsItsFirstAudioOnlyOnceTheBufferHasFilled)
 // A server's burst on connection is enough to start on at once; the network
 // buffer's own reading stays low for a while after it (it judges the fill by
 // the rate the burst came in at), and that is no reason to stop and refill.
-TEST(GstMediaEngine, AStreamThatBurstsStartsOnTheBurstAndPlaysOnWithoutRefilling)
+TEST_F(GstMediaEngineWithMeter, AStreamThatBurstsStartsOnTheBurstAndPlaysOnWithoutRefilling)
 {
-    LoopbackRadio radio;
-    ASSERT_TRUE(radio.isReady());
-    ContinuityMeter meter;
-    GstMediaEngine::Options options;
-    options.makeAudioSink = [&meter] { return meter.makeSink(); };
-    GstMediaEngine engine(nullptr, options);
-    QList<State> states;
-    QObject::connect(&engine, &MediaEngine::stateChanged, [&](State state) { states << state; });
-
     engine.open(radio.url(S("/live.mp3")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience))
         << "state " << int(engine.currentState());
