@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -175,6 +176,22 @@ QIcon Artwork::trayStill()
 QIcon Artwork::windowIcon()
 {
     // The program's own icon where the desktop has it installed (the user
-    // install puts it in the icon theme); the tray's speaker elsewhere.
-    return QIcon::fromTheme(QStringLiteral("ondalo"), trayIcon(3));
+    // install and the package put it in the hicolor theme); the tray's
+    // speaker elsewhere. The files are looked up where they are installed
+    // rather than through QIcon::fromTheme: a theme search for a name that
+    // the current theme lacks reads every folder of every theme it inherits
+    // from, more than a quarter of the work of starting the player.
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation,
+            QStringLiteral("icons/hicolor/%1x%1/apps/ondalo.png").arg(size));
+        if (!file.isEmpty())
+            icon.addFile(file, QSize(size, size));
+    }
+    if (!icon.isNull())
+        return icon;
+    const QString scalable =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/hicolor/scalable/apps/ondalo.svg"));
+    return scalable.isEmpty() ? trayIcon(3) : QIcon(scalable);
 }

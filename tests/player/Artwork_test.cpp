@@ -1,0 +1,116 @@
+// The window's icon: the installed application icon wherever the desktop
+// keeps it, the tray's speaker where none is installed.
+
+#include "player/Artwork.h"
+#include "tests/support/TempDir.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Points the data folders of the desktop at two empty folders for one test.
+class ScopedDataFolders {
+public:
+    ScopedDataFolders()
+        : m_home(qgetenv("XDG_DATA_HOME"))
+        , m_dirs(qgetenv("XDG_DATA_DIRS"))
+    {
+        std::filesystem::create_directories(user());
+        std::filesystem::create_directories(system());
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(user().string()));
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(system().string()));
+    }
+    ~ScopedDataFolders()
+    {
+        restore("XDG_DATA_HOME", m_home);
+        restore("XDG_DATA_DIRS", m_dirs);
+    }
+
+    std::filesystem::path user() const { return m_root / "home"; }
+    std::filesystem::path system() const { return m_root / "usr-share"; }
+
+private:
+    static void restore(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    TempDir m_root;
+    QByteArray m_home;
+    QByteArray m_dirs;
+};
+
+void installIcon(const std::filesystem::path& dataFolder, int size, QColor colour)
+{
+    const std::filesystem::path folder =
+        dataFolder / "icons" / "hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+    std::filesystem::create_directories(folder);
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(QString::fromStdString((folder / "ondalo.png").string())));
+}
+
+// The colour at the middle of the icon drawn at size, by name ("#ff0000").
+std::string centreOf(const QIcon& icon, int size)
+{
+    const QImage image = icon.pixmap(size, size).toImage();
+    return image.isNull() ? "no image" : image.pixelColor(image.width() / 2, image.height() / 2).name().toStdString();
+}
+
+std::string nameOf(QColor colour)
+{
+    return colour.name().toStdString();
+}
+
+} // namespace
+
+TEST(ArtworkWindowIcon, ShowsTheInstalledIconOfTheUserOrTheSystem)
+{
+    struct Case {
+        const char* what;
+        bool inUserFolder;
+        bool inSystemFolder;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"installed by the user", true, false, Qt::red},
+        {"installed by the package", false, true, Qt::blue},
+        // The user's own folder comes first, as it does for the desktop.
+        {"both", true, true, Qt::red},
+    };
+    for (const Case& c : cases) {
+        ScopedDataFolders folders;
+        if (c.inUserFolder)
+            installIcon(folders.user(), 48, Qt::red);
+        if (c.inSystemFolder)
+            installIcon(folders.system(), 48, Qt::blue);
+        EXPECT_EQ(nameOf(c.expected), centreOf(Artwork::windowIcon(), 48)) << c.what;
+    }
+}
+
+TEST(ArtworkWindowIcon, PicksTheInstalledSizeNearestToTheOneAskedFor)
+{
+    ScopedDataFolders folders;
+    installIcon(folders.user(), 16, Qt::green);
+    installIcon(folders.user(), 256, Qt::yellow);
+    const QIcon icon = Artwork::windowIcon();
+    EXPECT_EQ(nameOf(Qt::green), centreOf(icon, 16));
+    EXPECT_EQ(nameOf(Qt::yellow), centreOf(icon, 256));
+}
+
+TEST(ArtworkWindowIcon, WithoutAnInstalledIconIsTheTraysSpeaker)
+{
+    ScopedDataFolders folders;
+    const QIcon icon = Artwork::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(Artwork::trayStill().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+}
