@@ -169,7 +169,7 @@ void MainWindow::startBanner()
 void MainWindow::createPlayers()
 {
     m_playback = std::make_unique<PlaybackMonitor>(*this, *m_services.players);
-    m_playback->createPlayers();
+    m_playback->createPlayersAtFirstStream();
 }
 
 void MainWindow::freePlayers()

@@ -11,6 +11,7 @@
 #include "platform/InstanceServer.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/LogCategories.h"
+#include "platform/media/MediaRuntime.h"
 #include "platform/media/MediaRuntimeWarmUp.h"
 #include "platform/media/WaveVolume.h"
 #include "platform/QtDialogs.h"
@@ -65,6 +66,9 @@ int main(int argc, char* argv[])
     // before the application object, which loads the platform plugin.
     const CodeLoadingPaths codePaths = CodeLoadingPaths::forRunningProgram();
     codePaths.applyBeforeApplication();
+    // While this is the only thread: setenv beside another thread's getenv
+    // is a data race, and Qt starts threads of its own.
+    MediaRuntime::setEnvironment();
     if (CommandLine::asksForTextOnly(argc, argv))
         return answerWithText(argc, argv);
 
@@ -102,9 +106,6 @@ int main(int argc, char* argv[])
                            MessageButtons::Ok, MessageIcon::Warning);
         return 1;
     }
-    // The media framework starts while the window is built: it is the
-    // slowest step of the start-up and the window does not need it.
-    const MediaRuntimeWarmUp mediaWarmUp;
     try {
         seedDataFolder(folders, userDataFiles());
     } catch (const std::exception& error) {
@@ -151,6 +152,10 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&mainWindow](QSessionManager&) { mainWindow.endProgram(); });
     mainWindow.show();
+    // The media framework starts once the window is up, on a thread of its
+    // own: it is the slowest step of the start-up, and the window makes its
+    // engines only when the first stream plays, seconds later as a rule.
+    const MediaRuntimeWarmUp mediaWarmUp;
     // Media keys and desktop widgets; without a session bus nothing changes.
     // Reached after the window shows: the bus is not needed to show it, and
     // nothing arrives from it before the event loop runs.

@@ -4,8 +4,10 @@
 
 MediaRuntimeWarmUp::MediaRuntimeWarmUp()
 {
-    // The environment is changed here, before the thread exists: setenv
-    // beside another thread's getenv is a data race.
+    // The environment is changed before this thread exists (setenv beside
+    // another thread's getenv is a data race); a caller that runs threads
+    // of its own by now has called this while it had none, and then it is
+    // done already.
     MediaRuntime::setEnvironment();
     m_thread = std::thread([] { MediaRuntime::ensureInitialized(); });
 }

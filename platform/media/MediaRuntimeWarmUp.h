@@ -1,6 +1,6 @@
 #pragma once
 // Starts GStreamer's process-wide set-up on a thread of its own while the
-// caller builds its window, and waits for it when it goes. The first engine
+// caller goes on, and waits for it when it goes. The first engine
 // made meanwhile waits for the same set-up (MediaRuntime::ensureInitialized),
 // so nothing plays before it is done.
 

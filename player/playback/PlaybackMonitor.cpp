@@ -108,9 +108,27 @@ PlaybackMonitor::~PlaybackMonitor()
 
 void PlaybackMonitor::createPlayers()
 {
+    clearLabels();
+    makeEngines();
+}
+
+void PlaybackMonitor::createPlayersAtFirstStream()
+{
+    clearLabels();
+}
+
+void PlaybackMonitor::clearLabels()
+{
     m_view.setSpeedText(QString());
     m_view.setInfoText(QString());
     m_view.setPositionText(QString());
+}
+
+void PlaybackMonitor::makeEngines()
+{
+    if (m_enginesMade)
+        return;
+    m_enginesMade = true;
     // Two separate guarded blocks: one missing engine never keeps the other
     // from being made. Either one is reported only when a stream needs it;
     // the log says why.
@@ -168,6 +186,7 @@ void PlaybackMonitor::playStream(const QString& url, std::int32_t playType)
 {
     m_view.setInfoText(StatusText::locating());
     startTrayCycling(ConnectingCycleInterval);
+    makeEngines();
     stopPlayers();
 
     switch (choosePlayer(url, playType)) {

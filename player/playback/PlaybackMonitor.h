@@ -44,10 +44,15 @@ public:
                     std::unique_ptr<PlaybackTimer> positionTimer = nullptr, QObject* parent = nullptr);
     ~PlaybackMonitor() override; // freePlayers
 
-    // At window creation: empties the three labels and makes the engine of
-    // each play type; one that cannot be made stays absent until the next
-    // start, and is reported only when a stream needs it.
+    // Empties the three labels and makes the engine of each play type; one
+    // that cannot be made stays absent until the next start, and is
+    // reported only when a stream needs it.
     void createPlayers();
+    // At window creation: empties the three labels; the engines are made as
+    // createPlayers makes them, when the first stream is played. Making one
+    // waits for the media framework's start, which the window need not wait
+    // for.
+    void createPlayersAtFirstStream();
     // At window destruction: releases both engines (closing the media first).
     void freePlayers();
     bool hasPlayer(PlayerCode player) const;
@@ -71,6 +76,8 @@ private:
     // RealAudio: play states, numbered as StatusTexts names them.
     enum RealState : int { RealStopped = 0, RealContacting = 1, RealBuffering = 2, RealPlaying = 3, RealPaused = 4, RealReconnecting = 5 };
 
+    void clearLabels();
+    void makeEngines(); // once
     MediaEngine* createEngine(PlayerCode player);
     void openOn(PlayerCode player, MediaEngine& engine, const QString& url);
     void missingPlayer(const QString& message);
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<PlaybackTimer> m_positionTimer;
     std::unique_ptr<MediaEngine> m_realEngine;
     std::unique_ptr<MediaEngine> m_mediaEngine;
+    bool m_enginesMade = false;
     OpenState m_openState = OpenClosed;
     MediaPlayState m_mediaPlayState = MediaStopped;
     bool m_mediaBuffering = false;

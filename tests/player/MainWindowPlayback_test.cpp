@@ -63,7 +63,7 @@ TEST_F(MainWindowPlaybackTest, PlayButtonPlaysTheSelectedStation)
     EXPECT_TRUE(named<TrayIcon>(form, "tray")->cycleIcons());
     EXPECT_EQ(300, named<TrayIcon>(form, "tray")->cycleInterval());
     ASSERT_TRUE(players.mediaEngine);
-    EXPECT_EQ(QStringList{QStringLiteral("open http://rnb/stream.mp3")}, players.mediaEngine->calls.filter(QStringLiteral("open")));
+    EXPECT_EQ(QStringList{QStringLiteral("open http://rnb/stream.mp3")}, players.mediaCalls().filter(QStringLiteral("open")));
     EXPECT_EQ(QStringList{QStringLiteral("&1  R&&B")}, recentCaptions());
 }
 
@@ -72,8 +72,8 @@ TEST_F(MainWindowPlaybackTest, StationPlayTypeChoosesTheComponent)
     MainWindow& form = start();
     selectNode(QStringLiteral("Jazz"));
     form.playSelectedStation();
-    EXPECT_TRUE(players.mediaEngine->calls.contains(QStringLiteral("open http://jazz/live")));
-    EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(players.mediaCalls().contains(QStringLiteral("open http://jazz/live")));
+    EXPECT_TRUE(players.realCalls().filter(QStringLiteral("open")).isEmpty());
 }
 
 TEST_F(MainWindowPlaybackTest, PlayWithNothingSelectedReplaysTheLastStation)
@@ -84,7 +84,7 @@ TEST_F(MainWindowPlaybackTest, PlayWithNothingSelectedReplaysTheLastStation)
     form.stop();
     named<StationTreeView>(form, "stationTree")->selectNode(nullptr);
     form.playSelectedStation();
-    EXPECT_EQ(2, players.mediaEngine->calls.filter(QStringLiteral("open http://rnb/stream.mp3")).size());
+    EXPECT_EQ(2, players.mediaCalls().filter(QStringLiteral("open http://rnb/stream.mp3")).size());
 }
 
 TEST_F(MainWindowPlaybackTest, PlayDoesNothingForGroupsAndStationsWithoutRecord)
@@ -95,7 +95,7 @@ TEST_F(MainWindowPlaybackTest, PlayDoesNothingForGroupsAndStationsWithoutRecord)
         form.playSelectedStation();
         EXPECT_TRUE(named<QToolButton>(form, "playButton")->isEnabled()) << node.toStdString();
     }
-    EXPECT_TRUE(players.mediaEngine->calls.filter(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(players.mediaCalls().filter(QStringLiteral("open")).isEmpty());
     EXPECT_TRUE(recentCaptions().isEmpty());
 }
 
@@ -111,6 +111,25 @@ TEST_F(MainWindowPlaybackTest, StopReturnsToIdle)
     EXPECT_TRUE(named<QToolButton>(form, "playButton")->isEnabled());
     EXPECT_FALSE(named<QToolButton>(form, "stopButton")->isEnabled());
     EXPECT_FALSE(named<TrayIcon>(form, "tray")->cycleIcons());
+}
+
+// Making an engine waits for the media framework's start, which runs beside
+// the window once it shows: the window makes its engines at the first stream.
+TEST_F(MainWindowPlaybackTest, TheEnginesAreMadeByTheFirstStreamNotByTheWindow)
+{
+    MainWindow& form = start();
+    EXPECT_EQ(nullptr, players.realEngine);
+    EXPECT_EQ(nullptr, players.mediaEngine);
+    selectNode(QStringLiteral("R&B"));
+    form.playSelectedStation();
+    ASSERT_NE(nullptr, players.mediaEngine);
+    EXPECT_NE(nullptr, players.realEngine);
+    EXPECT_EQ((QStringList{QStringLiteral("open http://rnb/stream.mp3")}), players.mediaCalls().filter(QStringLiteral("open")));
+    FakeMediaEngine* const first = players.mediaEngine;
+    form.stop();
+    selectNode(QStringLiteral("R&B"));
+    form.playSelectedStation();
+    EXPECT_EQ(first, players.mediaEngine) << "made once";
 }
 
 TEST_F(MainWindowPlaybackTest, MissingComponentIsReportedWhenAStreamNeedsIt)
@@ -140,7 +159,7 @@ TEST_F(MainWindowPlaybackTest, StationMenuAndRecentItemsPlayWithoutTouchingThePl
 
     form.recentItems().at(1)->trigger(); // Jazz again, from the File menu
     EXPECT_EQ((QStringList{QStringLiteral("&1  Jazz"), QStringLiteral("&2  R&&B")}), recentCaptions());
-    EXPECT_EQ(2, players.mediaEngine->calls.filter(QStringLiteral("open http://jazz/live")).size());
+    EXPECT_EQ(2, players.mediaCalls().filter(QStringLiteral("open http://jazz/live")).size());
 }
 
 TEST_F(MainWindowPlaybackTest, RecentStationsSurviveARestart)
@@ -166,8 +185,8 @@ TEST_F(MainWindowPlaybackTest, RecentItemOfADeletedStationDoesNothing)
     MainWindow& form = start();
     ASSERT_EQ(1, form.recentItems().size());
     form.recentItems().front()->trigger();
-    EXPECT_TRUE(players.mediaEngine->calls.filter(QStringLiteral("open")).isEmpty());
-    EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(players.mediaCalls().filter(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(players.realCalls().filter(QStringLiteral("open")).isEmpty());
 }
 
 TEST_F(MainWindowPlaybackTest, TypedUrlIsChosenByItsLooksAlone)
@@ -176,7 +195,7 @@ TEST_F(MainWindowPlaybackTest, TypedUrlIsChosenByItsLooksAlone)
     selectNode(QStringLiteral("Jazz"));
     form.playSelectedStation(); // the current record now says Windows Media
     form.playTypedUrl(QStringLiteral("http://typed/live")); // no dot after the last "/": Real
-    EXPECT_TRUE(players.realEngine->calls.contains(QStringLiteral("open http://typed/live")));
+    EXPECT_TRUE(players.realCalls().contains(QStringLiteral("open http://typed/live")));
     EXPECT_EQ(QStringLiteral("http://typed/live"), named<QStatusBar>(form, "statusBar")->currentMessage());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://typed/live】"), named<TrayIcon>(form, "tray")->hint());
     EXPECT_EQ((QStringList{QStringLiteral("&1  Jazz")}), recentCaptions()) << "typed addresses are not recent stations";
@@ -267,8 +286,8 @@ TEST_F(MainWindowPlaybackTest, AddressesFromALaterStartGoIntoTheHistoryAndTheLas
     form.openFromCommandLine({QStringLiteral("http://later/b"), QStringLiteral("/home/用户/晚间.pls")});
 
     EXPECT_TRUE(form.isVisible());
-    const QStringList opened = players.realEngine->calls.filter(QStringLiteral("open"))
-        + players.mediaEngine->calls.filter(QStringLiteral("open"));
+    const QStringList opened = players.realCalls().filter(QStringLiteral("open"))
+        + players.mediaCalls().filter(QStringLiteral("open"));
     EXPECT_EQ(QStringList{QStringLiteral("open /home/用户/晚间.pls")}, opened) << "only the last one plays";
     EXPECT_EQ(QStringLiteral("/home/用户/晚间.pls"), named<QStatusBar>(form, "statusBar")->toolTip());
     const ProfileFile ini(appPath("Ondalo.ini"));
@@ -288,11 +307,11 @@ TEST_F(MainWindowPlaybackTest, ALaterStartWaitsForTheOpenDialogBeforePlaying)
 
     form.openFromCommandLine({QStringLiteral("http://later/live")});
     QCoreApplication::processEvents();
-    EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty()) << "not under the dialog";
+    EXPECT_TRUE(players.realCalls().filter(QStringLiteral("open")).isEmpty()) << "not under the dialog";
     EXPECT_FALSE(ProfileFile(appPath("Ondalo.ini")).exists());
 
     dialog.accept();
-    EXPECT_TRUE(waitFor([&] { return players.realEngine->calls.contains(QStringLiteral("open http://later/live")); }));
+    EXPECT_TRUE(waitFor([&] { return players.realCalls().contains(QStringLiteral("open http://later/live")); }));
     EXPECT_EQ("http://later/live", ProfileFile(appPath("Ondalo.ini")).readString("UserUrl", "0", ""));
 }
 
@@ -302,11 +321,10 @@ TEST_F(MainWindowPlaybackTest, EnterPlaysAStationAndOpensOrClosesAGroup)
     auto* tree = named<StationTreeView>(form, "stationTree");
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(key);
-        players.mediaEngine->calls.clear();
-        players.realEngine->calls.clear();
+        players.clearCalls();
         selectNode(QStringLiteral("R&B"));
         QTest::keyClick(tree, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        EXPECT_EQ(1, players.mediaEngine->calls.count(QStringLiteral("open http://rnb/stream.mp3")));
+        EXPECT_EQ(1, players.mediaCalls().count(QStringLiteral("open http://rnb/stream.mp3")));
         form.stop();
 
         selectNode(QStringLiteral("音乐"));
@@ -316,8 +334,8 @@ TEST_F(MainWindowPlaybackTest, EnterPlaysAStationAndOpensOrClosesAGroup)
         EXPECT_NE(wasExpanded, tree->isExpanded(group));
         QTest::keyClick(tree, key);
         EXPECT_EQ(wasExpanded, tree->isExpanded(group));
-        EXPECT_EQ(1, players.mediaEngine->calls.filter(QStringLiteral("open")).size()) << "a group plays nothing";
-        EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty());
+        EXPECT_EQ(1, players.mediaCalls().filter(QStringLiteral("open")).size()) << "a group plays nothing";
+        EXPECT_TRUE(players.realCalls().filter(QStringLiteral("open")).isEmpty());
     }
 }
 

@@ -13,9 +13,19 @@ public:
     ProxySource realProxy;
     ProxySource mediaProxy;
 
-    // The engines made last; owned by the monitor.
+    // The engines made last; owned by the monitor. Null until a window's
+    // first stream makes them.
     FakeMediaEngine* realEngine = nullptr;
     FakeMediaEngine* mediaEngine = nullptr;
+    // What each engine was asked for (FakeMediaEngine::calls); none before it is made.
+    QStringList realCalls() const { return realEngine ? realEngine->calls : QStringList(); }
+    QStringList mediaCalls() const { return mediaEngine ? mediaEngine->calls : QStringList(); }
+    void clearCalls()
+    {
+        for (FakeMediaEngine* engine : {realEngine, mediaEngine})
+            if (engine)
+                engine->calls.clear();
+    }
 
     std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
     ProxySource proxySource(PlayerCode player) const override;

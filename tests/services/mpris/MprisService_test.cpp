@@ -115,7 +115,7 @@ protected:
     }
     int opens(const QString& url) const
     {
-        return static_cast<int>(players.mediaEngine->calls.count(QStringLiteral("open ") + url));
+        return static_cast<int>(players.mediaCalls().count(QStringLiteral("open ") + url));
     }
     bool stopEnabled() const { return named<QToolButton>(*mainWindow, "stopButton")->isEnabled(); }
 
@@ -167,7 +167,7 @@ TEST_F(MprisServiceTest, PlayerDescribesItselfAndWhatItCannotDo)
 TEST_F(MprisServiceTest, PlayControlsTheWindowsPlayback)
 {
     callPlayer("Play");
-    EXPECT_TRUE(players.mediaEngine->calls.filter(QStringLiteral("open")).isEmpty()) << "no last station yet";
+    EXPECT_TRUE(players.mediaCalls().filter(QStringLiteral("open")).isEmpty()) << "no last station yet";
     EXPECT_EQ(QStringLiteral("Stopped"), status());
 
     playStation(QStringLiteral("R&B"));
@@ -248,8 +248,8 @@ TEST_F(MprisServiceTest, OpenUriRefusesWhatIsNoStreamAddress)
         EXPECT_EQ(QDBusMessage::ErrorMessage, reply.type());
         EXPECT_EQ(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), reply.errorName());
     }
-    EXPECT_TRUE(players.realEngine->calls.filter(QStringLiteral("open")).isEmpty());
-    EXPECT_TRUE(players.mediaEngine->calls.filter(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(players.realCalls().filter(QStringLiteral("open")).isEmpty());
+    EXPECT_TRUE(players.mediaCalls().filter(QStringLiteral("open")).isEmpty());
     EXPECT_FALSE(stopEnabled());
 }
 
