@@ -57,15 +57,37 @@ void deleteRelay(gpointer data)
 // schedule its first samples as far ahead as it waited (the sound server's
 // clock runs from the preroll on), so the listener would hear that long a
 // silence after the wait.
-void noteNetworkBuffer(GstBin*, GstBin*, GstElement* element, gpointer data)
+void noteNetworkBuffer(GstElement* element, PlaybinPipeline::Relay& relay)
 {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    if (!factory || g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "queue2") != 0)
-        return;
-    PlaybinPipeline::Relay& relay = **static_cast<SharedRelay*>(data);
     std::lock_guard<std::mutex> guard(relay.lock);
     if (!relay.networkBuffer)
         relay.networkBuffer.reset(GST_ELEMENT(gst_object_ref(element)));
+}
+
+// The system output's buffer at the sound server: its default of 200 ms runs
+// dry whenever the machine keeps the player from writing for longer (a
+// build, an update), and a radio loses nothing by a longer one. The first
+// samples still play at once (the output starts on its first write, not on
+// a full buffer), and the volume and a stop act at the server at once.
+constexpr gint64 OutputBufferMicroseconds = 1000000;
+
+void lengthenOutputBuffer(GstElement* element)
+{
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "buffer-time"))
+        g_object_set(element, "buffer-time", OutputBufferMicroseconds, nullptr);
+}
+
+// The system's automatic output picks its element when it starts, inside itself.
+void lengthenChosenOutputBuffer(GstBin*, GstBin*, GstElement* element, gpointer)
+{
+    lengthenOutputBuffer(element);
+}
+
+void noteElement(GstBin*, GstBin*, GstElement* element, gpointer data)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "queue2") == 0)
+        noteNetworkBuffer(element, **static_cast<SharedRelay*>(data));
 }
 
 GstPadProbeReturn holdOutput(GstPad*, GstPadProbeInfo*, gpointer data)
@@ -97,6 +119,10 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
     // input can be held.
     if (!audioSink)
         audioSink = adoptElement(gst_element_factory_make("autoaudiosink", nullptr));
+    if (GST_IS_BIN(audioSink.get()))
+        g_signal_connect(audioSink.get(), "deep-element-added", G_CALLBACK(lengthenChosenOutputBuffer), nullptr);
+    else if (audioSink)
+        lengthenOutputBuffer(audioSink.get());
     if (audioSink)
         g_object_set(m_playbin.get(), "audio-sink", audioSink.get(), nullptr);
 
@@ -107,7 +133,7 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
     m_relay->httpSession = std::move(httpSession);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
     gst_bus_set_sync_handler(bus.get(), busSyncCallback, new SharedRelay(m_relay), deleteRelay);
-    g_signal_connect_data(m_playbin.get(), "deep-element-added", G_CALLBACK(noteNetworkBuffer),
+    g_signal_connect_data(m_playbin.get(), "deep-element-added", G_CALLBACK(noteElement),
                           new SharedRelay(m_relay), [](gpointer data, GClosure*) { deleteRelay(data); },
                           GConnectFlags(0));
     if (audioSink) {

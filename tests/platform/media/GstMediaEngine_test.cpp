@@ -1,5 +1,6 @@
 // The GStreamer engine against a loopback radio, audio into a clocked fakesink.
 
+#include "platform/media/GstHandles.h"
 #include "platform/media/GstMediaEngine.h"
 #include "platform/media/WaveVolume.h"
 #include "tests/http/LoopbackHttpServer.h"
@@ -653,4 +654,36 @@ TEST_F(GstMediaEngineWithMeter, AStreamThatBurstsStartsOnTheBurstAndPlaysOnWitho
     EXPECT_EQ(State::Playing, engine.currentState());
     EXPECT_EQ(statesAtPlay, states.size()) << "no buffering once playing";
     EXPECT_EQ(0, meter.breaks.load()) << "no gap in the audio";
+}
+
+// The sound server holds a second of the stream: its default of 200 ms runs
+// dry whenever a busy machine keeps the player from writing that long. The
+// system's automatic output picks its element inside itself when it starts;
+// an output made by the caller is the element itself.
+TEST(GstMediaEngine, TheSystemOutputKeepsASecondAtTheSoundServer)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    for (const bool pickedInside : {false, true}) {
+        SCOPED_TRACE(pickedInside ? "picked inside the output" : "the output itself");
+        GstObjectPtr<GstElement> serverOutput = adoptElement(gst_element_factory_make("pulsesink", nullptr));
+        if (!serverOutput)
+            GTEST_SKIP() << "no pulsesink (gstreamer1.0-pulseaudio)";
+        GstObjectPtr<GstElement> automatic = adoptElement(gst_bin_new(nullptr));
+        std::atomic<bool> made{false};
+        GstMediaEngine::Options options;
+        options.makeAudioSink = [&] {
+            made = true;
+            return pickedInside ? automatic.get() : serverOutput.get(); // not floating: the engine takes a reference
+        };
+        GstMediaEngine engine(nullptr, options);
+        engine.open(radio.url(S("/live.mp3")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return made.load(); }, Patience));
+        if (pickedInside)
+            gst_bin_add(GST_BIN(automatic.get()), serverOutput.get()); // the bin takes a reference
+        gint64 microseconds = 0;
+        g_object_get(serverOutput.get(), "buffer-time", &microseconds, nullptr);
+        EXPECT_EQ(1000000, microseconds);
+        engine.stop();
+    }
 }
