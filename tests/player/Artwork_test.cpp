@@ -2,6 +2,7 @@
 // keeps it, the tray's speaker where none is installed.
 
 #include "player/Artwork.h"
+#include "tests/playback/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 #include <QColor>
@@ -18,35 +19,19 @@ namespace {
 class ScopedDataFolders {
 public:
     ScopedDataFolders()
-        : m_home(qgetenv("XDG_DATA_HOME"))
-        , m_dirs(qgetenv("XDG_DATA_DIRS"))
     {
         std::filesystem::create_directories(user());
         std::filesystem::create_directories(system());
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(user().string()));
-        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(system().string()));
-    }
-    ~ScopedDataFolders()
-    {
-        restore("XDG_DATA_HOME", m_home);
-        restore("XDG_DATA_DIRS", m_dirs);
+        m_environment.set("XDG_DATA_HOME", QByteArray::fromStdString(user().string()));
+        m_environment.set("XDG_DATA_DIRS", QByteArray::fromStdString(system().string()));
     }
 
     std::filesystem::path user() const { return m_root / "home"; }
     std::filesystem::path system() const { return m_root / "usr-share"; }
 
 private:
-    static void restore(const char* name, const QByteArray& value)
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-
     TempDir m_root;
-    QByteArray m_home;
-    QByteArray m_dirs;
+    ScopedEnvironment m_environment;
 };
 
 void installIcon(const std::filesystem::path& dataFolder, int size, QColor colour)
