@@ -59,9 +59,12 @@ void TrayIcon::setIcons(const QList<QIcon>& frames, const QIcon& still)
 
 void TrayIcon::setCycleIcons(bool cycle)
 {
-    if (cycle == cycleIcons())
+    if (cycle == m_cycling)
         return;
-    if (cycle && !m_frames.isEmpty()) {
+    m_cycling = cycle;
+    // Frames nobody sees would wake the player ten times a second for as
+    // long as it plays.
+    if (cycle && !m_frames.isEmpty() && available()) {
         m_cycleTimer.start();
         nextFrame();
     } else {

@@ -42,8 +42,12 @@ public:
     bool enabled() const { return m_enabled; }
 
     void setIcons(const QList<QIcon>& frames, const QIcon& still);
+    // The animation is on, whether or not a notification area shows it.
     void setCycleIcons(bool cycle);
-    bool cycleIcons() const { return m_cycleTimer.isActive(); }
+    bool cycleIcons() const { return m_cycling; }
+    // Whether frames are being changed: only while the animation is on and
+    // the desktop had a notification area when it was switched on.
+    bool animating() const { return m_cycleTimer.isActive(); }
     void setCycleInterval(int milliseconds);
     int cycleInterval() const { return m_cycleTimer.interval(); }
     int currentFrame() const { return m_frame; } // -1 while still
@@ -77,6 +81,7 @@ private:
     QList<QIcon> m_frames;
     QIcon m_still;
     int m_frame = -1;
+    bool m_cycling = false;
     QTimer m_cycleTimer;
     QTimer m_leftClickTimer;
     QPointer<QMenu> m_leftMenu;

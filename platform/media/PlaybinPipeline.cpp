@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <atomic>
 #include <mutex>
 
 // Shared between the bus (streaming threads), the queued deliveries and the
@@ -21,6 +22,8 @@ struct PlaybinPipeline::Relay {
     bool outputReleased = false;
     GstObjectPtr<GstPad> heldPad;
     gulong heldProbe = 0; // 0 once removed
+    // Set by the streaming threads whenever the length may have changed.
+    std::atomic<bool> durationStale{true};
 };
 
 namespace {
@@ -229,12 +232,19 @@ qint64 PlaybinPipeline::positionMs() const
     return position / GST_MSECOND;
 }
 
+// A length query travels from every sink up to the source and back; the
+// window asks several times a second, and a radio has no length at all. So
+// the pipeline is asked again only after it said its length may have changed
+// (a parser's new estimate, a preroll, a change of state).
 qint64 PlaybinPipeline::durationMs() const
 {
+    if (!m_playbin || !m_relay->durationStale.exchange(false))
+        return m_durationMs;
     gint64 duration = 0;
-    if (!m_playbin || !gst_element_query_duration(m_playbin.get(), GST_FORMAT_TIME, &duration) || duration < 0)
-        return 0;
-    return duration / GST_MSECOND;
+    m_durationMs = gst_element_query_duration(m_playbin.get(), GST_FORMAT_TIME, &duration) && duration >= 0
+        ? duration / GST_MSECOND
+        : 0;
+    return m_durationMs;
 }
 
 bool PlaybinPipeline::isSource(GstObject* object) const
@@ -256,6 +266,15 @@ GstBusSyncReply PlaybinPipeline::busSyncCallback(GstBus*, GstMessage* message, g
     // (the HTTP source's session thread would free the source it runs for).
     GstMessagePtr held(message);
     Relay& relay = **static_cast<std::shared_ptr<Relay>*>(data);
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_DURATION_CHANGED:
+    case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_STATE_CHANGED:
+        relay.durationStale = true;
+        break;
+    default:
+        break;
+    }
     if (relay.httpSession && relay.httpSession->handle(message))
         return GST_BUS_DROP;
     std::lock_guard<std::mutex> guard(relay.lock);

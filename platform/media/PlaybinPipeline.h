@@ -47,6 +47,7 @@ public:
 
     void setVolume(double volume);
     qint64 positionMs() const;
+    // 0 while unknown (a live stream's for ever).
     qint64 durationMs() const;
 
     GstElement* element() const { return m_playbin.get(); }
@@ -61,4 +62,5 @@ private:
     GstObjectPtr<GstElement> m_playbin;
     std::shared_ptr<Relay> m_relay;
     bool m_live = false;
+    mutable qint64 m_durationMs = 0; // as last asked
 };

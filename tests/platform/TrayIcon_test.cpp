@@ -49,11 +49,13 @@ TEST_F(TrayTest, CyclesThroughItsFramesAndStandsStillAgain)
     icon->setCycleInterval(20);
     icon->setCycleIcons(true);
     EXPECT_TRUE(icon->cycleIcons());
+    EXPECT_TRUE(icon->animating());
     EXPECT_EQ(20, icon->cycleInterval());
     for (int frame : {1, 2, 3, 0})
         EXPECT_TRUE(waitFor([&] { return icon->currentFrame() == frame; })) << "frame " << frame;
     icon->setCycleIcons(false);
     EXPECT_FALSE(icon->cycleIcons());
+    EXPECT_FALSE(icon->animating());
     EXPECT_EQ(-1, icon->currentFrame());
 }
 

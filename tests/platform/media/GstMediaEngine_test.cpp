@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 namespace {
 
@@ -91,6 +93,25 @@ TEST_F(GstMediaEngineTest, PlaysAnIcecastStream)
     engine.close();
     EXPECT_EQ(State::Idle, engine.currentState());
     EXPECT_EQ(S(""), engine.url());
+}
+
+// The length is asked for while the file still opens (the window's timer
+// does so); it must not stick at "unknown" once the file has opened.
+TEST_F(GstMediaEngineTest, AFileShowsItsLengthOnceOpenEvenIfAskedBefore)
+{
+    const QByteArray wave = generateAudio(QStringLiteral("wavenc"), 3);
+    ASSERT_FALSE(wave.isEmpty()) << "needs wavenc";
+    TempDir dir;
+    const std::filesystem::path path = dir.path() / "three-seconds.wav";
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wave);
+    file.close();
+
+    engine.open(QUrl::fromLocalFile(file.fileName()).toString());
+    EXPECT_EQ(0, engine.durationMs()) << "not known before the file is open";
+    ASSERT_TRUE(waitFor(State::Playing));
+    EXPECT_NEAR(3000, engine.durationMs(), 50);
 }
 
 TEST_F(GstMediaEngineTest, PlaysTheCommonRadioFormats)
