@@ -67,7 +67,7 @@ QPixmap trayPicture(int lit, int size = Size)
 // paints none of them) and kept in the pixmap cache after.
 class TrayIconEngine : public QIconEngine {
 public:
-    explicit TrayIconEngine(int lit) : m_lit(lit) {}
+    TrayIconEngine(int lit, int largest) : m_lit(lit), m_largest(largest) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -87,20 +87,30 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
-            sizes << QSize(side, side);
+        for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            if (side <= m_largest)
+                sizes << QSize(side, side);
+        }
         return sizes;
     }
-    QIconEngine* clone() const override { return new TrayIconEngine(m_lit); }
+    QIconEngine* clone() const override { return new TrayIconEngine(m_lit, m_largest); }
 
 private:
     int m_lit;
+    int m_largest;
 };
 
-QIcon trayIcon(int lit)
+QIcon trayIcon(int lit, int largest = 256)
 {
-    return QIcon(new TrayIconEngine(lit));
+    return QIcon(new TrayIconEngine(lit, largest));
 }
+
+// The window system is handed the window's icon at every size the icon
+// offers, each drawn and copied at start-up: a title bar, a task bar or a
+// window switcher shows it at 64 pixels at most (a dock or a launcher takes
+// the installed icon by its name from the desktop entry). The 128- and
+// 256-pixel copies were a fifth of the memory pages the start touched.
+constexpr int LargestWindowIcon = 64;
 
 } // namespace
 
@@ -183,6 +193,9 @@ QIcon Artwork::windowIcon()
     // from, more than a quarter of the work of starting the player.
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        // A larger size only where no window-sized one is installed.
+        if (size > LargestWindowIcon && !icon.isNull())
+            break;
         const QString file = QStandardPaths::locate(
             QStandardPaths::GenericDataLocation,
             QStringLiteral("icons/hicolor/%1x%1/apps/ondalo.png").arg(size));
@@ -193,5 +206,5 @@ QIcon Artwork::windowIcon()
         return icon;
     const QString scalable =
         QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/hicolor/scalable/apps/ondalo.svg"));
-    return scalable.isEmpty() ? trayIcon(3) : QIcon(scalable);
+    return scalable.isEmpty() ? trayIcon(3, LargestWindowIcon) : QIcon(scalable);
 }

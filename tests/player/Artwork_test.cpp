@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -86,10 +87,40 @@ TEST(ArtworkWindowIcon, PicksTheInstalledSizeNearestToTheOneAskedFor)
 {
     ScopedDataFolders folders;
     installIcon(folders.user(), 16, Qt::green);
-    installIcon(folders.user(), 256, Qt::yellow);
+    installIcon(folders.user(), 48, Qt::cyan);
     const QIcon icon = Artwork::windowIcon();
     EXPECT_EQ(nameOf(Qt::green), centreOf(icon, 16));
-    EXPECT_EQ(nameOf(Qt::yellow), centreOf(icon, 256));
+    EXPECT_EQ(nameOf(Qt::cyan), centreOf(icon, 48));
+}
+
+// The window system gets a copy of the icon at every size it offers, made
+// at start-up: sizes no window shows are left out, unless nothing else is
+// installed.
+TEST(ArtworkWindowIcon, OffersNoSizeLargerThanAWindowShowsUnlessItIsAllThereIs)
+{
+    const auto largest = [](const QIcon& icon) {
+        int side = 0;
+        for (const QSize& size : icon.availableSizes())
+            side = std::max(side, size.width());
+        return side;
+    };
+    {
+        ScopedDataFolders folders;
+        installIcon(folders.user(), 32, Qt::green);
+        installIcon(folders.user(), 256, Qt::yellow);
+        EXPECT_EQ(32, largest(Artwork::windowIcon())) << "a small one and a large one installed";
+    }
+    {
+        ScopedDataFolders folders;
+        installIcon(folders.user(), 256, Qt::yellow);
+        const QIcon icon = Artwork::windowIcon();
+        EXPECT_EQ(256, largest(icon)) << "only a large one installed";
+        EXPECT_EQ(nameOf(Qt::yellow), centreOf(icon, 48));
+    }
+    {
+        ScopedDataFolders folders;
+        EXPECT_EQ(64, largest(Artwork::windowIcon())) << "the drawn speaker";
+    }
 }
 
 TEST(ArtworkWindowIcon, WithoutAnInstalledIconIsTheTraysSpeaker)
