@@ -31,15 +31,17 @@ trap 'kill "$radio_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/n
       XDG_RUNTIME_DIR=$runtime pulseaudio --kill 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
 
 peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
-# Processor time of process $1 in clock ticks (user + system).
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Processor time of process $1's threads in nanoseconds, as the scheduler
+# counts it: the clock ticks of /proc/PID/stat are 10 ms each, a tenth of
+# what either program uses in a second, and swung the ratio by 0.2.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
 # cpu_share PID: the percentage of one core PID used over the next $seconds.
 cpu_share() {
     local before after
-    before=$(cpu_ticks "$1")
+    before=$(cpu_ns "$1")
     sleep "$seconds"
-    after=$(cpu_ticks "$1")
-    awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+    after=$(cpu_ns "$1")
+    awk -v t="$((after - before))" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * t / 1e9 / s }'
 }
 
 # median VALUE...: the middle value (the upper one of an even count).

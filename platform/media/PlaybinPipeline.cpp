@@ -126,8 +126,10 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
         g_signal_connect(audioSink.get(), "deep-element-added", G_CALLBACK(lengthenChosenOutputBuffer), nullptr);
     else if (audioSink)
         lengthenOutputBuffer(audioSink.get());
-    if (audioSink)
+    if (audioSink) {
         g_object_set(m_playbin.get(), "audio-sink", audioSink.get(), nullptr);
+        m_audioSink.reset(GST_ELEMENT(gst_object_ref(audioSink.get())));
+    }
 
     m_relay->open = true;
     m_relay->playbin = m_playbin.get();
@@ -226,8 +228,12 @@ void PlaybinPipeline::setVolume(double volume)
 
 qint64 PlaybinPipeline::positionMs() const
 {
+    // The output answers, as it does when the whole pipeline is asked; asked
+    // directly, the question does not pass through the bins around it first
+    // (the window asks several times a second).
+    GstElement* asked = m_audioSink ? m_audioSink.get() : m_playbin.get();
     gint64 position = 0;
-    if (!m_playbin || !gst_element_query_position(m_playbin.get(), GST_FORMAT_TIME, &position) || position < 0)
+    if (!asked || !gst_element_query_position(asked, GST_FORMAT_TIME, &position) || position < 0)
         return 0;
     return position / GST_MSECOND;
 }

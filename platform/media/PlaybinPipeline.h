@@ -60,6 +60,7 @@ private:
     static GstBusSyncReply busSyncCallback(GstBus* bus, GstMessage* message, gpointer relay);
 
     GstObjectPtr<GstElement> m_playbin;
+    GstObjectPtr<GstElement> m_audioSink; // the output playbin was given
     std::shared_ptr<Relay> m_relay;
     bool m_live = false;
     mutable qint64 m_durationMs = 0; // as last asked
