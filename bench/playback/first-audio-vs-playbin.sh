@@ -3,10 +3,14 @@
 # to play the loopback radio's live MP3 stream over the media-control bus
 # (OpenUri, the road of an address typed in the open-URL dialog) and a bare
 # playbin in a process that has initialised GStreamer already
-# (floor_playbin), in turn, ROUNDS times each after one warm-up each. A
-# listener on the private PulseAudio null sink's monitor times each from
-# just before the request to the first sound played (first_audio_watch).
-# Prints each time, the medians and their ratio.
+# (floor_playbin), in turn, ROUNDS times each after one warm-up each. Each
+# request is a line into a named pipe read by a program running already: the
+# floor, and for the player media_call_relay, a media-control client on the
+# bus (a client started per request took longer to start and join the bus
+# than the player took over the request). A listener on the private
+# PulseAudio null sink's monitor times each from just before the request to
+# the first sound played (first_audio_watch). Prints each time, the medians
+# and their ratio.
 #
 # Then plays LISTEN seconds with each and counts the silences of 10 ms or
 # more in the output and the underflows the sink reported: the stream itself
@@ -41,7 +45,8 @@ mkfifo "$work/floor.fifo"
 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor.log" &
 floor=$!
 coproc watch { exec "$bench_build/first_audio_watch" null.monitor; }
-trap 'kill "$radio_PID" "$floor" "$watch_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true;
+relay=
+trap 'kill "$radio_PID" "$floor" "$watch_PID" $relay 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true;
       XDG_RUNTIME_DIR=$runtime pulseaudio --kill 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
 read -r ready <&"${watch[0]}"
 [ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
@@ -53,7 +58,13 @@ player=$!
 wait_until_listening "$player"
 wait_for_media_controls "$player"
 
-player_play="dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.ondalo /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Player.OpenUri string:$stream_url"
+# Each side gets its request the same way, a line into a named pipe read
+# by a program that is running already: the floor itself, and for the
+# player a media-control client already on the bus.
+mkfifo "$work/player.fifo"
+"$bench_build/media_call_relay" "$work/player.fifo" org.mpris.MediaPlayer2.ondalo 2>"$work/relay.log" &
+relay=$!
+player_play="echo 'open $stream_url' > '$work/player.fifo'"
 floor_play="echo 'play $stream_url' > '$work/floor.fifo'"
 
 # first_audio COMMAND: the ms to the first sound after COMMAND.
