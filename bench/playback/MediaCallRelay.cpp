@@ -8,11 +8,9 @@
 //
 //   media_call_relay FIFO BUS_NAME
 
-#include <gio/gio.h>
+#include "bench/playback/CommandPipe.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include <gio/gio.h>
 
 #include <cstdio>
 #include <string>
@@ -49,24 +47,13 @@ int main(int argc, char* argv[])
         g_error_free(error);
         return 1;
     }
-    // Read and write, so that a writer closing it is no end of input.
-    const int commands = ::open(argv[1], O_RDWR | O_CLOEXEC);
-    if (commands < 0) {
-        std::perror(argv[1]);
+    CommandPipe commands(argv[1]);
+    if (!commands.isOpen())
         return 1;
-    }
-    std::string pending;
-    for (;;) {
-        char bytes[4096];
-        const ssize_t n = ::read(commands, bytes, sizeof bytes);
-        if (n <= 0)
-            break;
-        pending.append(bytes, static_cast<std::size_t>(n));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            const std::string line = pending.substr(0, end);
-            if (line.rfind("open ", 0) == 0)
-                call(bus, argv[2], "OpenUri", g_variant_new("(s)", line.c_str() + 5));
-        }
+    while (commands.readLines(-1, [&](const std::string& line) {
+        if (line.rfind("open ", 0) == 0)
+            call(bus, argv[2], "OpenUri", g_variant_new("(s)", line.c_str() + 5));
+    })) {
     }
     g_object_unref(bus);
     return 0;
