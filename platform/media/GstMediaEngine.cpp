@@ -8,6 +8,7 @@
 #include "platform/media/MediaRuntime.h"
 #include "platform/media/PlaybinPipeline.h"
 #include "platform/media/PlaylistParser.h"
+#include "platform/media/SoundServerConnection.h"
 #include "platform/media/WaveVolume.h"
 
 #include <QCoreApplication>
@@ -99,11 +100,18 @@ GstObjectPtr<GstElement> makeAudioSink(const GstMediaEngineOptions& options)
     return adoptElement(sink);
 }
 
+bool usesSystemOutput(const GstMediaEngineOptions& options)
+{
+    return !options.makeAudioSink && options.audioSink.isEmpty() && qEnvironmentVariableIsEmpty("ONDALO_AUDIO_SINK");
+}
+
 } // namespace
 
 struct GstMediaEngine::Private {
     // Kept for the engine's whole life and given to every pipeline it makes.
     std::shared_ptr<HttpSourceSession> httpSession = std::make_shared<HttpSourceSession>();
+    // Likewise the system output's connection to the sound server.
+    std::unique_ptr<SoundServerConnection> soundServer;
     // What the HTTP source reported of the current pipeline's stream.
     HttpOutcome http = HttpOutcome::NotHttp;
     int httpStatus = 0;
@@ -116,6 +124,8 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
     , d(std::make_unique<Private>())
 {
     MediaRuntime::ensureInitialized();
+    if (usesSystemOutput(m_options))
+        d->soundServer = std::make_unique<SoundServerConnection>();
     connect(&m_fetcher, &PlaylistFetcher::fetched, this, &GstMediaEngine::onFetched);
     connect(&m_fetcher, &PlaylistFetcher::failed, this, &GstMediaEngine::candidateFailed);
     m_watchdog.setInterval(std::clamp(m_options.stallTimeoutMs / 10, 50, 1000));
@@ -269,6 +279,8 @@ void GstMediaEngine::startPipeline(const QUrl& url)
     m_icyBitRate = 0;
     d->http = HttpOutcome::NotHttp;
     d->httpStatus = 0;
+    if (d->soundServer)
+        d->soundServer->ensureConnected();
     m_pipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), makeAudioSink(m_options), gain(), this,
                                                   [this](GstMessage* message) { onMessage(message); }, d->httpSession);
     const quint64 generation = m_generation;
