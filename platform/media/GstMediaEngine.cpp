@@ -100,18 +100,18 @@ GstObjectPtr<GstElement> makeAudioSink(const GstMediaEngineOptions& options)
     return adoptElement(sink);
 }
 
-bool usesSystemOutput(const GstMediaEngineOptions& options)
-{
-    return !options.makeAudioSink && options.audioSink.isEmpty() && qEnvironmentVariableIsEmpty("ONDALO_AUDIO_SINK");
-}
-
 } // namespace
+
+bool GstMediaEngineOptions::usesSystemOutput() const
+{
+    return !makeAudioSink && audioSink.isEmpty() && qEnvironmentVariableIsEmpty("ONDALO_AUDIO_SINK");
+}
 
 struct GstMediaEngine::Private {
     // Kept for the engine's whole life and given to every pipeline it makes.
     std::shared_ptr<HttpSourceSession> httpSession = std::make_shared<HttpSourceSession>();
     // Likewise the system output's connection to the sound server.
-    std::unique_ptr<SoundServerConnection> soundServer;
+    std::shared_ptr<SoundServerConnection> soundServer;
     // What the HTTP source reported of the current pipeline's stream.
     HttpOutcome http = HttpOutcome::NotHttp;
     int httpStatus = 0;
@@ -124,8 +124,8 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
     , d(std::make_unique<Private>())
 {
     MediaRuntime::ensureInitialized();
-    if (usesSystemOutput(m_options))
-        d->soundServer = std::make_unique<SoundServerConnection>();
+    if (m_options.usesSystemOutput())
+        d->soundServer = m_options.soundServer ? m_options.soundServer : std::make_shared<SoundServerConnection>();
     connect(&m_fetcher, &PlaylistFetcher::fetched, this, &GstMediaEngine::onFetched);
     connect(&m_fetcher, &PlaylistFetcher::failed, this, &GstMediaEngine::candidateFailed);
     m_watchdog.setInterval(std::clamp(m_options.stallTimeoutMs / 10, 50, 1000));

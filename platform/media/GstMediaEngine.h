@@ -16,6 +16,7 @@
 #include <memory>
 
 class PlaybinPipeline;
+class SoundServerConnection;
 class WaveVolume;
 
 // GStreamer's element and message, named but not defined here: the engine's
@@ -33,6 +34,14 @@ struct GstMediaEngineOptions {
     // Makes a new audio output element instead (for measurements that
     // probe it).
     std::function<GstElement*()> makeAudioSink;
+    // The system output's connection to the sound server, for the engines
+    // of one process to share (the server's output shares one connection
+    // per process). Null: an engine on the system output keeps one of its own.
+    std::shared_ptr<SoundServerConnection> soundServer;
+
+    // True when the engine plays to the system's output: no output named
+    // here or in $ONDALO_AUDIO_SINK.
+    bool usesSystemOutput() const;
     // Once the stream has played: this long without the position moving
     // on or the buffer filling up is a dropped connection (Failed).
     int stallTimeoutMs = 10000;

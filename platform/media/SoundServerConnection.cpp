@@ -1,5 +1,6 @@
 #include "platform/media/SoundServerConnection.h"
 
+#include "platform/media/GstHandles.h"
 #include "platform/media/MediaRuntime.h"
 
 namespace {
@@ -14,20 +15,16 @@ SoundServerConnection::SoundServerConnection()
 
 SoundServerConnection::~SoundServerConnection()
 {
-    if (m_idleOutput)
-        gst_element_set_state(m_idleOutput.get(), GST_STATE_NULL);
+    disconnect();
 }
 
 void SoundServerConnection::ensureConnected()
 {
-    if (m_idleOutput && answers())
+    if (m_idleOutput && anOutputOpens())
         return;
-    if (m_idleOutput) {
-        // NULL lets go of the dead connection; it is dropped once no
-        // output uses it, and the next output connects anew.
-        gst_element_set_state(m_idleOutput.get(), GST_STATE_NULL);
-        m_idleOutput.reset();
-    }
+    // Letting go of a dead connection drops it once no output uses it, and
+    // the next output connects anew.
+    disconnect();
     connect();
 }
 
@@ -36,19 +33,32 @@ void SoundServerConnection::connect()
     GstObjectPtr<GstElement> output = adoptElement(gst_element_factory_make(ServerOutputFactory, nullptr));
     // READY is the connection alone: no stream is made before data comes.
     if (output && gst_element_set_state(output.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
-        m_idleOutput = std::move(output);
+        m_idleOutput = output.release();
         return;
     }
     if (output)
         gst_element_set_state(output.get(), GST_STATE_NULL);
 }
 
-// The output names the server's default sink only over a live connection
-// (one round trip): a dead one answers nothing at once.
-bool SoundServerConnection::answers() const
+void SoundServerConnection::disconnect()
 {
-    gchar* raw = nullptr;
-    g_object_get(m_idleOutput.get(), "device-name", &raw, nullptr);
-    GCharPtr description(raw);
-    return description != nullptr;
+    if (!m_idleOutput)
+        return;
+    gst_element_set_state(m_idleOutput, GST_STATE_NULL);
+    gst_object_unref(m_idleOutput);
+    m_idleOutput = nullptr;
+}
+
+// A new output joins the kept connection and opens only while the
+// connection is alive: no round trip to the server, and nothing of the kept
+// output is asked (the sound server's output frees what it last learnt of
+// the server when asked over a dead connection, and frees it again the next
+// time).
+bool SoundServerConnection::anOutputOpens() const
+{
+    GstObjectPtr<GstElement> output = adoptElement(gst_element_factory_make(ServerOutputFactory, nullptr));
+    const bool opened = output && gst_element_set_state(output.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+    if (output)
+        gst_element_set_state(output.get(), GST_STATE_NULL);
+    return opened;
 }

@@ -10,7 +10,9 @@
 // streams join it. It plays nothing and holds no device: it is a client of
 // the sound server, not of the sound card.
 
-#include "platform/media/GstHandles.h"
+// GStreamer's element, named but not defined: the users of the
+// connection include no GStreamer header.
+typedef struct _GstElement GstElement;
 
 class SoundServerConnection {
 public:
@@ -25,11 +27,12 @@ public:
     // away since (it restarted, or none answered before). The outputs made
     // next would otherwise join the dead connection and fail to open.
     void ensureConnected();
-    bool isConnected() const { return static_cast<bool>(m_idleOutput); }
+    bool isConnected() const { return m_idleOutput != nullptr; }
 
 private:
     void connect();
-    bool answers() const;
+    void disconnect();
+    bool anOutputOpens() const;
 
-    GstObjectPtr<GstElement> m_idleOutput;
+    GstElement* m_idleOutput = nullptr; // owned; open (READY) while connected
 };

@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaRuntime.h"
 #include "platform/media/ReconnectingMediaEngine.h"
+#include "platform/media/SoundServerConnection.h"
 
 #include <stdexcept>
 
@@ -16,6 +17,11 @@ std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine(PlayerCode /*player*
 {
     if (!MediaRuntime::hasPlaybin())
         throw std::runtime_error("GStreamer playbin is not installed");
+    // Both play types share the process's one connection: a connection of
+    // each engine's own would keep a dead one open for the other after the
+    // sound server restarted.
+    if (!m_options.soundServer && m_options.usesSystemOutput())
+        m_options.soundServer = std::make_shared<SoundServerConnection>();
     return std::make_unique<ReconnectingMediaEngine>(std::make_unique<GstMediaEngine>(m_volume, m_options));
 }
 

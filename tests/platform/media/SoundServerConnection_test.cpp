@@ -71,18 +71,22 @@ TEST_F(SoundServerTest, OutputsMadeWhileTheConnectionIsKeptJoinIt)
 }
 
 // After the server restarts, outputs that joined the dead connection would
-// fail to open: the next ensureConnected() connects again.
+// fail to open: the next ensureConnected() connects again. Checked before
+// and after, as every stream does.
 TEST_F(SoundServerTest, AfterTheServerRestartsOutputsOpenOnANewConnection)
 {
     SoundServerConnection connection;
     ASSERT_TRUE(connection.isConnected());
+    connection.ensureConnected();
     server->stop();
     ASSERT_TRUE(server->start());
 
-    connection.ensureConnected();
-    EXPECT_TRUE(connection.isConnected());
-    EXPECT_TRUE(openAnOutput());
-    EXPECT_EQ(1, server->clientsOfThisProcess().size());
+    for (int stream = 0; stream < 2; ++stream) {
+        connection.ensureConnected();
+        EXPECT_TRUE(connection.isConnected());
+        EXPECT_TRUE(openAnOutput());
+        EXPECT_EQ(1, server->clientsOfThisProcess().size());
+    }
 }
 
 TEST_F(SoundServerTest, WithoutAServerNothingIsHeldUntilOneAnswers)
@@ -119,6 +123,48 @@ TEST_F(SoundServerTest, TheEnginePlaysEveryStreamOverOneConnection)
         EXPECT_EQ(first, clients);
         engine.stop();
     }
+}
+
+// A sound server that restarts between two streams (a user restarting it,
+// an update): the next stream plays on the new one.
+TEST_F(SoundServerTest, AfterTheServerRestartsTheNextStreamPlays)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    GstMediaEngine engine;
+    for (int stream = 0; stream < 2; ++stream) {
+        SCOPED_TRACE(stream);
+        engine.open(radio.url(QStringLiteral("/live.mp3")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == MediaEngine::State::Playing; }, Patience))
+            << "state " << int(engine.currentState());
+        EXPECT_EQ(1, server->clientsOfThisProcess().size());
+        engine.stop();
+        server->stop();
+        ASSERT_TRUE(server->start());
+    }
+}
+
+// The player's two engines (one per play type) share the connection, and
+// after a restart each plays at the new server.
+TEST_F(SoundServerTest, EnginesSharingTheConnectionPlayOnTheRestartedServer)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    GstMediaEngine::Options options;
+    options.soundServer = std::make_shared<SoundServerConnection>();
+    GstMediaEngine first(nullptr, options);
+    GstMediaEngine second(nullptr, options);
+    const auto playsAtTheServer = [&radio](GstMediaEngine& engine) {
+        engine.open(radio.url(QStringLiteral("/live.mp3")));
+        const bool playing = QTest::qWaitFor([&] { return server->streamsOfThisProcess().size() == 1; }, Patience);
+        engine.stop();
+        return playing;
+    };
+    ASSERT_TRUE(playsAtTheServer(first));
+    server->stop();
+    ASSERT_TRUE(server->start());
+    EXPECT_TRUE(playsAtTheServer(second));
+    EXPECT_TRUE(playsAtTheServer(first));
 }
 
 // The sound server is the program's own; the outputs reach it through the

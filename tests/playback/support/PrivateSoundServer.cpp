@@ -83,23 +83,33 @@ void PrivateSoundServer::stop()
 
 QList<int> PrivateSoundServer::clientsOfThisProcess() const
 {
+    return listedOfThisProcess(QStringLiteral("clients"), QStringLiteral("Client"));
+}
+
+QList<int> PrivateSoundServer::streamsOfThisProcess() const
+{
+    return listedOfThisProcess(QStringLiteral("sink-inputs"), QStringLiteral("Sink Input"));
+}
+
+QList<int> PrivateSoundServer::listedOfThisProcess(const QString& kind, const QString& heading) const
+{
     QProcess pactl;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PULSE_SERVER"), serverAddress());
     pactl.setProcessEnvironment(environment);
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("clients")});
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), kind});
     pactl.waitForFinished(Patience);
-    // Blocks of "Client #N" and their properties, among them the process id.
-    QList<int> clients;
-    int client = -1;
+    // Blocks of "<heading> #N" and their properties, among them the process id.
+    QList<int> listed;
+    int index = -1;
     const QString ourId = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
-    static const QRegularExpression header(QStringLiteral("^Client #(\\d+)"));
+    const QRegularExpression header(QStringLiteral("^%1 #(\\d+)").arg(heading));
     for (const QString& line : QString::fromUtf8(pactl.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = header.match(line);
         if (match.hasMatch())
-            client = match.captured(1).toInt();
-        else if (line.trimmed() == ourId && client >= 0)
-            clients.append(client);
+            index = match.captured(1).toInt();
+        else if (line.trimmed() == ourId && index >= 0)
+            listed.append(index);
     }
-    return clients;
+    return listed;
 }

@@ -24,11 +24,14 @@ public:
     bool start();
     // Ends the server (as a logout does) and waits until it has gone.
     void stop();
-    // The indexes of the server's clients that this process made.
+    // The indexes of the server's clients (connections) and of its playback
+    // streams that this process made.
     QList<int> clientsOfThisProcess() const;
+    QList<int> streamsOfThisProcess() const;
 
 private:
     QString socketPath() const;
+    QList<int> listedOfThisProcess(const QString& kind, const QString& heading) const;
 
     QTemporaryDir m_folder;
     QProcess m_server;
