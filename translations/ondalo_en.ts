@@ -369,6 +369,10 @@ when the player is already running, it plays there and shows its window.
         <source>播放列表引用的地址太多：试过 %1 个，没有一个可以播放。</source>
         <translation>The playlist names too many addresses: %1 were tried and none of them plays.</translation>
     </message>
+    <message>
+        <source>没有可以放出声音的音频输出（声音服务器或声卡）。</source>
+        <translation>No audio output can play the sound (no sound server or sound card answers).</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -70,6 +70,12 @@ MediaError tooManyAddresses()
                               .arg(GstMediaEngine::MaxAddressesPerOpen));
 }
 
+MediaError noAudioOutput()
+{
+    return MediaError::of(MediaError::Kind::Generic,
+                          QCoreApplication::translate("GstMediaEngine", "没有可以放出声音的音频输出（声音服务器或声卡）。"));
+}
+
 bool isOpening(MediaEngine::State state)
 {
     using State = MediaEngine::State;
@@ -360,6 +366,13 @@ void GstMediaEngine::onMessage(GstMessage* message)
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
         onError(message);
+        break;
+    case GST_MESSAGE_WARNING:
+        // The system's automatic output found no output that opens (the
+        // sound server went away, say) and would play into nothing while
+        // the window said it plays.
+        if (m_pipeline->isAudioOutput(GST_MESSAGE_SRC(message)))
+            fail(noAudioOutput());
         break;
     case GST_MESSAGE_EOS:
         teardown();

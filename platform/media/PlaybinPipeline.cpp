@@ -13,6 +13,7 @@ struct PlaybinPipeline::Relay {
     std::mutex lock;
     bool open = false;
     GstElement* playbin = nullptr; // not owned; valid while open
+    GstElement* audioSink = nullptr; // not owned; valid while open
     QObject* receiver = nullptr;
     PlaybinPipeline::MessageHandler onMessage;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -29,7 +30,7 @@ struct PlaybinPipeline::Relay {
 namespace {
 
 // Only what the engine acts on crosses to the owner's thread.
-bool isWanted(GstMessage* message, GstElement* playbin)
+bool isWanted(GstMessage* message, GstElement* playbin, GstElement* audioSink)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
@@ -41,6 +42,10 @@ bool isWanted(GstMessage* message, GstElement* playbin)
         return true;
     case GST_MESSAGE_STATE_CHANGED:
         return GST_MESSAGE_SRC(message) == GST_OBJECT(playbin);
+    case GST_MESSAGE_WARNING:
+        // The system's automatic output warns when no output opened and
+        // it plays into nothing instead.
+        return audioSink && GST_MESSAGE_SRC(message) == GST_OBJECT(audioSink);
     case GST_MESSAGE_ELEMENT:
         return gst_message_has_name(message, "http-headers");
     default:
@@ -133,6 +138,7 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
 
     m_relay->open = true;
     m_relay->playbin = m_playbin.get();
+    m_relay->audioSink = m_audioSink.get();
     m_relay->receiver = receiver;
     m_relay->onMessage = std::move(onMessage);
     m_relay->httpSession = std::move(httpSession);
@@ -253,6 +259,11 @@ qint64 PlaybinPipeline::durationMs() const
     return m_durationMs;
 }
 
+bool PlaybinPipeline::isAudioOutput(GstObject* object) const
+{
+    return m_audioSink && object == GST_OBJECT(m_audioSink.get());
+}
+
 bool PlaybinPipeline::isSource(GstObject* object) const
 {
     if (!m_playbin || !object)
@@ -284,7 +295,7 @@ GstBusSyncReply PlaybinPipeline::busSyncCallback(GstBus*, GstMessage* message, g
     if (relay.httpSession && relay.httpSession->handle(message))
         return GST_BUS_DROP;
     std::lock_guard<std::mutex> guard(relay.lock);
-    if (relay.open && isWanted(message, relay.playbin)) {
+    if (relay.open && isWanted(message, relay.playbin, relay.audioSink)) {
         QMetaObject::invokeMethod(
             relay.receiver,
             [onMessage = relay.onMessage, alive = relay.alive, passed = std::shared_ptr<GstMessage>(std::move(held))] {

@@ -53,6 +53,8 @@ public:
     GstElement* element() const { return m_playbin.get(); }
     // True when object is the source element playbin made for the address.
     bool isSource(GstObject* object) const;
+    // True when object is the audio output the pipeline was given or made.
+    bool isAudioOutput(GstObject* object) const;
 
     struct Relay; // shared with the streaming threads
 

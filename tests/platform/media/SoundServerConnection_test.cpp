@@ -167,6 +167,34 @@ TEST_F(SoundServerTest, EnginesSharingTheConnectionPlayOnTheRestartedServer)
     EXPECT_TRUE(playsAtTheServer(first));
 }
 
+// With no sound server and no sound card the system's automatic output
+// plays into nothing: the stream fails and says why, rather than showing
+// that it plays.
+TEST_F(SoundServerTest, WithNoOutputThatOpensTheStreamFailsAndSaysSo)
+{
+    server->stop();
+    {
+        GstObjectPtr<GstElement> automatic = adoptElement(gst_element_factory_make("autoaudiosink", nullptr));
+        ASSERT_TRUE(automatic);
+        gst_element_set_state(automatic.get(), GST_STATE_READY);
+        GstObjectPtr<GstElement> chosen(gst_bin_get_by_interface(GST_BIN(automatic.get()), GST_TYPE_ELEMENT));
+        const bool playsNowhere = !chosen || g_str_has_prefix(G_OBJECT_TYPE_NAME(chosen.get()), "GstFakeSink");
+        gst_element_set_state(automatic.get(), GST_STATE_NULL);
+        if (!playsNowhere)
+            GTEST_SKIP() << "a sound card answers here";
+    }
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    GstMediaEngine engine;
+    QList<MediaEngine::State> states;
+    QObject::connect(&engine, &MediaEngine::stateChanged, [&states](MediaEngine::State state) { states << state; });
+    engine.open(radio.url(QStringLiteral("/live.mp3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == MediaEngine::State::Failed; }, Patience))
+        << "state " << int(engine.currentState());
+    EXPECT_FALSE(states.contains(MediaEngine::State::Playing));
+    EXPECT_EQ(QStringLiteral("没有可以放出声音的音频输出（声音服务器或声卡）。"), engine.lastError().text);
+}
+
 // The sound server is the program's own; the outputs reach it through the
 // environment, which is set before anything runs a thread.
 int main(int argc, char* argv[])
