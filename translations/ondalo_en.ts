@@ -370,8 +370,8 @@ when the player is already running, it plays there and shows its window.
         <translation>The playlist names too many addresses: %1 were tried and none of them plays.</translation>
     </message>
     <message>
-        <source>没有可以放出声音的音频输出（声音服务器或声卡）。</source>
-        <translation>No audio output can play the sound (no sound server or sound card answers).</translation>
+        <source>没有可用的音频输出。</source>
+        <translation>No audio output is available.</translation>
     </message>
 </context>
 <context>

@@ -73,7 +73,7 @@ MediaError tooManyAddresses()
 MediaError noAudioOutput()
 {
     return MediaError::of(MediaError::Kind::Generic,
-                          QCoreApplication::translate("GstMediaEngine", "没有可以放出声音的音频输出（声音服务器或声卡）。"));
+                          QCoreApplication::translate("GstMediaEngine", "没有可用的音频输出。"));
 }
 
 bool isOpening(MediaEngine::State state)

@@ -192,7 +192,7 @@ TEST_F(SoundServerTest, WithNoOutputThatOpensTheStreamFailsAndSaysSo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == MediaEngine::State::Failed; }, Patience))
         << "state " << int(engine.currentState());
     EXPECT_FALSE(states.contains(MediaEngine::State::Playing));
-    EXPECT_EQ(QStringLiteral("没有可以放出声音的音频输出（声音服务器或声卡）。"), engine.lastError().text);
+    EXPECT_EQ(QStringLiteral("没有可用的音频输出。"), engine.lastError().text);
 }
 
 // The sound server is the program's own; the outputs reach it through the
