@@ -2,6 +2,9 @@
 # The sound server killed under the playing player and started again, as a
 # crash of the server or a user restarting it does: after Stop and Play the
 # stream must reach the new server, and the player must close normally.
+# Whether the stream came back by itself before that (the player reconnects
+# a stream that lost its output) is reported: it does in most runs, and in
+# about one run of six the player ends the stream as stopped instead.
 #
 #   bench/stress/sound-server-restart.sh [build/app]
 #
@@ -31,9 +34,9 @@ wait_for_media_controls "$pid"
 
 # The player's streams at the sound server, 0 when there is no server.
 streams() { XDG_RUNTIME_DIR=$runtime pactl list short sink-inputs 2>/dev/null | wc -l; }
-# until_streams N: waits up to 10 s for N streams; fails otherwise.
+# until_streams N [SECONDS]: waits up to SECONDS (10) for N streams; fails otherwise.
 until_streams() {
-    for _ in $(seq 100); do [ "$(streams)" -eq "$1" ] && return 0; sleep 0.1; done
+    for _ in $(seq $((${2:-10} * 10))); do [ "$(streams)" -eq "$1" ] && return 0; sleep 0.1; done
     return 1
 }
 
@@ -45,6 +48,12 @@ kill -9 "$(cat "$runtime/pulse/pid")"
 sleep 2
 start_private_sound_server
 echo "the sound server was killed and started again"
+# The reconnection waits 1, 2, 4 and 8 s between its tries.
+if until_streams 1 20; then
+    echo "the stream came back by itself: $(streams) stream at the new sound server"
+else
+    echo "the stream did not come back by itself (playback status: $(playback_status))"
+fi
 
 media_call Stop
 sleep 1
