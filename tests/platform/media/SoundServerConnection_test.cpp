@@ -29,7 +29,11 @@ protected:
             GTEST_SKIP() << "no sound server installed (pulseaudio, pulseaudio-utils)";
         if (!hasServerOutput())
             GTEST_SKIP() << "no sound server output (gstreamer1.0-pulseaudio)";
-        ASSERT_TRUE(server->start());
+        // A machine that cannot run the server at all (its error is on the
+        // standard error) says nothing about the player; one that stops
+        // running it during a test does.
+        if (!server->start())
+            GTEST_SKIP() << "the sound server does not start here";
     }
     void TearDown() override
     {
