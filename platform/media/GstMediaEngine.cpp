@@ -371,7 +371,7 @@ void GstMediaEngine::onMessage(GstMessage* message)
         // The system's automatic output found no output that opens (the
         // sound server went away, say) and would play into nothing while
         // the window said it plays.
-        if (m_pipeline->isAudioOutput(GST_MESSAGE_SRC(message)))
+        if (m_pipeline->isAutomaticOutput(GST_MESSAGE_SRC(message)))
             fail(noAudioOutput());
         break;
     case GST_MESSAGE_EOS:

@@ -13,7 +13,7 @@ struct PlaybinPipeline::Relay {
     std::mutex lock;
     bool open = false;
     GstElement* playbin = nullptr; // not owned; valid while open
-    GstElement* audioSink = nullptr; // not owned; valid while open
+    GstElement* automaticOutput = nullptr; // the system's, when made here; not owned; valid while open
     QObject* receiver = nullptr;
     PlaybinPipeline::MessageHandler onMessage;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -30,7 +30,7 @@ struct PlaybinPipeline::Relay {
 namespace {
 
 // Only what the engine acts on crosses to the owner's thread.
-bool isWanted(GstMessage* message, GstElement* playbin, GstElement* audioSink)
+bool isWanted(GstMessage* message, GstElement* playbin, GstElement* automaticOutput)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
@@ -45,7 +45,7 @@ bool isWanted(GstMessage* message, GstElement* playbin, GstElement* audioSink)
     case GST_MESSAGE_WARNING:
         // The system's automatic output warns when no output opened and
         // it plays into nothing instead.
-        return audioSink && GST_MESSAGE_SRC(message) == GST_OBJECT(audioSink);
+        return automaticOutput && GST_MESSAGE_SRC(message) == GST_OBJECT(automaticOutput);
     case GST_MESSAGE_ELEMENT:
         return gst_message_has_name(message, "http-headers");
     default:
@@ -125,7 +125,8 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
     g_object_set(m_playbin.get(), "flags", flags, "uri", uri.toUtf8().constData(), "volume", volume, nullptr);
     // The system's output is made here rather than by playbin, so that its
     // input can be held.
-    if (!audioSink)
+    const bool automatic = !audioSink;
+    if (automatic)
         audioSink = adoptElement(gst_element_factory_make("autoaudiosink", nullptr));
     if (GST_IS_BIN(audioSink.get()))
         g_signal_connect(audioSink.get(), "deep-element-added", G_CALLBACK(lengthenChosenOutputBuffer), nullptr);
@@ -138,7 +139,8 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
 
     m_relay->open = true;
     m_relay->playbin = m_playbin.get();
-    m_relay->audioSink = m_audioSink.get();
+    if (automatic)
+        m_relay->automaticOutput = m_audioSink.get();
     m_relay->receiver = receiver;
     m_relay->onMessage = std::move(onMessage);
     m_relay->httpSession = std::move(httpSession);
@@ -259,9 +261,9 @@ qint64 PlaybinPipeline::durationMs() const
     return m_durationMs;
 }
 
-bool PlaybinPipeline::isAudioOutput(GstObject* object) const
+bool PlaybinPipeline::isAutomaticOutput(GstObject* object) const
 {
-    return m_audioSink && object == GST_OBJECT(m_audioSink.get());
+    return m_relay->automaticOutput && object == GST_OBJECT(m_relay->automaticOutput);
 }
 
 bool PlaybinPipeline::isSource(GstObject* object) const
@@ -295,7 +297,7 @@ GstBusSyncReply PlaybinPipeline::busSyncCallback(GstBus*, GstMessage* message, g
     if (relay.httpSession && relay.httpSession->handle(message))
         return GST_BUS_DROP;
     std::lock_guard<std::mutex> guard(relay.lock);
-    if (relay.open && isWanted(message, relay.playbin, relay.audioSink)) {
+    if (relay.open && isWanted(message, relay.playbin, relay.automaticOutput)) {
         QMetaObject::invokeMethod(
             relay.receiver,
             [onMessage = relay.onMessage, alive = relay.alive, passed = std::shared_ptr<GstMessage>(std::move(held))] {

@@ -53,8 +53,9 @@ public:
     GstElement* element() const { return m_playbin.get(); }
     // True when object is the source element playbin made for the address.
     bool isSource(GstObject* object) const;
-    // True when object is the audio output the pipeline was given or made.
-    bool isAudioOutput(GstObject* object) const;
+    // True when object is the system's automatic output, which the
+    // pipeline makes when it is given no output of its own.
+    bool isAutomaticOutput(GstObject* object) const;
 
     struct Relay; // shared with the streaming threads
 
