@@ -4,8 +4,20 @@
 #include "platform/media/MediaRuntime.h"
 
 namespace {
-constexpr const char* ServerOutputFactory = "pulsesink";
+
+// A new output of the sound server, open (READY: the connection alone, no
+// stream before data comes); null when none opens.
+GstObjectPtr<GstElement> openOutput()
+{
+    GstObjectPtr<GstElement> output = adoptElement(gst_element_factory_make("pulsesink", nullptr));
+    if (output && gst_element_set_state(output.get(), GST_STATE_READY) != GST_STATE_CHANGE_SUCCESS) {
+        gst_element_set_state(output.get(), GST_STATE_NULL);
+        output.reset();
+    }
+    return output;
 }
+
+} // namespace
 
 SoundServerConnection::SoundServerConnection()
 {
@@ -30,14 +42,7 @@ void SoundServerConnection::ensureConnected()
 
 void SoundServerConnection::connect()
 {
-    GstObjectPtr<GstElement> output = adoptElement(gst_element_factory_make(ServerOutputFactory, nullptr));
-    // READY is the connection alone: no stream is made before data comes.
-    if (output && gst_element_set_state(output.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
-        m_idleOutput = output.release();
-        return;
-    }
-    if (output)
-        gst_element_set_state(output.get(), GST_STATE_NULL);
+    m_idleOutput = openOutput().release();
 }
 
 void SoundServerConnection::disconnect()
@@ -56,9 +61,8 @@ void SoundServerConnection::disconnect()
 // time).
 bool SoundServerConnection::anOutputOpens() const
 {
-    GstObjectPtr<GstElement> output = adoptElement(gst_element_factory_make(ServerOutputFactory, nullptr));
-    const bool opened = output && gst_element_set_state(output.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+    GstObjectPtr<GstElement> output = openOutput();
     if (output)
         gst_element_set_state(output.get(), GST_STATE_NULL);
-    return opened;
+    return static_cast<bool>(output);
 }

@@ -1,10 +1,10 @@
 #include "tests/playback/support/PrivateSoundServer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QDeadlineTimer>
 #include <QThread>
 
 namespace {
