@@ -11,8 +11,7 @@
 #include "platform/InstanceServer.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/LogCategories.h"
-#include "platform/media/MediaRuntime.h"
-#include "platform/media/MediaRuntimeWarmUp.h"
+#include "platform/media/MediaEnvironment.h"
 #include "platform/media/WaveVolume.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtShell.h"
@@ -22,7 +21,7 @@
 #include "player/CommandLine.h"
 #include "player/GroupNameDialog.h"
 #include "player/MainWindow.h"
-#include "player/playback/GstPlayerFactory.h"
+#include "player/playback/ModulePlayerFactory.h"
 #include "player/PlayerServices.h"
 #include "player/services/mpris/MprisService.h"
 #include "player/services/proxy/ComponentProxies.h"
@@ -68,7 +67,7 @@ int main(int argc, char* argv[])
     codePaths.applyBeforeApplication();
     // While this is the only thread: setenv beside another thread's getenv
     // is a data race, and Qt starts threads of its own.
-    MediaRuntime::setEnvironment();
+    MediaEnvironment::set();
     if (CommandLine::asksForTextOnly(argc, argv))
         return answerWithText(argc, argv);
 
@@ -115,9 +114,10 @@ int main(int argc, char* argv[])
     QtShell shell;
     WaveVolume volume(WaveVolume::defaultFile());
     RegistryStore registry(RegistryStore::defaultFile());
-    GstPlayerFactory players(&volume, {},
-                             {[&registry] { return realAudioProxy(registry); },
-                              [&registry] { return windowsMediaProxy(registry); }});
+    ModulePlayerFactory players(
+        QFile::decodeName((folders.programFolder / ModulePlayerFactory::FileName).c_str()),
+        &volume,
+        {[&registry] { return realAudioProxy(registry); }, [&registry] { return windowsMediaProxy(registry); }});
     PlayerServices services;
     services.appDir = folders.programFolder;
     services.dataDir = folders.dataFolder;
@@ -152,10 +152,11 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&mainWindow](QSessionManager&) { mainWindow.endProgram(); });
     mainWindow.show();
-    // The media framework starts once the window is up, on a thread of its
-    // own: it is the slowest step of the start-up, and the window makes its
-    // engines only when the first stream plays, seconds later as a rule.
-    const MediaRuntimeWarmUp mediaWarmUp;
+    // The media framework loads and starts once the window is up, on a
+    // thread of its own: it is the slowest step of the start-up, and the
+    // window makes its engines only when the first stream plays, seconds
+    // later as a rule.
+    players.warmUp();
     // Media keys and desktop widgets; without a session bus nothing changes.
     // Reached after the window shows: the bus is not needed to show it, and
     // nothing arrives from it before the event loop runs.

@@ -1,6 +1,8 @@
 #pragma once
-// Owning handles for GStreamer and GLib objects, so that no early return
-// leaks a reference.
+// Owning handles for GStreamer objects, so that no early return leaks a
+// reference; GLib's are in GLibHandles.h.
+
+#include "platform/media/GLibHandles.h"
 
 #include <gst/gst.h>
 
@@ -19,28 +21,6 @@ inline GstObjectPtr<GstElement> adoptElement(GstElement* element)
         gst_object_ref_sink(element);
     return GstObjectPtr<GstElement>(element);
 }
-
-// Any GObject that is not a GstObject.
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <class T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GStrvFree {
-    void operator()(gchar** texts) const { g_strfreev(texts); }
-};
-using GStrvPtr = std::unique_ptr<gchar*, GStrvFree>;
-
-struct GErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
-struct GCharFree {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using GCharPtr = std::unique_ptr<gchar, GCharFree>;
 
 struct GstMessageUnref {
     void operator()(GstMessage* message) const { gst_message_unref(message); }

@@ -5,6 +5,7 @@
 #include "platform/media/GstHandles.h"
 #include "platform/media/HttpSourceSession.h"
 #include "platform/media/MediaProxyResolver.h"
+#include "platform/media/SoupSourceProxyHook.h"
 #include "platform/media/MediaRuntime.h"
 #include "platform/media/PlaybinPipeline.h"
 #include "platform/media/PlaylistParser.h"
@@ -166,6 +167,7 @@ void GstMediaEngine::open(const QString& url)
     // Installed at the first open, not at start-up: it loads GLib's proxy
     // modules and the HTTP source plugin, which a run without a stream never needs.
     MediaProxyResolver::install();
+    SoupSourceProxyHook::install();
     MediaProxyResolver::use(m_proxy);
     m_fetcher.setProxy(m_proxy);
     m_candidates.push_back({toUrl(url), 0});

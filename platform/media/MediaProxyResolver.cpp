@@ -1,7 +1,7 @@
 #include "platform/media/MediaProxyResolver.h"
 
 #include "platform/LogCategories.h"
-#include "platform/media/GstHandles.h"
+#include "platform/media/GLibHandles.h"
 
 #include <gio/gio.h>
 
@@ -30,7 +30,6 @@ std::mutex policyLock;
 std::shared_ptr<const Policy> currentPolicy;
 std::atomic<bool> installed{false};
 QByteArray preferredModule; // named by GIO_USE_PROXY_RESOLVER at start
-void (*soupSourceConstructed)(GObject*) = nullptr;
 
 std::shared_ptr<const Policy> policy()
 {
@@ -223,34 +222,6 @@ GType resolverType()
     return type;
 }
 
-// souphttpsrc reads http_proxy when it is made and then never asks the
-// resolver; the HLS demuxer makes some of its sources outside any bin where
-// the pipeline could reach them. So every souphttpsrc forgets that reading
-// as soon as it is made, and its session asks the resolver.
-void forgetEnvironmentProxy(GObject* source)
-{
-    if (soupSourceConstructed)
-        soupSourceConstructed(source);
-    g_object_set(source, "proxy", "", nullptr);
-}
-
-void hookSoupSources()
-{
-    GstObjectPtr<GstPluginFeature> factory(GST_PLUGIN_FEATURE(gst_element_factory_find("souphttpsrc")));
-    if (!factory)
-        return;
-    GstObjectPtr<GstPluginFeature> loaded(gst_plugin_feature_load(factory.get()));
-    if (!loaded)
-        return;
-    const GType type = gst_element_factory_get_element_type(GST_ELEMENT_FACTORY(loaded.get()));
-    if (type == G_TYPE_INVALID)
-        return;
-    // The class stays referenced for the life of the process: the hook lives in it.
-    auto* sourceClass = static_cast<GObjectClass*>(g_type_class_ref(type));
-    soupSourceConstructed = sourceClass->constructed;
-    sourceClass->constructed = forgetEnvironmentProxy;
-}
-
 } // namespace
 
 void MediaProxyResolver::install()
@@ -275,7 +246,6 @@ void MediaProxyResolver::install()
         installed = G_TYPE_CHECK_INSTANCE_TYPE(g_proxy_resolver_get_default(), resolverType());
         if (!installed)
             qCWarning(playbackLog, "the stream proxy setting cannot take effect: GLib chose its proxy resolver before us");
-        hookSoupSources();
     });
 }
 

@@ -14,9 +14,9 @@
 
 class MediaProxyResolver {
 public:
-    // Makes this resolver GLib's default and stops every souphttpsrc from
-    // taking a proxy from http_proxy on its own. Once per process, after
-    // gst_init and before the first network use (the engine's first open).
+    // Makes this resolver GLib's default. Once per process, before the
+    // first network use (the engine's first open, which also installs
+    // SoupSourceProxyHook).
     static void install();
     // True when install() made this resolver GLib's default.
     static bool isInstalled();

@@ -8,12 +8,6 @@ class WaveVolume;
 
 class GstPlayerFactory final : public PlayerFactory {
 public:
-    // Where each play type reads its proxy at every open.
-    struct ProxySources {
-        ProxySource realAudio;
-        ProxySource windowsMedia;
-    };
-
     // volume (may be null: full level) must outlive every engine made.
     explicit GstPlayerFactory(WaveVolume* volume = nullptr, GstMediaEngine::Options options = {},
                               ProxySources proxies = {});

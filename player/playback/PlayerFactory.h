@@ -23,4 +23,10 @@ public:
     // player reads its own preferences; empty: the engine keeps its own setting.
     using ProxySource = std::function<MediaProxy()>;
     virtual ProxySource proxySource(PlayerCode /*player*/) const { return {}; }
+
+    // Where each play type reads its proxy at every open.
+    struct ProxySources {
+        ProxySource realAudio;
+        ProxySource windowsMedia;
+    };
 };
