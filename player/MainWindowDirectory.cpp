@@ -5,6 +5,7 @@
 
 #include "common/TreeText.h"
 #include "player/directory/DirectoryWindow.h"
+#include "player/playback/PlayerFactory.h"
 #include "player/services/proxy/ComponentProxies.h"
 #include "player/StationTreeView.h"
 
@@ -22,6 +23,9 @@ void MainWindow::showDirectoryWindow()
             // Saved now, as the records are; a tree file that could not be read is never replaced.
             if (!m_treeFileUnsafe)
                 saveTreeFile(m_catalogue->treeFile(), m_catalogue->treeItems());
+        };
+        host.proxiesFor = [players = m_services.players](const MediaProxy& proxy, const QUrl& url) {
+            return players ? players->proxiesFor(proxy, url) : QStringList();
         };
         // The directory is reached the way the first player component reaches streams.
         const MediaProxy proxy = m_services.registry ? windowsMediaProxy(*m_services.registry) : MediaProxy::system();

@@ -1,11 +1,10 @@
 #include "platform/media/NetworkProxyFactory.h"
 
-#include "platform/media/MediaProxyResolver.h"
-
 QList<QNetworkProxy> NetworkProxyFactory::queryProxy(const QNetworkProxyQuery& query)
 {
     QList<QNetworkProxy> proxies;
-    for (const QString& answer : MediaProxyResolver::proxiesFor(m_proxy, query.url())) {
+    const QStringList answers = m_lookup ? m_lookup(m_proxy, query.url()) : QStringList();
+    for (const QString& answer : answers) {
         const QUrl proxy(answer);
         const QString scheme = proxy.scheme().toLower();
         if (scheme == QStringLiteral("direct"))

@@ -4,15 +4,18 @@
 // stream take the same way.
 
 #include "platform/media/MediaProxy.h"
+#include "platform/media/ProxyLookup.h"
 
 #include <QNetworkProxyFactory>
 
 class NetworkProxyFactory final : public QNetworkProxyFactory {
 public:
-    explicit NetworkProxyFactory(const MediaProxy& proxy) : m_proxy(proxy) {}
+    // Without a lookup nothing is usable, and every request fails.
+    NetworkProxyFactory(const MediaProxy& proxy, ProxyLookup lookup) : m_proxy(proxy), m_lookup(std::move(lookup)) {}
 
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override;
 
 private:
     MediaProxy m_proxy;
+    ProxyLookup m_lookup;
 };

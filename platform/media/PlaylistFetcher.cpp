@@ -1,5 +1,6 @@
 #include "platform/media/PlaylistFetcher.h"
 
+#include "platform/media/MediaProxyResolver.h"
 #include "platform/media/NetworkProxyFactory.h"
 
 #include <QFile>
@@ -45,7 +46,7 @@ void PlaylistFetcher::setProxy(const MediaProxy& proxy)
 {
     m_proxy = proxy;
     if (m_network)
-        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
+        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy, &MediaProxyResolver::proxiesFor)); // the manager owns it
 }
 
 void PlaylistFetcher::fetch(const QUrl& url)
@@ -69,7 +70,7 @@ void PlaylistFetcher::fetch(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     if (!m_network) {
         m_network = std::make_unique<QNetworkAccessManager>();
-        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
+        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy, &MediaProxyResolver::proxiesFor)); // the manager owns it
     }
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &PlaylistFetcher::onReadyRead);

@@ -58,11 +58,12 @@ QByteArray DirectoryClient::userAgent()
     return QByteArray("Ondalo/") + BuildSettings::Version;
 }
 
-void DirectoryClient::setProxy(const MediaProxy& proxy)
+void DirectoryClient::setProxy(const MediaProxy& proxy, ProxyLookup lookup)
 {
     m_proxy = proxy;
+    m_proxyLookup = std::move(lookup);
     if (m_network)
-        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
+        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy, m_proxyLookup)); // the manager owns it
 }
 
 void DirectoryClient::setTimeouts(std::chrono::milliseconds silence, std::chrono::milliseconds deadline)
@@ -157,7 +158,8 @@ void DirectoryClient::send(Request& request)
 {
     if (!m_network) {
         m_network = std::make_unique<QNetworkAccessManager>();
-        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
+        if (m_proxyLookup)
+            m_network->setProxyFactory(new NetworkProxyFactory(m_proxy, m_proxyLookup)); // the manager owns it
     }
     QUrl url = m_servers->servers().at(request.server);
     url.setPath(request.path.section(QLatin1Char('?'), 0, 0));

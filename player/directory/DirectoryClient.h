@@ -10,6 +10,7 @@
 // not done by the deadline, and stops reading past MaxAnswerBytes.
 
 #include "platform/media/MediaProxy.h"
+#include "platform/media/ProxyLookup.h"
 #include "player/directory/DirectoryJson.h"
 #include "player/directory/DirectoryQuery.h"
 
@@ -34,7 +35,7 @@ public:
     ~DirectoryClient() override;
 
     // For the requests sent afterwards.
-    void setProxy(const MediaProxy& proxy);
+    void setProxy(const MediaProxy& proxy, ProxyLookup lookup);
     void setTimeouts(std::chrono::milliseconds silence, std::chrono::milliseconds deadline);
 
     // Servers to ask instead of those found, in this order.
@@ -71,6 +72,7 @@ private:
     DirectoryServers* m_servers = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_network;
     MediaProxy m_proxy;
+    ProxyLookup m_proxyLookup; // none until setProxy(): no proxy
     std::chrono::milliseconds m_silence = DefaultSilence;
     std::chrono::milliseconds m_deadline = DefaultDeadline;
     std::vector<std::unique_ptr<Request>> m_requests; // sent, or waiting for the servers

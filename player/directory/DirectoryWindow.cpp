@@ -42,9 +42,9 @@ DirectoryWindow::DirectoryWindow(Host host, const MediaProxy& proxy, QWidget* pa
     : QDialog(parent), m_host(std::move(host))
 {
     m_client = new DirectoryClient(this);
-    m_client->setProxy(proxy);
+    m_client->setProxy(proxy, m_host.proxiesFor);
     m_pictures = new FaviconCache(FaviconCache::defaultFolder(), FaviconCache::DefaultFolderLimit, this);
-    m_pictures->setProxy(proxy);
+    m_pictures->setProxy(proxy, m_host.proxiesFor);
     m_results = new DirectoryResultModel(m_pictures, this);
     m_typingPause = new QTimer(this);
     m_typingPause->setSingleShot(true);

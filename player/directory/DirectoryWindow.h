@@ -5,6 +5,7 @@
 // a double click plays a result through the main window's playback; 添加到电台列表
 // adds the selected results to the catalogue (DirectoryStationAdder.h).
 
+#include "platform/media/ProxyLookup.h"
 #include "player/directory/DirectoryQuery.h"
 #include "player/directory/DirectoryStation.h"
 
@@ -42,6 +43,8 @@ public:
         std::function<void(const QString& name, const QString& url)> play;
         // The catalogue has new stations: the tree file is saved.
         std::function<void()> catalogueChanged;
+        // How the proxy choice answers, as for the streams.
+        ProxyLookup proxiesFor;
     };
 
     static constexpr int DefaultPageSize = 500;

@@ -27,11 +27,12 @@ QString FaviconCache::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ondalo/favicons");
 }
 
-void FaviconCache::setProxy(const MediaProxy& proxy)
+void FaviconCache::setProxy(const MediaProxy& proxy, ProxyLookup lookup)
 {
     m_proxy = proxy;
+    m_proxyLookup = std::move(lookup);
     if (m_network)
-        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
+        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy, m_proxyLookup)); // the manager owns it
 }
 
 QString FaviconCache::fileFor(const QString& url) const
@@ -71,7 +72,8 @@ void FaviconCache::startDownloads()
 {
     if (!m_network) {
         m_network = std::make_unique<QNetworkAccessManager>();
-        m_network->setProxyFactory(new NetworkProxyFactory(m_proxy)); // the manager owns it
+        if (m_proxyLookup)
+            m_network->setProxyFactory(new NetworkProxyFactory(m_proxy, m_proxyLookup)); // the manager owns it
     }
     while (m_running < MaxParallel && !m_queue.isEmpty()) {
         const QString url = m_queue.takeLast(); // the rows shown last first

@@ -6,6 +6,7 @@
 // asked for again in this run.
 
 #include "platform/media/MediaProxy.h"
+#include "platform/media/ProxyLookup.h"
 
 #include <QHash>
 #include <QObject>
@@ -33,7 +34,7 @@ public:
     // The user's cache folder for pictures ($XDG_CACHE_HOME/ondalo/favicons).
     static QString defaultFolder();
 
-    void setProxy(const MediaProxy& proxy);
+    void setProxy(const MediaProxy& proxy, ProxyLookup lookup);
     // The picture of url when at hand; otherwise a null pixmap now and
     // ready(url) once it has come.
     QPixmap pixmap(const QString& url);
@@ -52,6 +53,7 @@ private:
     QString m_folder;
     qint64 m_folderLimit;
     MediaProxy m_proxy;
+    ProxyLookup m_proxyLookup; // none until setProxy(): no proxy
     std::unique_ptr<QNetworkAccessManager> m_network;
     QHash<QString, QPixmap> m_pixmaps;
     QSet<QString> m_failed;

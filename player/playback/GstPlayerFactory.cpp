@@ -1,5 +1,6 @@
 #include "player/playback/GstPlayerFactory.h"
 
+#include "platform/media/MediaProxyResolver.h"
 #include "platform/media/MediaRuntime.h"
 #include "platform/media/ReconnectingMediaEngine.h"
 #include "platform/media/SoundServerConnection.h"
@@ -28,4 +29,9 @@ std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine(PlayerCode /*player*
 PlayerFactory::ProxySource GstPlayerFactory::proxySource(PlayerCode player) const
 {
     return player == RealAudioPlayer ? m_proxies.realAudio : m_proxies.windowsMedia;
+}
+
+QStringList GstPlayerFactory::proxiesFor(const MediaProxy& proxy, const QUrl& url)
+{
+    return MediaProxyResolver::proxiesFor(proxy, url);
 }

@@ -15,6 +15,7 @@ public:
     // Throws std::runtime_error when GStreamer's playbin is not installed.
     std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
     ProxySource proxySource(PlayerCode player) const override;
+    QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) override;
 
 private:
     WaveVolume* m_volume;

@@ -40,6 +40,12 @@ PlayerFactory::ProxySource ModulePlayerFactory::proxySource(PlayerCode player) c
     return player == RealAudioPlayer ? m_proxies.realAudio : m_proxies.windowsMedia;
 }
 
+QStringList ModulePlayerFactory::proxiesFor(const MediaProxy& proxy, const QUrl& url)
+{
+    std::call_once(m_loadOnce, [this] { load(); });
+    return m_factory ? m_factory->proxiesFor(proxy, url) : QStringList();
+}
+
 void ModulePlayerFactory::load()
 {
     // Never unloaded: the QLibrary object going does not unload the module.

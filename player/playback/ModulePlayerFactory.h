@@ -36,6 +36,8 @@ public:
     // or its engine cannot be made.
     std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
     ProxySource proxySource(PlayerCode player) const override;
+    // Loads the module first when no engine has.
+    QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) override;
 
 private:
     // Once per factory, on whichever thread asks first.

@@ -4,6 +4,9 @@
 #include "platform/media/MediaEngine.h"
 #include "platform/media/MediaProxy.h"
 
+#include <QStringList>
+#include <QUrl>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +26,10 @@ public:
     // player reads its own preferences; empty: the engine keeps its own setting.
     using ProxySource = std::function<MediaProxy()>;
     virtual ProxySource proxySource(PlayerCode /*player*/) const { return {}; }
+    // The proxies the engines' requests would try for url under proxy, in
+    // GIO's notation (see NetworkProxyFactory), so that other requests can
+    // go the same way; nothing when the engines are not there.
+    virtual QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) = 0;
 
     // Where each play type reads its proxy at every open.
     struct ProxySources {

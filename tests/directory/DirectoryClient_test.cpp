@@ -1,10 +1,12 @@
 // The directory client against a loopback stand-in of the directory: the
 // documented requests, a server that cannot be reached or answers wrongly in
-// every way, and the next server asked when one fails.
+// every way, the next server asked when one fails, and the way its proxy
+// choice answers.
 
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryServers.h"
 #include "tests/directory/DirectoryMock.h"
+#include "tests/playback/support/LoopbackHttpProxy.h"
 #include "tests/support/WaitFor.h"
 
 #include <QSignalSpy>
@@ -227,6 +229,43 @@ TEST(DirectoryClient, AnUnusableOverrideIsReportedAndNothingIsAsked)
     const SearchOutcome outcome = searchFor(client, DirectoryQuery{});
     qunsetenv("ONDALO_DIRECTORY_URL");
     EXPECT_TRUE(outcome.problem.contains(QStringLiteral("ONDALO_DIRECTORY_URL"))) << outcome.problem.toStdString();
+}
+
+// Requests go the way the proxy lookup answers for the choice, as the
+// streams' do; a lookup with no usable answer fails the search rather than
+// going direct.
+TEST(DirectoryClient, GoesTheWayTheProxyLookupAnswers)
+{
+    LoopbackHttpProxy proxy;
+    ASSERT_TRUE(proxy.isListening());
+    const MediaProxy choice = MediaProxy::given(QStringLiteral("127.0.0.1"), proxy.port());
+    const struct Case {
+        const char* name;
+        QStringList answer;
+        bool found;
+        int throughProxy;
+    } cases[] = {
+        {"the proxy", {proxy.url()}, true, 1},
+        {"nothing usable", {}, false, 0},
+        {"an unknown kind", {QStringLiteral("ftp://127.0.0.1:21")}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectoryMock mock(3);
+        DirectoryClient client;
+        MediaProxy asked;
+        client.setProxy(choice, [&](const MediaProxy& askedChoice, const QUrl&) {
+            asked = askedChoice;
+            return c.answer;
+        });
+        const int before = proxy.totalRequests();
+        const SearchOutcome outcome = searchFor(client, DirectoryQuery{});
+        EXPECT_EQ(c.found, outcome.problem.isEmpty()) << outcome.problem.toStdString();
+        EXPECT_EQ(choice, asked);
+        EXPECT_EQ(c.throughProxy, proxy.totalRequests() - before);
+        if (!c.found)
+            EXPECT_TRUE(mock.server().requests().isEmpty()) << "went direct";
+    }
 }
 
 } // namespace

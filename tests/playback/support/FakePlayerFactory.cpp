@@ -1,5 +1,7 @@
 #include "tests/playback/support/FakePlayerFactory.h"
 
+#include "platform/media/MediaProxyResolver.h"
+
 #include <stdexcept>
 
 std::unique_ptr<MediaEngine> FakePlayerFactory::createEngine(PlayerCode player)
@@ -15,4 +17,9 @@ std::unique_ptr<MediaEngine> FakePlayerFactory::createEngine(PlayerCode player)
 PlayerFactory::ProxySource FakePlayerFactory::proxySource(PlayerCode player) const
 {
     return player == RealAudioPlayer ? realProxy : mediaProxy;
+}
+
+QStringList FakePlayerFactory::proxiesFor(const MediaProxy& proxy, const QUrl& url)
+{
+    return MediaProxyResolver::proxiesFor(proxy, url);
 }

@@ -29,4 +29,6 @@ public:
 
     std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
     ProxySource proxySource(PlayerCode player) const override;
+    // As the real engines answer.
+    QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) override;
 };
