@@ -1,18 +1,18 @@
 #include "platform/CloseRequestServer.h"
 
 #include "platform/CloseRequestChannel.h"
-#include "platform/PeerCredentials.h"
+#include "platform/LocalConnection.h"
+#include "platform/LocalServer.h"
 
 #include <QCoreApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
-
 
 CloseRequestServer::CloseRequestServer(const QString& title, std::function<void()> handler, QObject* parent)
-    : QObject(parent), m_title(title), m_handler(std::move(handler)), m_server(new QLocalServer(this))
+    : QObject(parent), m_title(title), m_handler(std::move(handler)), m_server(new LocalServer(this))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &CloseRequestServer::acceptConnections);
+    // Only the user who runs the player may close it: the server lets no one else through.
+    connect(m_server, &LocalServer::newConnection, this, [this](LocalConnection* connection) {
+        connect(connection, &LocalConnection::readyRead, this, [this, connection] { readRequest(connection); });
+    });
 }
 
 CloseRequestServer::~CloseRequestServer()
@@ -22,15 +22,13 @@ CloseRequestServer::~CloseRequestServer()
 
 bool CloseRequestServer::listen()
 {
-    const QString path = CloseRequestChannel::socketPath(m_title, QCoreApplication::applicationPid());
-    QLocalServer::removeServer(path); // a leftover of a process that had our pid
-    return m_server->listen(path);
+    // Replaces a leftover of a process that had our pid.
+    return m_server->listen(CloseRequestChannel::socketPath(m_title, QCoreApplication::applicationPid()));
 }
 
 void CloseRequestServer::stopListening()
 {
-    if (m_server->isListening())
-        m_server->close(); // removes the socket file
+    m_server->close(); // removes the socket file
 }
 
 bool CloseRequestServer::isListening() const
@@ -38,14 +36,7 @@ bool CloseRequestServer::isListening() const
     return m_server->isListening();
 }
 
-void CloseRequestServer::acceptConnections()
-{
-    // Only the user who runs the player may close it.
-    while (QLocalSocket* socket = nextSameUserConnection(*m_server))
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-}
-
-void CloseRequestServer::readRequest(QLocalSocket* socket)
+void CloseRequestServer::readRequest(LocalConnection* socket)
 {
     if (!socket->canReadLine())
         return;
@@ -55,9 +46,8 @@ void CloseRequestServer::readRequest(QLocalSocket* socket)
         return;
     }
     m_handler();
-    if (socket->state() == QLocalSocket::ConnectedState) {
+    if (socket->isConnected()) {
         socket->write(CloseRequestChannel::Answer);
-        socket->flush();
         socket->disconnectFromServer();
     }
 }

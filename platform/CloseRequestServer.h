@@ -8,8 +8,8 @@
 
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+class LocalConnection;
+class LocalServer;
 
 class CloseRequestServer : public QObject {
     Q_OBJECT
@@ -24,10 +24,9 @@ public:
     bool isListening() const;
 
 private:
-    void acceptConnections();
-    void readRequest(QLocalSocket* socket);
+    void readRequest(LocalConnection* connection);
 
     QString m_title;
     std::function<void()> m_handler;
-    QLocalServer* m_server;
+    LocalServer* m_server;
 };

@@ -2,9 +2,16 @@
 
 #include "platform/InstanceChannel.h"
 
-#include <QLocalSocket>
+#include <QFile>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -14,30 +21,90 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
+// Owns the socket handle: every way out closes it.
+class SocketHandle {
+public:
+    SocketHandle() : m_handle(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
+    ~SocketHandle()
+    {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    SocketHandle(const SocketHandle&) = delete;
+    SocketHandle& operator=(const SocketHandle&) = delete;
+    int get() const { return m_handle; }
+
+private:
+    int m_handle;
+};
+
+// Waits for events on the socket until the deadline; false when it passed first.
+bool waitFor(int handle, short events, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        pollfd entry{handle, events, 0};
+        const int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
+        if (ready > 0)
+            return true;
+        if (ready == 0)
+            return false;
+        if (errno != EINTR)
+            return true; // the next call on the socket says what is wrong
+    }
+}
+
 } // namespace
 
+// Blocking, with the deadline: a later start has nothing else to do while it
+// waits, and no event loop runs yet.
 InstanceClient::Result InstanceClient::handOver(const QString& dataFolder, const QStringList& arguments,
                                                 std::chrono::steady_clock::time_point deadline)
 {
-    QLocalSocket socket;
-    socket.connectToServer(InstanceChannel::socketPath(dataFolder));
-    if (!socket.waitForConnected(std::max(millisecondsUntil(deadline), 1)))
-        return socket.state() == QLocalSocket::ConnectingState ? Result::NoAnswer : Result::NotListening;
-    socket.write(InstanceChannel::encodeRequest(arguments));
+    const QByteArray path = QFile::encodeName(InstanceChannel::socketPath(dataFolder));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+        return Result::NotListening;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const SocketHandle socket;
+    if (socket.get() < 0)
+        return Result::NotListening;
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // A full backlog: the player is there but does not take connections.
+        if (errno != EAGAIN && errno != EINPROGRESS)
+            return Result::NotListening;
+        if (!waitFor(socket.get(), POLLOUT, deadline))
+            return Result::NoAnswer;
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+            return Result::NotListening;
+    }
+    const QByteArray request = InstanceChannel::encodeRequest(arguments);
+    for (qsizetype sent = 0; sent < request.size();) {
+        const ssize_t count = ::send(socket.get(), request.constData() + sent, static_cast<size_t>(request.size() - sent),
+                                     MSG_NOSIGNAL);
+        if (count > 0) {
+            sent += count;
+        } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(socket.get(), POLLOUT, deadline))
+                return Result::NoAnswer;
+        } else if (count < 0 && errno != EINTR) {
+            return Result::NotListening; // the player went away while we asked
+        }
+    }
     QByteArray answer;
     while (!answer.contains('\n')) {
-        if (socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(std::max(millisecondsUntil(deadline), 1));
-        const int left = millisecondsUntil(deadline);
-        if (left == 0)
+        if (!waitFor(socket.get(), POLLIN, deadline))
             return Result::NoAnswer;
-        if (!socket.waitForReadyRead(left)) {
-            if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
-                return Result::NotListening; // the player went away while we asked
-            if (millisecondsUntil(deadline) == 0)
-                return Result::NoAnswer;
-        }
-        answer += socket.readAll();
+        char chunk[64];
+        const ssize_t count = ::recv(socket.get(), chunk, sizeof chunk, 0);
+        if (count > 0)
+            answer.append(chunk, count);
+        else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return Result::NotListening; // the player went away while we asked
+        if (answer.size() > qsizetype(sizeof InstanceChannel::Answer))
+            break;
     }
     return answer == InstanceChannel::Answer ? Result::Delivered : Result::NotListening;
 }

@@ -1,11 +1,10 @@
 #include "platform/InstanceServer.h"
 
 #include "platform/InstanceChannel.h"
-#include "platform/PeerCredentials.h"
+#include "platform/LocalConnection.h"
+#include "platform/LocalServer.h"
 
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMetaObject>
 #include <QVariant>
 
@@ -21,10 +20,11 @@ constexpr char BufferProperty[] = "ondaloRequest";
 }
 
 InstanceServer::InstanceServer(QString dataFolder, QObject* parent)
-    : QObject(parent), m_dataFolder(std::move(dataFolder)), m_server(new QLocalServer(this))
+    : QObject(parent), m_dataFolder(std::move(dataFolder)), m_server(new LocalServer(this))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::acceptConnections);
+    connect(m_server, &LocalServer::newConnection, this, [this](LocalConnection* connection) {
+        connect(connection, &LocalConnection::readyRead, this, [this, connection] { readRequest(connection); });
+    });
 }
 
 InstanceServer::~InstanceServer()
@@ -57,9 +57,7 @@ bool InstanceServer::listen()
 {
     if (!holdsLock())
         return false;
-    const QString path = InstanceChannel::socketPath(m_dataFolder);
-    QLocalServer::removeServer(path);
-    return m_server->listen(path);
+    return m_server->listen(InstanceChannel::socketPath(m_dataFolder));
 }
 
 void InstanceServer::release()
@@ -74,13 +72,7 @@ void InstanceServer::release()
     }
 }
 
-void InstanceServer::acceptConnections()
-{
-    while (QLocalSocket* socket = nextSameUserConnection(*m_server))
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-}
-
-void InstanceServer::readRequest(QLocalSocket* socket)
+void InstanceServer::readRequest(LocalConnection* socket)
 {
     QByteArray received = socket->property(BufferProperty).toByteArray() + socket->readAll();
     std::optional<QStringList> arguments;
@@ -100,7 +92,7 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     socket->flush();
     // A start that gave up waiting (this player was stopped) has told its
     // user so: its request is not carried out behind their back.
-    if (socket->state() != QLocalSocket::ConnectedState || socket->bytesToWrite() > 0) {
+    if (!socket->isConnected() || socket->bytesToWrite() > 0) {
         socket->abort();
         return;
     }

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+class LocalConnection;
+class LocalServer;
 
 class InstanceServer : public QObject {
     Q_OBJECT
@@ -36,10 +36,9 @@ Q_SIGNALS:
     void openRequested(const QStringList& arguments);
 
 private:
-    void acceptConnections();
-    void readRequest(QLocalSocket* socket);
+    void readRequest(LocalConnection* connection);
 
     QString m_dataFolder;
     int m_lockHandle = -1;
-    QLocalServer* m_server;
+    LocalServer* m_server;
 };

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -196,6 +199,70 @@ TEST_F(SingleInstanceTest, AnOversizedRequestIsCutOffUnanswered)
     }
     EXPECT_TRUE(waitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }));
     EXPECT_EQ(0, client.bytesAvailable());
+    EXPECT_EQ(0, requests);
+}
+
+// The socket file is the user's alone, replaces whatever was left at its
+// place and goes when the player lets go.
+TEST_F(SingleInstanceTest, TheSocketIsTheUsersAloneAndGoesWithTheRelease)
+{
+    const QByteArray path = QFile::encodeName(InstanceChannel::socketPath(dataFolder));
+    {
+        QFile leftover(QFile::decodeName(path));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    }
+    InstanceServer running(dataFolder);
+    ASSERT_EQ(InstanceServer::Claim::First, running.claim());
+    ASSERT_TRUE(running.listen());
+    struct stat status {};
+    ASSERT_EQ(0, ::stat(path.constData(), &status));
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(0600u, status.st_mode & 07777u);
+    running.release();
+    EXPECT_NE(0, ::access(path.constData(), F_OK)) << "the socket file stayed";
+}
+
+// Another user who reaches the socket is cut off before a byte is read:
+// nothing is opened, nothing answered.
+TEST_F(SingleInstanceTest, AnotherUsersRequestIsCutOffUnread)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    InstanceServer running(dataFolder);
+    ASSERT_EQ(InstanceServer::Claim::First, running.claim());
+    ASSERT_TRUE(running.listen());
+    const QByteArray path = QFile::encodeName(InstanceChannel::socketPath(dataFolder));
+    int requests = 0;
+    QObject::connect(&running, &InstanceServer::openRequested, [&] { ++requests; });
+    const QByteArray request = InstanceChannel::encodeRequest({QStringLiteral("http://example.invalid/")});
+
+    // The other user: connects, sends a whole request and tells how it ended
+    // (0: cut off unanswered, 1: could not connect, 2: answered, 3: could
+    // not become another user). It reaches the user's private folder with
+    // the user's file access; the connection carries its own identity.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setegid(65534) != 0 || ::seteuid(65534) != 0)
+            ::_exit(3);
+        ::setfsgid(0);
+        ::setfsuid(0);
+        const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        if (::connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(1);
+        (void)::send(handle, request.constData(), static_cast<std::size_t>(request.size()), MSG_NOSIGNAL);
+        char answer[8];
+        ::_exit(::recv(handle, answer, sizeof answer, 0) > 0 ? 2 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    bool ended = false;
+    ASSERT_TRUE(waitFor([&] { return ended || (ended = ::waitpid(child, &status, WNOHANG) == child); }));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: could not connect, 2: answered, 3: could not become another user";
+    QCoreApplication::processEvents();
     EXPECT_EQ(0, requests);
 }
 
