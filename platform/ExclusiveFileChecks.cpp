@@ -1,6 +1,7 @@
 #include "platform/ExclusiveFileChecks.h"
 
 #include "platform/FileErrors.h"
+#include "platform/FileHandle.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,23 +25,6 @@ FileKind kindOfMode(mode_t mode)
         return FileKind::Socket;
     return FileKind::Other;
 }
-
-// A handle closed on every way out.
-class Handle {
-public:
-    explicit Handle(int handle) : m_handle(handle) {}
-    ~Handle()
-    {
-        if (m_handle >= 0)
-            ::close(m_handle);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    int get() const { return m_handle; }
-
-private:
-    int m_handle;
-};
 
 // The kind in the message's words; ErrorTexts.cpp knows each form.
 std::string kindText(FileKind kind)
@@ -95,7 +79,7 @@ std::string readRegularFile(const std::filesystem::path& path, std::uintmax_t ma
 {
     refuseSpecialFile(path);
     // Non-blocking, in case a pipe took the file's place since the check.
-    const Handle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
         throw FileOpenError(path);
     struct stat opened {};

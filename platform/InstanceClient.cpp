@@ -1,5 +1,6 @@
 #include "platform/InstanceClient.h"
 
+#include "platform/FileHandle.h"
 #include "platform/InstanceChannel.h"
 
 #include <QFile>
@@ -20,23 +21,6 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
-
-// Owns the socket handle: every way out closes it.
-class SocketHandle {
-public:
-    SocketHandle() : m_handle(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
-    ~SocketHandle()
-    {
-        if (m_handle >= 0)
-            ::close(m_handle);
-    }
-    SocketHandle(const SocketHandle&) = delete;
-    SocketHandle& operator=(const SocketHandle&) = delete;
-    int get() const { return m_handle; }
-
-private:
-    int m_handle;
-};
 
 // Waits for events on the socket until the deadline; false when it passed first.
 bool waitFor(int handle, short events, std::chrono::steady_clock::time_point deadline)
@@ -66,7 +50,7 @@ InstanceClient::Result InstanceClient::handOver(const QString& dataFolder, const
     if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path)
         return Result::NotListening;
     std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    const SocketHandle socket;
+    const FileHandle socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (socket.get() < 0)
         return Result::NotListening;
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
