@@ -83,7 +83,7 @@ public:
     // The station directory's window, made at the first call, raised at later ones
     // (MainWindowDirectory.cpp).
     void showDirectoryWindow();
-    DirectoryWindow* directoryWindow() const { return m_directoryWindow; }
+    QDialog* directoryWindow() const { return m_directoryWindow; }
     // Plays a directory station's stream address as a typed address plays,
     // the status and tray naming the station.
     void playDirectoryStation(const QString& name, const QString& url);
@@ -280,7 +280,7 @@ private:
     Banner* m_banner = nullptr; // a child of the window, deleted first when it goes
     StationEditorDialog* m_stationEditor = nullptr;
     GroupNameDialog* m_groupDialog = nullptr;
-    QPointer<DirectoryWindow> m_directoryWindow;
+    QPointer<QDialog> m_directoryWindow;
     std::unique_ptr<PlaybackMonitor> m_playback;
     RecentStations m_recent;
     // The catalogue outlives the model that shows it.

@@ -4,11 +4,14 @@
 #include "player/MainWindow.h"
 
 #include "common/TreeText.h"
+#include "platform/Dialogs.h"
 #include "player/directory/DirectoryWindow.h"
+#include "player/network/NetworkServices.h"
 #include "player/playback/PlayerFactory.h"
 #include "player/services/proxy/ComponentProxies.h"
 #include "player/StationTreeView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -29,7 +32,12 @@ void MainWindow::showDirectoryWindow()
         };
         // The directory is reached the way the first player component reaches streams.
         const MediaProxy proxy = m_services.registry ? windowsMediaProxy(*m_services.registry) : MediaProxy::system();
-        m_directoryWindow = new DirectoryWindow(std::move(host), proxy, this);
+        m_directoryWindow = m_services.network ? m_services.network->createDirectoryWindow(std::move(host), proxy, this) : nullptr;
+        if (!m_directoryWindow) {
+            m_services.dialogs->messageBox(this, tr("电台目录无法打开：程序文件不完整。"),
+                                           QApplication::applicationDisplayName(), MessageButtons::Ok, MessageIcon::Error);
+            return;
+        }
     }
     m_directoryWindow->show();
     m_directoryWindow->raise();

@@ -16,6 +16,7 @@
 #include "platform/media/WaveVolume.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/TrayIcon.h"
+#include "player/network/NetworkServices.h"
 #include "player/playback/PlaybackMonitor.h"
 #include "player/playback/VolumeLevel.h"
 #include "player/services/banner/Banner.h"
@@ -162,6 +163,7 @@ void MainWindow::startBanner()
     Banner::Options options;
     options.adUrl = QString::fromUtf8(BuildSettings::AdUrl);
     options.homeUrl = QString::fromUtf8(BuildSettings::HomeUrl);
+    options.get = m_services.network->httpGet();
     m_banner = new Banner(m_bannerPanel, m_services.folders(), *m_services.shell, std::move(options));
     m_banner->setParent(this);
 }

@@ -4,6 +4,7 @@
 #include "player/MainWindow.h"
 
 #include "platform/Shell.h"
+#include "player/network/NetworkServices.h"
 #include "player/services/about/AboutDialog.h"
 #include "player/services/BuildSettings.h"
 #include "player/services/feedback/ProblemReportDialog.h"
@@ -37,14 +38,14 @@ void MainWindow::showProxySettings()
 void MainWindow::showProblemReport()
 {
     const TrayMouseBlock block(*m_tray);
-    ProblemReportDialog dialog(*m_services.dialogs, QString::fromUtf8(BuildSettings::HomeUrl), this);
+    ProblemReportDialog dialog(*m_services.dialogs, QString::fromUtf8(BuildSettings::HomeUrl), m_services.network->httpGet(), this);
     dialog.exec();
 }
 
 void MainWindow::showStationRecommendation()
 {
     const TrayMouseBlock block(*m_tray);
-    StationRecommendationDialog dialog(*m_services.dialogs, QString::fromUtf8(BuildSettings::HomeUrl), this);
+    StationRecommendationDialog dialog(*m_services.dialogs, QString::fromUtf8(BuildSettings::HomeUrl), m_services.network->httpGet(), this);
     dialog.exec();
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 class Dialogs;
+class NetworkServices;
 class PlayerFactory;
 class RegistryStore;
 class Shell;
@@ -21,6 +22,7 @@ struct PlayerServices {
     PlayerFactory* players = nullptr; // the media engine of each play type
     WaveVolume* volume = nullptr;      // the process's output level
     RegistryStore* registry = nullptr; // the player components' preferences (proxy)
+    NetworkServices* network = nullptr; // the directory and single requests
 
     ApplicationFolders folders() const { return {appDir, dataDir.empty() ? appDir : dataDir}; }
 };

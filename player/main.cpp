@@ -21,6 +21,7 @@
 #include "player/CommandLine.h"
 #include "player/GroupNameDialog.h"
 #include "player/MainWindow.h"
+#include "player/network/ModuleNetworkServices.h"
 #include "player/playback/ModulePlayerFactory.h"
 #include "player/PlayerServices.h"
 #include "player/services/mpris/MprisService.h"
@@ -118,6 +119,7 @@ int main(int argc, char* argv[])
         QFile::decodeName((folders.programFolder / ModulePlayerFactory::FileName).c_str()),
         &volume,
         {[&registry] { return realAudioProxy(registry); }, [&registry] { return windowsMediaProxy(registry); }});
+    ModuleNetworkServices network(QFile::decodeName((folders.programFolder / ModuleNetworkServices::FileName).c_str()));
     PlayerServices services;
     services.appDir = folders.programFolder;
     services.dataDir = folders.dataFolder;
@@ -126,6 +128,7 @@ int main(int argc, char* argv[])
     services.players = &players;
     services.volume = &volume;
     services.registry = &registry;
+    services.network = &network;
 
     // Handled from the very start: a signal during start-up, before there is
     // anything to save, ends the program at once with the signal's status.
@@ -152,11 +155,12 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&mainWindow](QSessionManager&) { mainWindow.endProgram(); });
     mainWindow.show();
-    // The media framework loads and starts once the window is up, on a
-    // thread of its own: it is the slowest step of the start-up, and the
-    // window makes its engines only when the first stream plays, seconds
-    // later as a rule.
+    // The media framework and the network library load once the window is
+    // up, each on a thread of its own: they are the slowest steps of the
+    // start-up, and the window needs them only when the first stream plays
+    // or the first request goes out, seconds later as a rule.
     players.warmUp();
+    network.warmUp();
     // Media keys and desktop widgets; without a session bus nothing changes.
     // Reached after the window shows: the bus is not needed to show it, and
     // nothing arrives from it before the event loop runs.

@@ -377,6 +377,10 @@ when the player is already running, it plays there and shows its window.
 <context>
     <name>MainWindow</name>
     <message>
+        <source>电台目录无法打开：程序文件不完整。</source>
+        <translation>The station directory cannot be opened: the program's files are incomplete.</translation>
+    </message>
+    <message>
         <source>云雀星网络收音机</source>
         <translation>Ondalo Internet Radio</translation>
     </message>

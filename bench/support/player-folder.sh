@@ -1,7 +1,8 @@
 # Shared by the scripts that run the built player: sourced, not run.
 
 # A temporary application folder ($work) with a copy of the player and its
-# media engine module, private runtime and config folders, all removed on exit.
+# media engine and network modules, private runtime and config folders, all
+# removed on exit.
 prepare_player_folder() {
     local player
     player=$(realpath "$1/Ondalo")
@@ -17,10 +18,11 @@ prepare_player_folder() {
     done
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$work/config
     cp "$player" "$work/Ondalo"
-    # A build from before the module has none.
+    # A build from before the modules has none.
     local module
-    module=$(dirname "$player")/ondalo_media_engine.so
-    [ ! -e "$module" ] || cp "$module" "$work/"
+    for module in ondalo_media_engine.so ondalo_network.so; do
+        [ ! -e "$(dirname "$player")/$module" ] || cp "$(dirname "$player")/$module" "$work/"
+    done
 }
 
 # write_catalogue NODES LINE_END FILE: a tree of groups of 99 stations.

@@ -2,6 +2,7 @@
 // choice installs: our texts in English, or as written with Qt's own in Chinese.
 
 #include "common/ProfileFile.h"
+#include "platform/http/HttpGetOnce.h"
 #include "platform/ApplicationFolders.h"
 #include "platform/ErrorTexts.h"
 #include "platform/FileErrors.h"
@@ -180,8 +181,8 @@ TEST(InterfaceLanguage, EveryDialogControlHasAnAccessKeyOfItsOwnInBothLanguages)
         ProxyDialog proxy(registry, player.dialogs, &window);
         AboutDialog about(MakerDetails::ofThisBuild(), shell, &window);
         OpenUrlDialog openUrl(&window, ProfileFile(player.appPath("Ondalo.ini")), [](const QString&) {});
-        ProblemReportDialog report(player.dialogs, QStringLiteral("http://radio.example.cn"), &window);
-        StationRecommendationDialog recommendation(player.dialogs, QStringLiteral("http://radio.example.cn"), &window);
+        ProblemReportDialog report(player.dialogs, QStringLiteral("http://radio.example.cn"), &getOnce, &window);
+        StationRecommendationDialog recommendation(player.dialogs, QStringLiteral("http://radio.example.cn"), &getOnce, &window);
         const QStringList keyless{QCoreApplication::translate("GroupNameDialog", "确定"),
                                   QCoreApplication::translate("GroupNameDialog", "取消")};
         QStringList faults;

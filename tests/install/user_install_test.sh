@@ -8,7 +8,7 @@ case_name=$1 source_dir=$2 desktop_dir=$3 built_app_dir=$4 build_dir=$5 cmake=$6
 install=$source_dir/scripts/install-user.sh
 uninstall=$source_dir/scripts/uninstall-user.sh
 sizes=(16 22 24 32 48 64 128 256)
-program_files=(Ondalo update ondalo_media_engine.so ondalo_banner_browser.so ondhelp.html default.gif)
+program_files=(Ondalo update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif)
 data_files=(dttree.dat dtlb.dat Ondalo.ini slist.dat)
 metainfo_name=cn.ondalo.ondalo.metainfo.xml
 source_entry=$source_dir/data/desktop/ondalo.desktop
@@ -46,7 +46,7 @@ make_app() {
   mkdir -p "$dir"
   printf '#!/bin/sh\necho "player %s"\n' "$version" >"$dir/Ondalo"
   chmod +x "$dir/Ondalo"
-  for f in update ondalo_media_engine.so ondalo_banner_browser.so ondhelp.html default.gif; do echo "$f $version" >"$dir/$f"; done
+  for f in update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif; do echo "$f $version" >"$dir/$f"; done
   for f in "${data_files[@]}"; do echo "default $f" >"$dir/$f"; done
   mkdir -p "$dir/temp" && echo "build's download" >"$dir/temp/gg.inf"
   echo "$dir"
@@ -224,7 +224,7 @@ metainfo|$metainfo
 LIST
   ;;
 not_an_application_folder)
-  for missing in Ondalo update ondalo_media_engine.so ondalo_banner_browser.so ondhelp.html default.gif dttree.dat dtlb.dat; do
+  for missing in Ondalo update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif dttree.dat dtlb.dat; do
     rm -rf "$scratch/app" "$HOME/.local"
     app=$(make_app 1)
     rm "$app/$missing"
@@ -267,7 +267,7 @@ system_install_layout)
   out=$("$cmake" --install "$build_dir" --prefix "$prefix" 2>&1) || fail "cmake --install failed: $out"
   shipped=(dttree.dat dtlb.dat ondhelp.html default.gif)
   # Every file and link, and nothing else: no tests, headers or libraries.
-  expected=(bin/ondalo lib/ondalo/Ondalo lib/ondalo/update lib/ondalo/ondalo_media_engine.so lib/ondalo/ondalo_banner_browser.so
+  expected=(bin/ondalo lib/ondalo/Ondalo lib/ondalo/update lib/ondalo/ondalo_media_engine.so lib/ondalo/ondalo_network.so lib/ondalo/ondalo_banner_browser.so
             lib/ondalo/system-install share/applications/ondalo.desktop share/metainfo/$metainfo_name
             share/icons/hicolor/scalable/apps/ondalo.svg share/man/man1/ondalo.1.gz)
   for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/ondalo.png"); done
@@ -289,7 +289,7 @@ system_install_layout)
   validate_metainfo "$prefix/share/metainfo/$metainfo_name"
   # The binaries find their libraries where the system keeps them, not
   # through a run path into the build folder.
-  for f in Ondalo update ondalo_media_engine.so ondalo_banner_browser.so; do
+  for f in Ondalo update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so; do
     binary=$prefix/lib/ondalo/$f
     [[ $f == *.so ]] || [ -x "$binary" ] || fail "lib/ondalo/$f is not executable"
     if command -v readelf >/dev/null && readelf -d "$binary" | grep -E '\((RPATH|RUNPATH)\)' >&2; then
@@ -297,9 +297,10 @@ system_install_layout)
     fi
     ! ldd "$binary" | grep 'not found' >&2 || fail "lib/ondalo/$f needs libraries that are not found"
   done
-  # The media framework comes with its module, never with the player's start.
-  if command -v readelf >/dev/null && readelf -d "$prefix/lib/ondalo/Ondalo" | grep -E 'NEEDED.*libgst' >&2; then
-    fail "the player itself links the media framework"
+  # The media framework and the network library come with their modules,
+  # never with the player's start.
+  if command -v readelf >/dev/null && readelf -d "$prefix/lib/ondalo/Ondalo" | grep -E 'NEEDED.*(libgst|libgio|Qt6Network)' >&2; then
+    fail "the player itself links the media framework or the network library"
   fi
   ;;
 *)

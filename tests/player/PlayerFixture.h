@@ -7,6 +7,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "player/GroupNameDialog.h"
 #include "player/MainWindow.h"
+#include "player/network/QtNetworkServices.h"
 #include "player/PlayerServices.h"
 #include "player/StationEditorDialog.h"
 #include "tests/playback/support/FakePlayerFactory.h"
@@ -43,6 +44,7 @@ public:
         services.players = &players;
         services.volume = &volume;
         services.registry = &registry;
+        services.network = otherNetwork ? otherNetwork : &network;
         groupDialog.reset();
         stationEditor.reset();
         mainWindow = std::make_unique<MainWindow>(services);
@@ -58,6 +60,8 @@ public:
     FakePlayerFactory players;
     WaveVolume volume{appFolder / "wavevolume"};
     RegistryStore registry{appFolder / "registry.reg"};
+    QtNetworkServices network;
+    NetworkServices* otherNetwork = nullptr; // instead of network at the next start()
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<StationEditorDialog> stationEditor;
     std::unique_ptr<GroupNameDialog> groupDialog;

@@ -342,11 +342,12 @@ TEST_F(UpgradeEndToEnd, NoCodeOverPlainHttpAndNoPluginsFromTheProgramFolder)
         SCOPED_TRACE(program);
         // Qt said where it looked: the system's plugin folders.
         EXPECT_TRUE(log.contains(QStringLiteral("/qt6/plugins/platforms"))) << log.left(2000).toStdString();
-        // The player's own modules (the banner's browser, the media engines)
-        // are the only files taken from there, by their full paths (not
-        // copied here, so Qt tries their names' variants).
+        // The player's own modules (the banner's browser, the media engines,
+        // the network services) are the only files taken from there, by their
+        // full paths (not copied here, so Qt tries their names' variants).
         for (const QString& line : log.split(QLatin1Char('\n'))) {
-            if (!line.contains(QStringLiteral("ondalo_banner_browser")) && !line.contains(QStringLiteral("ondalo_media_engine"))) {
+            if (!line.contains(QStringLiteral("ondalo_banner_browser")) && !line.contains(QStringLiteral("ondalo_media_engine"))
+                && !line.contains(QStringLiteral("ondalo_network"))) {
                 EXPECT_FALSE(line.contains(folder)) << line.toStdString();
             }
         }

@@ -14,7 +14,7 @@ Banner::Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, 
     : m_panel(panel)
     , m_shell(shell)
     , m_source(std::make_unique<BannerListSource>(QUrl(options.adUrl + QStringLiteral("/Ondalo/gg.inf")),
-                                                  folders.dataFolder, options.listTimeout))
+                                                  folders.dataFolder, options.get, options.listTimeout))
     , m_module(std::make_unique<BannerBrowserModule>(
           QString::fromStdString((options.browserModule.empty() ? folders.programFolder / BannerBrowserModule::FileName
                                                                 : options.browserModule)

@@ -5,6 +5,7 @@
 // panel, between the lowered strips at its top and bottom edges.
 
 #include "platform/ApplicationFolders.h"
+#include "platform/http/HttpGet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,6 +32,7 @@ public:
         std::chrono::milliseconds firstDelay{180000};
         std::chrono::milliseconds listTimeout{30000};
         std::filesystem::path browserModule; // empty: the module in the application folder
+        HttpGet get; // how the list is fetched
     };
 
     // Shows the start page at once and arms the first tick.

@@ -1,7 +1,6 @@
 #include "player/services/banner/BannerListSource.h"
 
 #include "platform/ExclusiveFile.h"
-#include "platform/http/HttpClient.h"
 #include "player/services/banner/BannerList.h"
 
 #include <fstream>
@@ -61,29 +60,25 @@ BannerListSource::Entries loadList(const std::filesystem::path& path)
 
 } // namespace
 
-BannerListSource::BannerListSource(QUrl listUrl, std::filesystem::path dataFolder, std::chrono::milliseconds timeout)
+BannerListSource::BannerListSource(QUrl listUrl, std::filesystem::path dataFolder, HttpGet get,
+                                   std::chrono::milliseconds timeout)
     : m_listUrl(std::move(listUrl))
     , m_dataFolder(std::move(dataFolder))
+    , m_get(std::move(get))
     , m_timeout(timeout)
 {
 }
 
 void BannerListSource::download(std::function<void(bool saved)> done) const
 {
-    // A client of its own per request, gone with it: nothing is kept from
-    // one download to the next.
-    auto* client = new HttpClient;
-    client->setTransferTimeout(m_timeout);
-    // The client's own time-out counts silence only: a server trickling
-    // bytes, or sending without end, is cut off by the limits.
+    // The silence time-out counts silence only: a server trickling bytes,
+    // or sending without end, is cut off by the limits.
     HttpTransferLimits limits;
     limits.maxBytes = MaxListBytes;
     limits.deadline = m_timeout;
-    client->get(m_listUrl, limits, client,
-                [client, path = listFile(), done = std::move(done)](const HttpResult& result) {
-                    client->deleteLater();
-                    done(result.succeeded() && saveList(result.body, path));
-                });
+    m_get(m_listUrl, limits, m_timeout, nullptr, [path = listFile(), done = std::move(done)](const HttpResult& result) {
+        done(result.succeeded() && saveList(result.body, path));
+    });
 }
 
 BannerListSource::Entries BannerListSource::load() const

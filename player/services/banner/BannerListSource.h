@@ -2,6 +2,8 @@
 // Where the banner's pages come from: the list on the advertisement server,
 // downloaded into temp/gg.inf of the application folder and read from there.
 
+#include "platform/http/HttpGet.h"
+
 #include <QUrl>
 
 #include <chrono>
@@ -17,8 +19,10 @@ public:
     // Far more than any list of pages; a larger reply is a failed download.
     static constexpr qint64 MaxListBytes = 1024 * 1024;
 
-    // listUrl: the list's address ("…/Ondalo/gg.inf").
-    BannerListSource(QUrl listUrl, std::filesystem::path dataFolder, std::chrono::milliseconds timeout = DefaultTimeout);
+    // listUrl: the list's address ("…/Ondalo/gg.inf"); get: how it is
+    // fetched (getOnce, or the network module's).
+    BannerListSource(QUrl listUrl, std::filesystem::path dataFolder, HttpGet get,
+                     std::chrono::milliseconds timeout = DefaultTimeout);
 
     std::filesystem::path listFile() const { return m_dataFolder / "temp" / "gg.inf"; }
 
@@ -43,5 +47,6 @@ public:
 private:
     QUrl m_listUrl;
     std::filesystem::path m_dataFolder;
+    HttpGet m_get;
     std::chrono::milliseconds m_timeout;
 };

@@ -30,8 +30,8 @@ QIcon envelopeGlyph()
 
 } // namespace
 
-FeedbackDialog::FeedbackDialog(Dialogs& dialogs, QString homeUrl, QWidget* parent)
-    : QDialog(parent), m_dialogs(dialogs), m_homeUrl(std::move(homeUrl))
+FeedbackDialog::FeedbackDialog(Dialogs& dialogs, QString homeUrl, HttpGet get, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs), m_homeUrl(std::move(homeUrl)), m_sender(std::move(get))
 {
     if (parent)
         setFont(parent->font());

@@ -30,7 +30,7 @@ public:
     void send();
 
 protected:
-    FeedbackDialog(Dialogs& dialogs, QString homeUrl, QWidget* parent);
+    FeedbackDialog(Dialogs& dialogs, QString homeUrl, HttpGet get, QWidget* parent);
 
     // The contact label and edit at left, the Send button at sendLeft.
     void createContactRow(int left, int sendLeft);

@@ -3,6 +3,8 @@
 // no redirect), that must be over within the time-out, however slowly the
 // server answers. Only the exact reply "ok" is acceptance.
 
+#include "platform/http/HttpGet.h"
+
 #include <QByteArray>
 
 #include <chrono>
@@ -20,7 +22,11 @@ public:
 
     static constexpr std::chrono::milliseconds DefaultTimeout{30000};
 
-    explicit FeedbackSender(std::chrono::milliseconds timeout = DefaultTimeout) : m_timeout(timeout) {}
+    // get: how the request goes out (getOnce, or the network module's).
+    explicit FeedbackSender(HttpGet get, std::chrono::milliseconds timeout = DefaultTimeout)
+        : m_get(std::move(get)), m_timeout(timeout)
+    {
+    }
 
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
@@ -31,5 +37,6 @@ public:
     void send(const QByteArray& encodedUrl, QObject* context, std::function<void(Outcome)> done) const;
 
 private:
+    HttpGet m_get;
     std::chrono::milliseconds m_timeout;
 };

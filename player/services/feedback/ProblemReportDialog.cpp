@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 
-ProblemReportDialog::ProblemReportDialog(Dialogs& dialogs, QString homeUrl, QWidget* parent)
-    : FeedbackDialog(dialogs, std::move(homeUrl), parent)
+ProblemReportDialog::ProblemReportDialog(Dialogs& dialogs, QString homeUrl, HttpGet get, QWidget* parent)
+    : FeedbackDialog(dialogs, std::move(homeUrl), std::move(get), parent)
 {
     setObjectName(QStringLiteral("problemReportDialog"));
     setWindowTitle(tr("用户发现问题"));

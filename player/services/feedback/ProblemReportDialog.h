@@ -12,7 +12,7 @@ public:
     // The report's limit in bytes as it travels, a line break counting two.
     static constexpr int ReportCapacity = 500;
 
-    ProblemReportDialog(Dialogs& dialogs, QString homeUrl, QWidget* parent);
+    ProblemReportDialog(Dialogs& dialogs, QString homeUrl, HttpGet get, QWidget* parent);
     ~ProblemReportDialog() override;
 
 protected:

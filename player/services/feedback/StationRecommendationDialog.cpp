@@ -43,8 +43,8 @@ QLineEdit* fieldEdit(QWidget* parent, const char* name, std::size_t maxBytes, in
 
 } // namespace
 
-StationRecommendationDialog::StationRecommendationDialog(Dialogs& dialogs, QString homeUrl, QWidget* parent)
-    : FeedbackDialog(dialogs, std::move(homeUrl), parent)
+StationRecommendationDialog::StationRecommendationDialog(Dialogs& dialogs, QString homeUrl, HttpGet get, QWidget* parent)
+    : FeedbackDialog(dialogs, std::move(homeUrl), std::move(get), parent)
 {
     setObjectName(QStringLiteral("stationRecommendationDialog"));
     setWindowTitle(tr("用户推荐电台"));

@@ -9,7 +9,7 @@
 class StationRecommendationDialog : public FeedbackDialog {
     Q_OBJECT
 public:
-    StationRecommendationDialog(Dialogs& dialogs, QString homeUrl, QWidget* parent);
+    StationRecommendationDialog(Dialogs& dialogs, QString homeUrl, HttpGet get, QWidget* parent);
     ~StationRecommendationDialog() override;
 
 protected:

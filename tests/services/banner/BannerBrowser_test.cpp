@@ -4,6 +4,7 @@
 // user's folders.
 
 #include "player/services/banner/Banner.h"
+#include "platform/http/HttpGetOnce.h"
 #include "player/services/banner/BannerBrowser.h"
 #include "player/services/banner/BannerRotation.h"
 #include "player/services/banner/BannerStartPage.h"
@@ -91,6 +92,8 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     window.show();
 
     Banner::Options options;
+
+    options.get = &getOnce;
     options.adUrl = server.url(QString());
     options.homeUrl = QStringLiteral("http://home.example");
     options.browserModule = ONDALO_BROWSER_MODULE;

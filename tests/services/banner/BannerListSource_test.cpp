@@ -1,4 +1,5 @@
 #include "player/services/banner/BannerListSource.h"
+#include "platform/http/HttpGetOnce.h"
 #include "tests/http/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 
@@ -15,7 +16,7 @@ const QByteArray ListPath = "/Ondalo/gg.inf";
 BannerListSource sourceFor(const LoopbackHttpServer& server, const TempDir& app,
                            std::chrono::milliseconds timeout = BannerListSource::DefaultTimeout)
 {
-    return BannerListSource(QUrl(server.url(QString::fromLatin1(ListPath))), app.path(), timeout);
+    return BannerListSource(QUrl(server.url(QString::fromLatin1(ListPath))), app.path(), &getOnce, timeout);
 }
 
 // The download's and the fetch's answers, waited for.
@@ -118,7 +119,7 @@ TEST(BannerListSource, NoServerOrNoFolderGivesNothing)
         closedPort = gone.port();
     }
     TempDir app;
-    const BannerListSource noServer(QUrl(QStringLiteral("http://127.0.0.1:%1/Ondalo/gg.inf").arg(closedPort)), app.path());
+    const BannerListSource noServer(QUrl(QStringLiteral("http://127.0.0.1:%1/Ondalo/gg.inf").arg(closedPort)), app.path(), &getOnce);
     EXPECT_FALSE(downloaded(noServer));
 
     LoopbackHttpServer server;

@@ -2,6 +2,7 @@
 // banner that never gets pages never loads the web engine.
 
 #include "player/services/banner/Banner.h"
+#include "platform/http/HttpGetOnce.h"
 #include "player/services/banner/BannerRotation.h"
 #include "player/services/banner/BannerStartPage.h"
 #include "tests/http/LoopbackHttpServer.h"
@@ -39,6 +40,7 @@ protected:
     Banner& start(const QString& adUrl = QStringLiteral("http://127.0.0.1:1"))
     {
         Banner::Options options;
+        options.get = &getOnce;
         options.adUrl = adUrl;
         options.homeUrl = QStringLiteral("http://home.example");
         options.listTimeout = 2000ms;

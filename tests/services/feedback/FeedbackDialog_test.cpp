@@ -1,4 +1,5 @@
 #include "player/services/feedback/InputLimit.h"
+#include "platform/http/HttpGetOnce.h"
 #include "player/services/feedback/ProblemReportDialog.h"
 #include "player/services/feedback/StationRecommendationDialog.h"
 #include "tests/http/LoopbackHttpServer.h"
@@ -82,9 +83,9 @@ protected:
         const QString home = server.url(QString());
         std::unique_ptr<FeedbackDialog> dialog;
         if (kind == Kind::ProblemReport)
-            dialog = std::make_unique<ProblemReportDialog>(dialogs, home, parent);
+            dialog = std::make_unique<ProblemReportDialog>(dialogs, home, &getOnce, parent);
         else
-            dialog = std::make_unique<StationRecommendationDialog>(dialogs, home, parent);
+            dialog = std::make_unique<StationRecommendationDialog>(dialogs, home, &getOnce, parent);
         dialog->show();
         return dialog;
     }

@@ -1,4 +1,5 @@
 #include "player/services/feedback/FeedbackSender.h"
+#include "platform/http/HttpGetOnce.h"
 #include "tests/http/LoopbackHttpServer.h"
 
 #include <QNetworkProxyFactory>
@@ -57,7 +58,7 @@ TEST(FeedbackSender, SendsTheEncodedTargetAsItIs)
 {
     LoopbackHttpServer server;
     server.routeAnyQuery("/Ondalo/userwt.php", HttpReply::ok("ok"));
-    const FeedbackSender sender;
+    const FeedbackSender sender(&getOnce);
     EXPECT_EQ(30s, sender.timeout()) << "a dead server cannot hold a send for longer";
     EXPECT_EQ(FeedbackSender::Outcome::Accepted, sent(sender, server.url(QString()).toUtf8() + Target));
     // The one rewrite Qt makes: "%7E" (a GBK trail byte, as in 亊 81 7E)
@@ -81,7 +82,7 @@ TEST(FeedbackSender, GoesStraightToTheServerWhateverProxyTheEnvironmentNames)
     // Qt never proxies a loopback address; 0.0.0.0 reaches this host too, and
     // is proxied when proxies are honoured.
     const QByteArray url = "http://0.0.0.0:" + QByteArray::number(server.port()) + Target;
-    EXPECT_EQ(FeedbackSender::Outcome::Accepted, sent(FeedbackSender(), url));
+    EXPECT_EQ(FeedbackSender::Outcome::Accepted, sent(FeedbackSender(&getOnce), url));
     EXPECT_EQ(1, server.requests().size());
     EXPECT_EQ(0, proxy.connectionCount());
 }
@@ -101,7 +102,7 @@ TEST(FeedbackSender, ARequestEndsWithinItsTimeOutHoweverTheServerStalls)
                                       std::pair{"trickles", trickle}}) {
         LoopbackHttpServer server;
         server.route("/Ondalo/userdt.php", reply);
-        const FeedbackSender sender(300ms);
+        const FeedbackSender sender(&getOnce, 300ms);
         EXPECT_EQ(FeedbackSender::Outcome::Failed, sent(sender, server.url(QStringLiteral("/Ondalo/userdt.php")).toUtf8()))
             << what;
         EXPECT_EQ(1, server.requests().size()) << what;
@@ -115,7 +116,7 @@ TEST(FeedbackSender, NoServerOrNoAddressFails)
         LoopbackHttpServer gone;
         closedPort = gone.port();
     }
-    const FeedbackSender sender;
+    const FeedbackSender sender(&getOnce);
     EXPECT_EQ(FeedbackSender::Outcome::Failed,
               sent(sender, "http://127.0.0.1:" + QByteArray::number(closedPort) + "/Ondalo/userwt.php"));
     EXPECT_EQ(FeedbackSender::Outcome::Failed, sent(sender, "/Ondalo/userwt.php?username=&info=x"));
@@ -125,7 +126,7 @@ TEST(FeedbackSender, AnAnswerForACallerThatIsGoneIsDropped)
 {
     LoopbackHttpServer server;
     server.routeAnyQuery("/Ondalo/userwt.php", HttpReply::ok("ok"));
-    const FeedbackSender sender;
+    const FeedbackSender sender(&getOnce);
     bool answered = false;
     {
         QObject caller;
