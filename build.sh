@@ -43,7 +43,7 @@ install_missing() {
 # One build folder for every command: each builds the targets it needs, so a
 # later command reuses what an earlier one compiled.
 #   build_main              everything the tests need (programs and tests)
-#   build_main programs     the programs, the banner module and the data only
+#   build_main programs     the programs, their modules and the data only
 #   build_main programs benchmarks
 build_main() {
   local werror=OFF
