@@ -263,8 +263,9 @@ TEST(DirectoryClient, GoesTheWayTheProxyLookupAnswers)
         EXPECT_EQ(c.found, outcome.problem.isEmpty()) << outcome.problem.toStdString();
         EXPECT_EQ(choice, asked);
         EXPECT_EQ(c.throughProxy, proxy.totalRequests() - before);
-        if (!c.found)
+        if (!c.found) {
             EXPECT_TRUE(mock.server().requests().isEmpty()) << "went direct";
+        }
     }
 }
 
