@@ -16,6 +16,13 @@ public:
 
     // Negative when there is none.
     int get() const { return m_handle; }
+    // Hands the handle over to be closed by the caller (to see close() fail).
+    int release()
+    {
+        const int handle = m_handle;
+        m_handle = -1;
+        return handle;
+    }
 
 private:
     int m_handle;

@@ -1,5 +1,7 @@
 #include "bench/support/PlainFileTransfer.h"
 
+#include "platform/FileHandle.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,30 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Closes the descriptor however the scope is left.
-class FileHandle {
-public:
-    explicit FileHandle(int handle) : m_handle(handle) {}
-    ~FileHandle()
-    {
-        if (m_handle >= 0)
-            ::close(m_handle);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    int get() const { return m_handle; }
-    int release()
-    {
-        const int handle = m_handle;
-        m_handle = -1;
-        return handle;
-    }
-
-private:
-    int m_handle;
-};
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path)
 {

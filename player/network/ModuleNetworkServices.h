@@ -3,14 +3,12 @@
 // loaded on first use or by warmUp() on a thread of its own once the window
 // shows: the start of the program maps no network library.
 
+#include "platform/OwnModule.h"
 #include "player/network/NetworkServices.h"
 
 #include <QString>
 
 #include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
 
 class ModuleNetworkServices final : public NetworkServices {
 public:
@@ -19,9 +17,6 @@ public:
 
     explicit ModuleNetworkServices(QString modulePath);
     // Waits for a warm-up in progress; the module stays loaded.
-    ~ModuleNetworkServices() override;
-    ModuleNetworkServices(const ModuleNetworkServices&) = delete;
-    ModuleNetworkServices& operator=(const ModuleNetworkServices&) = delete;
 
     // Loads the module on a thread of its own and returns at once.
     void warmUp();
@@ -32,11 +27,6 @@ public:
              QObject* context, std::function<void(const HttpResult&)> done) override;
 
 private:
-    NetworkServices* loaded();
-
-    const QString m_modulePath;
-    std::once_flag m_loadOnce;
-    std::unique_ptr<NetworkServices> m_services; // null when loading failed
-    std::string m_loadError;
-    std::thread m_warmUp;
+    std::unique_ptr<NetworkServices> m_services; // null until loaded, and when loading failed
+    OwnModule m_module; // last: its background load ends before the rest goes
 };

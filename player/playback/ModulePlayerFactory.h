@@ -5,14 +5,12 @@
 // warmUp() starts on a thread of its own once the window shows: the start
 // of the program maps none of them.
 
+#include "platform/OwnModule.h"
 #include "player/playback/PlayerFactory.h"
 
 #include <QString>
 
 #include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
 
 class WaveVolume;
 
@@ -25,9 +23,6 @@ public:
     ModulePlayerFactory(QString modulePath, WaveVolume* volume, ProxySources proxies);
     // Waits for a warm-up in progress. The module itself stays loaded until
     // the process ends: the media framework cannot be unloaded.
-    ~ModulePlayerFactory() override;
-    ModulePlayerFactory(const ModulePlayerFactory&) = delete;
-    ModulePlayerFactory& operator=(const ModulePlayerFactory&) = delete;
 
     // Loads the module and starts the media framework on a thread of its
     // own, and returns at once; an engine asked for meanwhile waits for it.
@@ -40,14 +35,8 @@ public:
     QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) override;
 
 private:
-    // Once per factory, on whichever thread asks first.
-    void load();
-
-    const QString m_modulePath;
     WaveVolume* const m_volume;
     const ProxySources m_proxies;
-    std::once_flag m_loadOnce;
-    std::unique_ptr<PlayerFactory> m_factory; // null when loading failed
-    std::string m_loadError;
-    std::thread m_warmUp;
+    std::unique_ptr<PlayerFactory> m_factory; // null until loaded, and when loading failed
+    OwnModule m_module; // last: its background load ends before the rest goes
 };
