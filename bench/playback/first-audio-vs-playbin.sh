@@ -38,16 +38,14 @@ prepare_player_folder "$app_build"
 copy_shipped_data "$app_build"
 start_private_sound_server
 
-coproc radio { exec "$bench_build/loopback_radio"; }
-read -r stream_url <&"${radio[0]}"
+start_loopback_radio "$app_build"
 stream_url=${stream_url%/live.mp3}$stream_path
 mkfifo "$work/floor.fifo"
 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor.log" &
 floor=$!
 coproc watch { exec "$bench_build/first_audio_watch" null.monitor; }
 relay=
-trap 'kill "$radio_PID" "$floor" "$watch_PID" $relay 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true;
-      XDG_RUNTIME_DIR=$runtime pulseaudio --kill 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+at_exit 'kill "$floor" "$watch_PID" $relay'
 read -r ready <&"${watch[0]}"
 [ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
 

@@ -20,15 +20,11 @@ run_on_private_bus "$@"
 app_build=${1:-build/app}
 seconds=${2:-20}
 rounds=${3:-3}
-radio_program=$(realpath "$app_build/../bench/loopback_radio")
 prepare_player_folder "$app_build"
 copy_shipped_data "$app_build"
 start_private_sound_server
 
-coproc radio { exec "$radio_program"; }
-read -r stream_url <&"${radio[0]}"
-trap 'kill "$radio_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true;
-      XDG_RUNTIME_DIR=$runtime pulseaudio --kill 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+start_loopback_radio "$app_build"
 
 peak_kib() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 # Processor time of process $1's threads in nanoseconds, as the scheduler

@@ -30,7 +30,7 @@ for _ in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$number_file")"
 trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
 tray=$!
-trap 'kill $tray $xvfb 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+at_exit 'kill $tray $xvfb'
 sleep 1
 
 write_catalogue 1000 "\r\n" "$work/dttree.dat"

@@ -7,7 +7,7 @@
 #
 #   bench/stress/play-stop-over-bus.sh [build/app] [pairs]
 #
-# Not part of the tests: it takes minutes. Needs the built player and
+# Not part of the tests: it takes minutes. Needs pulseaudio, the built player and
 # loopback_radio (./build.sh bench builds both), dbus-run-session.
 set -euo pipefail
 
@@ -16,12 +16,11 @@ run_on_private_bus "$@"
 
 app_build=${1:-build/app}
 pairs=${2:-1000}
-radio_program=$(realpath "$app_build/../bench/loopback_radio")
 prepare_player_folder "$app_build"
-
-coproc radio { exec "$radio_program"; }
-read -r stream_url <&"${radio[0]}"
-trap 'kill "$radio_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+# A stream with no audio output fails: a sound server of its own, whatever
+# the machine has.
+start_private_sound_server
+start_loopback_radio "$app_build"
 
 "$work/Ondalo" >/dev/null 2>&1 &
 pid=$!

@@ -17,15 +17,11 @@ source "$(dirname "$0")/../support/player-folder.sh"
 run_on_private_bus "$@"
 
 app_build=${1:-build/app}
-radio_program=$(realpath "$app_build/../bench/loopback_radio")
 prepare_player_folder "$app_build"
 copy_shipped_data "$app_build"
 start_private_sound_server
 
-coproc radio { exec "$radio_program"; }
-read -r stream_url <&"${radio[0]}"
-trap 'kill "$radio_PID" 2>/dev/null || true; pkill -9 -f "$work/Ondalo" 2>/dev/null || true;
-      XDG_RUNTIME_DIR=$runtime pulseaudio --kill 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+start_loopback_radio "$app_build"
 
 "$work/Ondalo" >"$work/player.log" 2>&1 &
 pid=$!

@@ -1,5 +1,17 @@
 # Shared by the scripts that run the built player: sourced, not run.
 
+# What the exit ends besides the player and its folders (at_exit COMMAND,
+# the last added first), so that each helper that starts something says how
+# it ends and no script writes its own exit trap.
+exit_commands=()
+at_exit() { exit_commands=("$1" "${exit_commands[@]}"); }
+run_exit_commands() {
+    local command
+    for command in "${exit_commands[@]}"; do eval "$command" 2>/dev/null || true; done
+    pkill -9 -f "$work/Ondalo" 2>/dev/null || true
+    rm -rf "$work" "$runtime"
+}
+
 # A temporary application folder ($work) with a copy of the player and its
 # media engine and network modules, private runtime and config folders, all
 # removed on exit.
@@ -9,7 +21,7 @@ prepare_player_folder() {
     work=$(mktemp -d)
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
-    trap 'pkill -9 -f "$work/Ondalo" 2>/dev/null || true; rm -rf "$work" "$runtime"' EXIT
+    trap run_exit_commands EXIT
     # A stress run that something else ends says so, instead of failing
     # later on a folder that its own clean-up removed.
     local signal
@@ -77,14 +89,23 @@ wait_for_media_controls() {
 
 # The shipped catalogue and files from the build folder $1 beside the copied
 # player, as a user's folder has them.
+# The benchmarks' loopback radio (coproc "radio", ended on exit) for the
+# build whose application folder is $1; stream_url is its live MP3 stream.
+start_loopback_radio() {
+    coproc radio { exec "$(realpath "$1/../bench/loopback_radio")"; }
+    read -r stream_url <&"${radio[0]}"
+    at_exit 'kill "$radio_PID"'
+}
+
 copy_shipped_data() {
     cp "$1"/{dttree.dat,dtlb.dat,default.gif,ondhelp.html} "$work/"
 }
 
 # A sound server of our own with one null sink (its monitor: null.monitor),
-# so that every program measured plays to the same place; the caller's exit
-# trap ends it with `XDG_RUNTIME_DIR=$runtime pulseaudio --kill`.
+# so that every program measured plays to the same place; ended on exit.
+# Called again, it starts the server again (after a kill).
 start_private_sound_server() {
+    [ -n "${sound_server_ends:-}" ] || { sound_server_ends=1; at_exit 'XDG_RUNTIME_DIR=$runtime pulseaudio --kill'; }
     mkdir -p "$runtime/pulse"
     XDG_RUNTIME_DIR=$runtime pulseaudio -n -L module-null-sink -L module-native-protocol-unix \
         --exit-idle-time=-1 --daemonize=yes >/dev/null 2>&1
