@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QMetaObject>
-#include <QVariant>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,10 +13,6 @@
 
 #include <cerrno>
 #include <stdexcept>
-
-namespace {
-constexpr char BufferProperty[] = "ondaloRequest";
-}
 
 InstanceServer::InstanceServer(QString dataFolder, QObject* parent)
     : QObject(parent), m_dataFolder(std::move(dataFolder)), m_server(new LocalServer(this))
@@ -74,7 +69,8 @@ void InstanceServer::release()
 
 void InstanceServer::readRequest(LocalConnection* socket)
 {
-    QByteArray received = socket->property(BufferProperty).toByteArray() + socket->readAll();
+    // Taken only once whole: a request may come in pieces.
+    const QByteArray& received = socket->received();
     std::optional<QStringList> arguments;
     try {
         if (received.size() > InstanceChannel::MaxRequestBytes)
@@ -84,10 +80,9 @@ void InstanceServer::readRequest(LocalConnection* socket)
         socket->abort();
         return;
     }
-    if (!arguments) {
-        socket->setProperty(BufferProperty, received);
+    if (!arguments)
         return;
-    }
+    socket->readAll();
     socket->write(InstanceChannel::Answer);
     socket->flush();
     // A start that gave up waiting (this player was stopped) has told its

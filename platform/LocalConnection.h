@@ -21,7 +21,8 @@ public:
     bool isConnected() const { return m_handle >= 0; }
     int handle() const { return m_handle; }
 
-    // What has arrived and has not been taken yet.
+    // What has arrived and has not been taken yet: seen, or taken.
+    const QByteArray& received() const { return m_received; }
     QByteArray readAll();
     bool canReadLine() const { return m_received.contains('\n'); }
     // Up to and including the first line break; everything when there is none.
