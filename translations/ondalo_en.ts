@@ -358,8 +358,8 @@ when the player is already running, it plays there and shows its window.
         <translation>No data for %1 s; the connection was dropped.</translation>
     </message>
     <message>
-        <source>没有安装 GStreamer 的 playbin。</source>
-        <translation>GStreamer&apos;s playbin is not installed.</translation>
+        <source>GStreamer 的基本播放组件没有安装完整。</source>
+        <translation>GStreamer&apos;s basic playback elements are not all installed.</translation>
     </message>
     <message>
         <source>%1 秒内没有收到可以播放的数据。</source>

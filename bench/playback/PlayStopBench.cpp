@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     StreamServerProcess server(argc, argv);
     QCoreApplication app(argc, argv);
-    if (!server.isRunning() || !MediaRuntime::hasPlaybin()) {
+    if (!server.isRunning() || !MediaRuntime::hasPlaybackElements()) {
         std::fprintf(stderr, "no loopback stream or no playbin\n");
         return 2;
     }

@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
     const int dropEveryMs = (argc > 2 ? std::max(2, std::atoi(argv[2])) : 60) * 1000;
     StreamServerProcess server(argc, argv, [dropEveryMs](IcecastServer& radio) { addDroppingStream(radio, dropEveryMs); });
     QCoreApplication app(argc, argv);
-    if (!server.isRunning() || !MediaRuntime::hasPlaybin()) {
+    if (!server.isRunning() || !MediaRuntime::hasPlaybackElements()) {
         std::fprintf(stderr, "no loopback stream or no playbin\n");
         return 2;
     }

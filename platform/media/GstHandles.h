@@ -36,3 +36,8 @@ struct GstContextUnref {
     void operator()(GstContext* context) const { gst_context_unref(context); }
 };
 using GstContextPtr = std::unique_ptr<GstContext, GstContextUnref>;
+
+struct GstCapsUnref {
+    void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
+};
+using GstCapsPtr = std::unique_ptr<GstCaps, GstCapsUnref>;

@@ -7,7 +7,7 @@
 #include "platform/media/MediaProxyResolver.h"
 #include "platform/media/SoupSourceProxyHook.h"
 #include "platform/media/MediaRuntime.h"
-#include "platform/media/PlaybinPipeline.h"
+#include "platform/media/StreamPipeline.h"
 #include "platform/media/PlaylistParser.h"
 #include "platform/media/SoundServerConnection.h"
 #include "platform/media/WaveVolume.h"
@@ -23,7 +23,7 @@
 namespace {
 
 // A list naming a list naming a list is read; a list named any deeper goes
-// to playbin as it is, so lists naming each other end.
+// to GStreamer as it is, so lists naming each other end.
 constexpr int MaxPlaylistDepth = 3;
 
 MediaError emptyPlaylist()
@@ -254,7 +254,7 @@ void GstMediaEngine::onFetched(const QByteArray& body, const QUrl& finalUrl)
         return;
     }
     if (result.kind != PlaylistParser::Kind::Entries) {
-        startPipeline(m_current.url); // media or HLS after all: playbin takes it
+        startPipeline(m_current.url); // media or HLS after all: GStreamer takes it
         return;
     }
     // A list from the network names network streams: it does not get to
@@ -277,8 +277,8 @@ void GstMediaEngine::startPipeline(const QUrl& url)
 {
     m_pipeline.reset();
     ++m_generation;
-    m_prerolled = false;
     m_buffering = false;
+    m_playRequested = false;
     m_outputReleased = false;
     m_bufferFilled = false;
     m_played = false;
@@ -287,16 +287,21 @@ void GstMediaEngine::startPipeline(const QUrl& url)
     m_icyBitRate = 0;
     d->http = HttpOutcome::NotHttp;
     d->httpStatus = 0;
-    if (d->soundServer)
+    GstObjectPtr<GstElement> audioSink = makeAudioSink(m_options);
+    if (d->soundServer) {
         d->soundServer->ensureConnected();
-    m_pipeline = std::make_unique<PlaybinPipeline>(url.toString(QUrl::FullyEncoded), makeAudioSink(m_options), gain(), this,
+        // The server answered just now: its output is the one the system's
+        // automatic choice would try first, and would open twice to find.
+        audioSink = adoptElement(d->soundServer->makeOutput());
+    }
+    m_pipeline = std::make_unique<StreamPipeline>(url.toString(QUrl::FullyEncoded), std::move(audioSink), gain(), this,
                                                   [this](GstMessage* message) { onMessage(message); }, d->httpSession);
     const quint64 generation = m_generation;
     setState(State::Connecting);
     if (generation != m_generation)
         return; // a listener stopped or reopened us
     if (!m_pipeline->element()) {
-        fail(MediaError::of(MediaError::Kind::Generic, QCoreApplication::translate("GstMediaEngine", "没有安装 GStreamer 的 playbin。")));
+        fail(MediaError::of(MediaError::Kind::Generic, QCoreApplication::translate("GstMediaEngine", "GStreamer 的基本播放组件没有安装完整。")));
         return;
     }
     if (!m_pipeline->start()) {
@@ -341,8 +346,8 @@ void GstMediaEngine::teardown()
         // would keep every scrap of it without this.
         malloc_trim(0);
     }
-    m_prerolled = false;
     m_buffering = false;
+    m_playRequested = false;
     m_bufferPercent = 0;
     // Last, so that a listener finds the stream already gone.
     setStreamTitle(QString());
@@ -439,8 +444,10 @@ void GstMediaEngine::onBuffering(GstMessage* message)
     if (percent < 100) {
         if (!m_buffering) {
             m_buffering = true;
-            if (m_prerolled)
-                m_pipeline->hold(); // before the preroll the output is held anyway
+            if (m_playRequested) {
+                m_playRequested = false;
+                m_pipeline->hold();
+            } // else the output is still held or never went on
         }
         if (m_state == State::Connecting)
             setState(State::Opening);
@@ -456,10 +463,11 @@ void GstMediaEngine::onBuffering(GstMessage* message)
         m_outputReleased = true;
         m_pipeline->releaseOutput();
     }
-    if (percent >= 100 && m_buffering) {
+    if (percent >= 100) {
         m_buffering = false;
-        if (m_prerolled)
-            m_pipeline->play();
+        // Asked now rather than once the preroll's message has come round:
+        // the pipeline plays as soon as the output has its first data.
+        requestPlay();
     }
 }
 
@@ -476,12 +484,19 @@ bool GstMediaEngine::holdsStartCushion() const
 
 void GstMediaEngine::onPrerolled()
 {
-    m_prerolled = true;
     const quint64 generation = m_generation;
     if (m_state == State::Connecting)
         setState(State::Opening);
     if (generation == m_generation && !m_buffering)
-        m_pipeline->play();
+        requestPlay();
+}
+
+void GstMediaEngine::requestPlay()
+{
+    if (m_playRequested)
+        return;
+    m_playRequested = true;
+    m_pipeline->play();
 }
 
 void GstMediaEngine::onTag(GstMessage* message)

@@ -1,6 +1,6 @@
 #pragma once
-// The media engine on GStreamer's playbin. Resolves the playlists and
-// metafiles playbin cannot (.pls, plain .m3u, XSPF, .asx, .ram) and plays the
+// The media engine on GStreamer. Resolves the playlists and
+// metafiles GStreamer cannot (.pls, plain .m3u, XSPF, .asx, .ram) and plays the
 // first entry that opens; holds the output while a network stream buffers.
 
 #include "platform/media/MediaEngine.h"
@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class PlaybinPipeline;
+class StreamPipeline;
 class SoundServerConnection;
 class WaveVolume;
 
@@ -64,7 +64,7 @@ public:
 
     // volume (may be null: full level) must outlive the engine.
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
-    ~GstMediaEngine() override; // out of line: Private and PlaybinPipeline are complete there
+    ~GstMediaEngine() override; // out of line: Private and StreamPipeline are complete there
 
     void open(const QString& url) override;
     void stop() override;
@@ -101,6 +101,7 @@ private:
     void onBuffering(GstMessage* message);
     bool holdsStartCushion() const;
     void onPrerolled();
+    void requestPlay();
     void onTag(GstMessage* message);
     void setStreamTitle(const QString& title);
     void onHttpHeaders(GstMessage* message);
@@ -126,12 +127,12 @@ private:
     // it goes after it: the pipeline shares its HTTP session.
     struct Private;
     std::unique_ptr<Private> d;
-    std::unique_ptr<PlaybinPipeline> m_pipeline;
+    std::unique_ptr<StreamPipeline> m_pipeline;
 
     quint64 m_generation = 0; // bumped whenever the pipeline goes or changes
     // Of the current pipeline.
-    bool m_prerolled = false; // the first preroll is done: output may go
     bool m_buffering = false; // the buffer is below 100%: output held
+    bool m_playRequested = false; // PLAYING asked of the pipeline, not held since
     // The output got its first data: the buffer filled, or a burst on
     // connection brought enough at once.
     bool m_outputReleased = false;

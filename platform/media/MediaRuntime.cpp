@@ -30,9 +30,13 @@ void MediaRuntime::ensureInitialized()
     });
 }
 
-bool MediaRuntime::hasPlaybin()
+bool MediaRuntime::hasPlaybackElements()
 {
     ensureInitialized();
-    GstObjectPtr<GstElementFactory> factory(gst_element_factory_find("playbin"));
-    return factory != nullptr;
+    for (const char* name : {"uridecodebin", "decodebin", "typefind", "queue2", "audioconvert", "audioresample", "volume"}) {
+        GstObjectPtr<GstElementFactory> factory(gst_element_factory_find(name));
+        if (!factory)
+            return false;
+    }
+    return true;
 }

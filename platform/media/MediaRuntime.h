@@ -6,6 +6,7 @@ public:
     // Sets the environment (MediaEnvironment), initialises GStreamer and ranks the MP3
     // decoders. Safe to call any number of times, from any thread.
     static void ensureInitialized();
-    // True when the playbin element is installed.
-    static bool hasPlaybin();
+    // True when the elements every stream's pipeline is built of are
+    // installed (GStreamer's core and base plugins).
+    static bool hasPlaybackElements();
 };

@@ -407,7 +407,7 @@ PlaylistParser::Result PlaylistParser::parse(const QByteArray& body, const QUrl&
     if (root == QLatin1String("playlist"))
         return {Kind::Entries, parseXspf(text, base)};
     if (markup)
-        return {}; // some other XML: let playbin say what it is
+        return {}; // some other XML: let GStreamer say what it is
     if (hasNumberedFiles(lines))
         return {Kind::Entries, addresses(PlaylistLines::numberedEntries(lines, 0), base)};
     return {Kind::Entries, parseLines(lines, base)};

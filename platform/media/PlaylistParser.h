@@ -1,5 +1,5 @@
 #pragma once
-// Playlists and metafiles that playbin does not resolve itself: .pls,
+// Playlists and metafiles that GStreamer does not resolve itself: .pls,
 // plain .m3u, XSPF, .asx (and its .wax/.wvx kin), .ram, and ASF [Reference]
 // files, as they come from stations: in UTF-8, GB18030 or UTF-16, with stray
 // lines, comments and addresses without a scheme.
@@ -12,7 +12,7 @@ class PlaylistParser {
 public:
     enum class Kind {
         NotAPlaylist, // the body is media (or unreadable): play the address itself
-        Hls,          // an HTTP Live Streaming playlist: playbin plays the address
+        Hls,          // an HTTP Live Streaming playlist: GStreamer plays the address
         Entries,      // a list of addresses to try in order (may be empty)
         WebPage       // an HTML page (an error or login page, say): no stream there
     };

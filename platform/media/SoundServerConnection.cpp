@@ -40,6 +40,11 @@ void SoundServerConnection::ensureConnected()
     connect();
 }
 
+GstElement* SoundServerConnection::makeOutput() const
+{
+    return m_idleOutput ? gst_element_factory_make("pulsesink", nullptr) : nullptr;
+}
+
 void SoundServerConnection::connect()
 {
     m_idleOutput = openOutput().release();

@@ -28,6 +28,9 @@ public:
     // next would otherwise join the dead connection and fail to open.
     void ensureConnected();
     bool isConnected() const { return m_idleOutput != nullptr; }
+    // A new output of the sound server on the kept connection (floating);
+    // null while not connected.
+    GstElement* makeOutput() const;
 
 private:
     void connect();

@@ -16,8 +16,8 @@ GstPlayerFactory::GstPlayerFactory(WaveVolume* volume, GstMediaEngine::Options o
 
 std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine(PlayerCode /*player*/)
 {
-    if (!MediaRuntime::hasPlaybin())
-        throw std::runtime_error("GStreamer playbin is not installed");
+    if (!MediaRuntime::hasPlaybackElements())
+        throw std::runtime_error("GStreamer's base playback elements are not installed");
     // Both play types share the process's one connection: a connection of
     // each engine's own would keep a dead one open for the other after the
     // sound server restarted.

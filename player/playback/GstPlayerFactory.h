@@ -12,7 +12,7 @@ public:
     explicit GstPlayerFactory(WaveVolume* volume = nullptr, GstMediaEngine::Options options = {},
                               ProxySources proxies = {});
 
-    // Throws std::runtime_error when GStreamer's playbin is not installed.
+    // Throws std::runtime_error when GStreamer's base playback elements are not installed.
     std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
     ProxySource proxySource(PlayerCode player) const override;
     QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) override;

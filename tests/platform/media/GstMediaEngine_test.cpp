@@ -122,7 +122,7 @@ TEST_F(GstMediaEngineTest, PlaysTheCommonRadioFormats)
     } cases[] = {
         {"/live.mp3", true},       {"/live.ogg", true},   {"/live.opus", true},
         {"/live.aac", true},       {"/hls/play.m3u8", false},
-        {"/hls/play.m3u", false}, // fetched as a playlist, found to be HLS, handed to playbin
+        {"/hls/play.m3u", false}, // fetched as a playlist, found to be HLS, handed to GStreamer
     };
     for (const auto& c : cases) {
         engine.open(radio.url(S(c.path)));
@@ -146,6 +146,8 @@ TEST_F(GstMediaEngineTest, ReportsFailuresAsOurOwnErrors)
         {LoopbackRadio::refusedUrl(QStringLiteral("/x.pls")), MediaError::Kind::ConnectionFailed},
         {radio.url(QStringLiteral("/empty.pls")), MediaError::Kind::Generic},
         {QStringLiteral("file:///no/such/file.mp3"), MediaError::Kind::NotFound},
+        {radio.url(QStringLiteral("/page")), MediaError::Kind::Unsupported},
+        {radio.url(QStringLiteral("/noise")), MediaError::Kind::Unsupported},
     };
     for (const auto& c : cases) {
         engine.open(c.url);
@@ -333,7 +335,7 @@ TEST_F(GstMediaEngineTest, AListAddressServingAWebPageIsNotFound)
     ASSERT_TRUE(waitFor(State::Failed));
     EXPECT_EQ(MediaError::Kind::NotFound, engine.lastError().kind);
     EXPECT_EQ(S("找不到指定的网址。"), engine.lastError().text);
-    EXPECT_EQ(1, radio.requests(S("/moved.pls"))) << "the page is not handed to playbin";
+    EXPECT_EQ(1, radio.requests(S("/moved.pls"))) << "the page is not handed to GStreamer";
 
     // The page fails its own entry only.
     engine.open(radio.url(S("/fallback.pls")));

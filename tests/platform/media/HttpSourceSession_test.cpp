@@ -1,7 +1,7 @@
 // The HTTP session that an engine keeps for the pipelines it makes.
 
 #include "platform/media/HttpSourceSession.h"
-#include "platform/media/PlaybinPipeline.h"
+#include "platform/media/StreamPipeline.h"
 #include "tests/playback/support/LoopbackRadio.h"
 
 #include <QObject>
@@ -25,7 +25,7 @@ bool playOnce(const QString& url, const std::shared_ptr<HttpSourceSession>& sess
 {
     QObject receiver;
     bool prerolled = false;
-    PlaybinPipeline pipeline(url, clockedFakeSink(), 1.0, &receiver, [&prerolled](GstMessage* message) {
+    StreamPipeline pipeline(url, clockedFakeSink(), 1.0, &receiver, [&prerolled](GstMessage* message) {
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE)
             prerolled = true;
     }, session);

@@ -42,7 +42,7 @@ TEST(PlaylistParser, ReadsEveryKindOfList)
          "#EXTM3U\n#EXTINF:-1,Radio\nhttp://a.cn/s.mp3\n\nrelative.mp3\n", Kind::Entries,
          {"http://a.cn/s.mp3", "http://h.cn/dir/relative.mp3"}},
         {"m3u with a byte order mark", "\xEF\xBB\xBFhttp://a.cn/s.mp3\n", Kind::Entries, {"http://a.cn/s.mp3"}},
-        {"HLS is left to playbin", "#EXTM3U\n#EXT-X-TARGETDURATION:10\nseg1.ts\n", Kind::Hls, {}},
+        {"HLS is left to GStreamer", "#EXTM3U\n#EXT-X-TARGETDURATION:10\nseg1.ts\n", Kind::Hls, {}},
         {"asx, malformed as it comes, entities decoded",
          "<ASX version=\"3.0\"><Entry><Ref href=\"mms://a.cn/x\"/><REF HREF='http://b.cn/y?a=1&amp;b=2'/>"
          "</Entry><entryref href=http://c.cn/z.asx></ASX>",
@@ -55,7 +55,7 @@ TEST(PlaylistParser, ReadsEveryKindOfList)
         {"MP3 frames are media", QByteArray("\xFF\xFB\x90\x64\x00\x00\x00\x00", 8), Kind::NotAPlaylist, {}},
         {"ID3-tagged media", QByteArray("ID3\x03\x00\x00\x00\x00\x0F\x76", 10), Kind::NotAPlaylist, {}},
         {"an HTML page is not a list", "<html><body>moved</body></html>", Kind::WebPage, {}},
-        {"other XML is left to playbin", "<?xml version=\"1.0\"?><rss><channel/></rss>", Kind::NotAPlaylist, {}},
+        {"other XML is left to GStreamer", "<?xml version=\"1.0\"?><rss><channel/></rss>", Kind::NotAPlaylist, {}},
         {"MPEG frames that start like a UTF-16 mark", QByteArray("\xFF\xFE\x90\x64\x00\x13\x8A\xF1\x07\xC2", 10),
          Kind::NotAPlaylist, {}},
     };

@@ -37,6 +37,9 @@ LoopbackRadio::LoopbackRadio()
     live.titles = {"\xD4\xC6\xC8\xB8\xD0\xC7"}; // a Chinese title in GB18030
     IcecastServer::Stream slow = live;
     slow.burstBytes = 0;
+    IcecastServer::Stream plain = live; // a server that sends no titles
+    plain.metaInterval = 0;
+    m_server.addStream(QStringLiteral("/plain.mp3"), plain);
     m_server.addStream(QStringLiteral("/live.mp3"), live);
     m_server.addStream(QStringLiteral("/live"), live);
     m_server.addStream(QStringLiteral("/slow.mp3"), slow);
@@ -77,6 +80,14 @@ LoopbackRadio::LoopbackRadio()
                     "audio/x-pn-realaudio");
     m_server.addFile(QStringLiteral("/list.asx"),
                     "<asx version=\"3.0\"><entry><ref href=\"" + liveMp3 + "\"/></entry></asx>", "video/x-ms-asf");
+    // Station addresses that answer with something other than audio.
+    m_server.addFile(QStringLiteral("/page"), "<!DOCTYPE html><html><head><title>Moved</title></head><body>"
+                                              "<p>This station has moved.</p></body></html>\n",
+                    "text/html");
+    QByteArray noise(16384, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    m_server.addFile(QStringLiteral("/noise"), noise, "application/octet-stream");
     m_server.addFile(QStringLiteral("/empty.pls"), "[playlist]\nNumberOfEntries=0\n", "audio/x-scpls");
     m_ready = !tone().isEmpty() && !hls.isEmpty();
 }

@@ -1,4 +1,6 @@
-#include "platform/media/PlaybinPipeline.h"
+#include "platform/media/StreamPipeline.h"
+
+#include "platform/media/StreamDecoding.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -9,13 +11,13 @@
 // Shared between the bus (streaming threads), the queued deliveries and the
 // pipeline. open guards posting; alive, read only in the receiver's thread,
 // drops deliveries already queued when the pipeline goes.
-struct PlaybinPipeline::Relay {
+struct StreamPipeline::Relay {
     std::mutex lock;
     bool open = false;
-    GstElement* playbin = nullptr; // not owned; valid while open
+    GstElement* pipeline = nullptr; // not owned; valid while open
     GstElement* automaticOutput = nullptr; // the system's, when made here; not owned; valid while open
     QObject* receiver = nullptr;
-    PlaybinPipeline::MessageHandler onMessage;
+    StreamPipeline::MessageHandler onMessage;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::shared_ptr<HttpSourceSession> httpSession; // set before the first message, then only read
     // The audio output's input, held until the network buffer first fills.
@@ -30,7 +32,7 @@ struct PlaybinPipeline::Relay {
 namespace {
 
 // Only what the engine acts on crosses to the owner's thread.
-bool isWanted(GstMessage* message, GstElement* playbin, GstElement* automaticOutput)
+bool isWanted(GstMessage* message, GstElement* pipeline, GstElement* automaticOutput)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR:
@@ -41,7 +43,7 @@ bool isWanted(GstMessage* message, GstElement* playbin, GstElement* automaticOut
     case GST_MESSAGE_ASYNC_DONE:
         return true;
     case GST_MESSAGE_STATE_CHANGED:
-        return GST_MESSAGE_SRC(message) == GST_OBJECT(playbin);
+        return GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline);
     case GST_MESSAGE_WARNING:
         // The system's automatic output warns when no output opened and
         // it plays into nothing instead.
@@ -53,7 +55,7 @@ bool isWanted(GstMessage* message, GstElement* playbin, GstElement* automaticOut
     }
 }
 
-using SharedRelay = std::shared_ptr<PlaybinPipeline::Relay>;
+using SharedRelay = std::shared_ptr<StreamPipeline::Relay>;
 
 void deleteRelay(gpointer data)
 {
@@ -65,7 +67,7 @@ void deleteRelay(gpointer data)
 // schedule its first samples as far ahead as it waited (the sound server's
 // clock runs from the preroll on), so the listener would hear that long a
 // silence after the wait.
-void noteNetworkBuffer(GstElement* element, PlaybinPipeline::Relay& relay)
+void noteNetworkBuffer(GstElement* element, StreamPipeline::Relay& relay)
 {
     std::lock_guard<std::mutex> guard(relay.lock);
     if (!relay.networkBuffer)
@@ -98,9 +100,14 @@ void noteElement(GstBin*, GstBin*, GstElement* element, gpointer data)
         noteNetworkBuffer(element, **static_cast<SharedRelay*>(data));
 }
 
+void noteChild(GstBin* bin, GstElement* element, gpointer data)
+{
+    noteElement(bin, bin, element, data);
+}
+
 GstPadProbeReturn holdOutput(GstPad*, GstPadProbeInfo*, gpointer data)
 {
-    PlaybinPipeline::Relay& relay = **static_cast<SharedRelay*>(data);
+    StreamPipeline::Relay& relay = **static_cast<SharedRelay*>(data);
     std::lock_guard<std::mutex> guard(relay.lock);
     if (relay.networkBuffer && !relay.outputReleased)
         return GST_PAD_PROBE_OK; // stays held until releaseOutput()
@@ -108,23 +115,35 @@ GstPadProbeReturn holdOutput(GstPad*, GstPadProbeInfo*, gpointer data)
     return GST_PAD_PROBE_REMOVE;
 }
 
+// Conversion, volume and the output, linked in the pipeline; false when an
+// element is missing.
+bool addOutputChain(GstBin* pipeline, GstElement* output, GstElement*& volume, GstObjectPtr<GstPad>& input)
+{
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+    volume = gst_element_factory_make("volume", nullptr);
+    if (!convert || !resample || !volume || !output) {
+        adoptElement(convert);
+        adoptElement(resample);
+        adoptElement(volume);
+        volume = nullptr;
+        return false;
+    }
+    gst_bin_add_many(pipeline, convert, resample, volume, output, nullptr);
+    input.reset(gst_element_get_static_pad(convert, "sink"));
+    return gst_element_link_many(convert, resample, volume, output, nullptr);
+}
+
 } // namespace
 
-PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume,
-                                 QObject* receiver, MessageHandler onMessage,
-                                 std::shared_ptr<HttpSourceSession> httpSession)
-    : m_playbin(adoptElement(gst_element_factory_make("playbin", nullptr)))
+StreamPipeline::StreamPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume,
+                               QObject* receiver, MessageHandler onMessage,
+                               std::shared_ptr<HttpSourceSession> httpSession)
+    : m_pipeline(adoptElement(gst_pipeline_new(nullptr)))
     , m_relay(std::make_shared<Relay>())
 {
-    if (!m_playbin)
-        return;
-    // Audio only: no video or subtitle branches for a radio.
-    gint flags = 0;
-    g_object_get(m_playbin.get(), "flags", &flags, nullptr);
-    flags &= ~(1 << 0 | 1 << 2); // GST_PLAY_FLAG_VIDEO, GST_PLAY_FLAG_TEXT
-    g_object_set(m_playbin.get(), "flags", flags, "uri", uri.toUtf8().constData(), "volume", volume, nullptr);
-    // The system's output is made here rather than by playbin, so that its
-    // input can be held.
+    // The system's output is made here rather than left to GStreamer, so
+    // that its input can be held.
     const bool automatic = !audioSink;
     if (automatic)
         audioSink = adoptElement(gst_element_factory_make("autoaudiosink", nullptr));
@@ -132,59 +151,65 @@ PlaybinPipeline::PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> au
         g_signal_connect(audioSink.get(), "deep-element-added", G_CALLBACK(lengthenChosenOutputBuffer), nullptr);
     else if (audioSink)
         lengthenOutputBuffer(audioSink.get());
-    if (audioSink) {
-        g_object_set(m_playbin.get(), "audio-sink", audioSink.get(), nullptr);
-        m_audioSink.reset(GST_ELEMENT(gst_object_ref(audioSink.get())));
+    GstObjectPtr<GstPad> input;
+    if (!m_pipeline || !addOutputChain(GST_BIN(m_pipeline.get()), audioSink.get(), m_volume, input)
+        || !(m_reader = StreamDecoding::add(GST_BIN(m_pipeline.get()), uri, input.get()))) {
+        m_pipeline.reset(); // element() tells
+        return;
     }
+    g_object_set(m_volume, "volume", volume, nullptr);
+    m_audioSink.reset(GST_ELEMENT(gst_object_ref(audioSink.get())));
 
     m_relay->open = true;
-    m_relay->playbin = m_playbin.get();
+    m_relay->pipeline = m_pipeline.get();
     if (automatic)
         m_relay->automaticOutput = m_audioSink.get();
     m_relay->receiver = receiver;
     m_relay->onMessage = std::move(onMessage);
     m_relay->httpSession = std::move(httpSession);
-    GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
+    GstObjectPtr<GstBus> bus(gst_element_get_bus(m_pipeline.get()));
     gst_bus_set_sync_handler(bus.get(), busSyncCallback, new SharedRelay(m_relay), deleteRelay);
-    g_signal_connect_data(m_playbin.get(), "deep-element-added", G_CALLBACK(noteElement),
+    g_signal_connect_data(m_pipeline.get(), "deep-element-added", G_CALLBACK(noteElement),
                           new SharedRelay(m_relay), [](gpointer data, GClosure*) { deleteRelay(data); },
                           GConnectFlags(0));
-    if (audioSink) {
-        m_relay->heldPad.reset(gst_element_get_static_pad(audioSink.get(), "sink"));
-        if (m_relay->heldPad)
-            m_relay->heldProbe = gst_pad_add_probe(m_relay->heldPad.get(), GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM,
-                                                   holdOutput, new SharedRelay(m_relay), deleteRelay);
-    }
+    // The network buffer is the pipeline's own element or one inside the
+    // automatic decoders.
+    g_signal_connect_data(m_pipeline.get(), "element-added", G_CALLBACK(noteChild), new SharedRelay(m_relay),
+                          [](gpointer data, GClosure*) { deleteRelay(data); }, GConnectFlags(0));
+    m_relay->heldPad.reset(gst_element_get_static_pad(audioSink.get(), "sink"));
+    if (m_relay->heldPad)
+        m_relay->heldProbe = gst_pad_add_probe(m_relay->heldPad.get(), GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM,
+                                               holdOutput, new SharedRelay(m_relay), deleteRelay);
 }
 
-PlaybinPipeline::~PlaybinPipeline()
+StreamPipeline::~StreamPipeline()
 {
     {
         std::lock_guard<std::mutex> guard(m_relay->lock);
         m_relay->open = false;
         *m_relay->alive = false;
     }
-    if (!m_playbin)
+    if (!m_pipeline)
         return;
     releaseOutput(); // no streaming thread stays parked at the output
     // The last reference goes only once every streaming thread has stopped:
     // the change to NULL is waited for, whatever it answered.
-    if (gst_element_set_state(m_playbin.get(), GST_STATE_NULL) == GST_STATE_CHANGE_ASYNC)
-        gst_element_get_state(m_playbin.get(), nullptr, nullptr, GST_CLOCK_TIME_NONE);
-    GstObjectPtr<GstBus> bus(gst_element_get_bus(m_playbin.get()));
+    if (gst_element_set_state(m_pipeline.get(), GST_STATE_NULL) == GST_STATE_CHANGE_ASYNC)
+        gst_element_get_state(m_pipeline.get(), nullptr, nullptr, GST_CLOCK_TIME_NONE);
+    GstObjectPtr<GstBus> bus(gst_element_get_bus(m_pipeline.get()));
     gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
     std::lock_guard<std::mutex> guard(m_relay->lock);
     m_relay->networkBuffer.reset();
     m_relay->heldPad.reset();
 }
 
-bool PlaybinPipeline::start()
+bool StreamPipeline::start()
 {
-    if (!m_playbin)
+    if (!m_pipeline)
         return false;
     // PAUSED first: going to PLAYING is left until the preroll is done and
     // the buffer is full, so no state change ever cuts into the preroll.
-    const GstStateChangeReturn result = gst_element_set_state(m_playbin.get(), GST_STATE_PAUSED);
+    const GstStateChangeReturn result = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
     m_live = result == GST_STATE_CHANGE_NO_PREROLL;
     if (m_live) {
         releaseOutput(); // a live source is not buffered ahead
@@ -193,7 +218,7 @@ bool PlaybinPipeline::start()
     return result != GST_STATE_CHANGE_FAILURE;
 }
 
-void PlaybinPipeline::releaseOutput()
+void StreamPipeline::releaseOutput()
 {
     std::lock_guard<std::mutex> guard(m_relay->lock);
     m_relay->outputReleased = true;
@@ -202,7 +227,7 @@ void PlaybinPipeline::releaseOutput()
     m_relay->heldProbe = 0;
 }
 
-quint64 PlaybinPipeline::bufferedBytes() const
+quint64 StreamPipeline::bufferedBytes() const
 {
     GstObjectPtr<GstElement> buffer;
     {
@@ -216,30 +241,30 @@ quint64 PlaybinPipeline::bufferedBytes() const
     return bytes;
 }
 
-void PlaybinPipeline::play()
+void StreamPipeline::play()
 {
-    if (m_playbin)
-        gst_element_set_state(m_playbin.get(), GST_STATE_PLAYING);
+    if (m_pipeline)
+        gst_element_set_state(m_pipeline.get(), GST_STATE_PLAYING);
 }
 
-void PlaybinPipeline::hold()
+void StreamPipeline::hold()
 {
-    if (m_playbin)
-        gst_element_set_state(m_playbin.get(), GST_STATE_PAUSED);
+    if (m_pipeline)
+        gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
 }
 
-void PlaybinPipeline::setVolume(double volume)
+void StreamPipeline::setVolume(double volume)
 {
-    if (m_playbin)
-        g_object_set(m_playbin.get(), "volume", volume, nullptr);
+    if (m_pipeline)
+        g_object_set(m_volume, "volume", volume, nullptr);
 }
 
-qint64 PlaybinPipeline::positionMs() const
+qint64 StreamPipeline::positionMs() const
 {
     // The output answers, as it does when the whole pipeline is asked; asked
     // directly, the question does not pass through the bins around it first
     // (the window asks several times a second).
-    GstElement* asked = m_audioSink ? m_audioSink.get() : m_playbin.get();
+    GstElement* asked = m_audioSink ? m_audioSink.get() : m_pipeline.get();
     gint64 position = 0;
     if (!asked || !gst_element_query_position(asked, GST_FORMAT_TIME, &position) || position < 0)
         return 0;
@@ -250,33 +275,28 @@ qint64 PlaybinPipeline::positionMs() const
 // window asks several times a second, and a radio has no length at all. So
 // the pipeline is asked again only after it said its length may have changed
 // (a parser's new estimate, a preroll, a change of state).
-qint64 PlaybinPipeline::durationMs() const
+qint64 StreamPipeline::durationMs() const
 {
-    if (!m_playbin || !m_relay->durationStale.exchange(false))
+    if (!m_pipeline || !m_relay->durationStale.exchange(false))
         return m_durationMs;
     gint64 duration = 0;
-    m_durationMs = gst_element_query_duration(m_playbin.get(), GST_FORMAT_TIME, &duration) && duration >= 0
+    m_durationMs = gst_element_query_duration(m_pipeline.get(), GST_FORMAT_TIME, &duration) && duration >= 0
         ? duration / GST_MSECOND
         : 0;
     return m_durationMs;
 }
 
-bool PlaybinPipeline::isAutomaticOutput(GstObject* object) const
+bool StreamPipeline::isAutomaticOutput(GstObject* object) const
 {
     return m_relay->automaticOutput && object == GST_OBJECT(m_relay->automaticOutput);
 }
 
-bool PlaybinPipeline::isSource(GstObject* object) const
+bool StreamPipeline::isSource(GstObject* object) const
 {
-    if (!m_playbin || !object)
-        return false;
-    GstElement* source = nullptr;
-    g_object_get(m_playbin.get(), "source", &source, nullptr);
-    GstObjectPtr<GstElement> held(source);
-    return held && object == GST_OBJECT(held.get());
+    return m_pipeline && StreamDecoding::isSource(m_reader, object);
 }
 
-GstBusSyncReply PlaybinPipeline::busSyncCallback(GstBus*, GstMessage* message, gpointer data)
+GstBusSyncReply StreamPipeline::busSyncCallback(GstBus*, GstMessage* message, gpointer data)
 {
     // Returning DROP hands the message to us: it is either passed on to the
     // receiver or released here. A message passed on is released in the
@@ -297,7 +317,7 @@ GstBusSyncReply PlaybinPipeline::busSyncCallback(GstBus*, GstMessage* message, g
     if (relay.httpSession && relay.httpSession->handle(message))
         return GST_BUS_DROP;
     std::lock_guard<std::mutex> guard(relay.lock);
-    if (relay.open && isWanted(message, relay.playbin, relay.automaticOutput)) {
+    if (relay.open && isWanted(message, relay.pipeline, relay.automaticOutput)) {
         QMetaObject::invokeMethod(
             relay.receiver,
             [onMessage = relay.onMessage, alive = relay.alive, passed = std::shared_ptr<GstMessage>(std::move(held))] {

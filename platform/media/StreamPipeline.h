@@ -1,5 +1,6 @@
 #pragma once
-// One playbin playing one address. Its bus messages are handed to the owner
+// One pipeline playing one address: what StreamDecoding adds for the
+// address, then conversion, volume and the audio output. Its bus messages are handed to the owner
 // on the owner's thread; once the pipeline is destroyed, none of its
 // messages, queued or not, reaches the owner any more. The owner may destroy
 // it at any time, from inside its own message handler too.
@@ -14,7 +15,7 @@
 
 class QObject;
 
-class PlaybinPipeline {
+class StreamPipeline {
 public:
     using MessageHandler = std::function<void(GstMessage* message)>;
 
@@ -23,11 +24,11 @@ public:
     // queue; receiver must outlive the pipeline. httpSession, when given, is
     // the HTTP session the pipeline's HTTP sources share with the owner's
     // other pipelines.
-    PlaybinPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume, QObject* receiver,
+    StreamPipeline(const QString& uri, GstObjectPtr<GstElement> audioSink, double volume, QObject* receiver,
                     MessageHandler onMessage, std::shared_ptr<HttpSourceSession> httpSession = {});
-    ~PlaybinPipeline();
-    PlaybinPipeline(const PlaybinPipeline&) = delete;
-    PlaybinPipeline& operator=(const PlaybinPipeline&) = delete;
+    ~StreamPipeline();
+    StreamPipeline(const StreamPipeline&) = delete;
+    StreamPipeline& operator=(const StreamPipeline&) = delete;
 
     // Starts the stream and its preroll, output held (a live source plays
     // at once). False when the pipeline refused at once.
@@ -50,8 +51,9 @@ public:
     // 0 while unknown (a live stream's for ever).
     qint64 durationMs() const;
 
-    GstElement* element() const { return m_playbin.get(); }
-    // True when object is the source element playbin made for the address.
+    // Null when GStreamer lacks an element the pipeline needs.
+    GstElement* element() const { return m_pipeline.get(); }
+    // True when object is the element that reads the address.
     bool isSource(GstObject* object) const;
     // True when object is the system's automatic output, which the
     // pipeline makes when it is given no output of its own.
@@ -62,8 +64,10 @@ public:
 private:
     static GstBusSyncReply busSyncCallback(GstBus* bus, GstMessage* message, gpointer relay);
 
-    GstObjectPtr<GstElement> m_playbin;
-    GstObjectPtr<GstElement> m_audioSink; // the output playbin was given
+    GstObjectPtr<GstElement> m_pipeline;
+    GstObjectPtr<GstElement> m_audioSink;
+    GstElement* m_volume = nullptr; // in the pipeline
+    GstElement* m_reader = nullptr; // in the pipeline: what StreamDecoding added for the address
     std::shared_ptr<Relay> m_relay;
     bool m_live = false;
     mutable qint64 m_durationMs = 0; // as last asked

@@ -1,0 +1,215 @@
+#include "platform/media/StreamDecoding.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// What the streaming threads' callbacks plug into: the pipeline (its
+// elements call them, so it is alive) and the output's input.
+struct Target {
+    GstBin* pipeline;
+    GstObjectPtr<GstPad> output;
+};
+
+void deleteTarget(gpointer data, GClosure*)
+{
+    delete static_cast<Target*>(data);
+}
+
+template <class Callback>
+void connectToTarget(GstElement* element, const char* signal, Callback callback, const Target& target)
+{
+    auto* copy = new Target{target.pipeline, GstObjectPtr<GstPad>(GST_PAD(gst_object_ref(target.output.get())))};
+    g_signal_connect_data(element, signal, G_CALLBACK(callback), copy, deleteTarget, GConnectFlags(0));
+}
+
+GstCapsPtr rawAudio()
+{
+    return GstCapsPtr(gst_caps_new_empty_simple("audio/x-raw"));
+}
+
+bool hasType(const GstCaps* caps, const char* type)
+{
+    return caps && !gst_caps_is_empty(caps) && gst_structure_has_name(gst_caps_get_structure(caps, 0), type);
+}
+
+bool isMp3(const GstCaps* caps)
+{
+    gint version = 0;
+    return hasType(caps, "audio/mpeg")
+        && gst_structure_get_int(gst_caps_get_structure(caps, 0), "mpegversion", &version) && version == 1;
+}
+
+// Segment lists that the automatic decoders follow themselves, fetching
+// each segment: no network buffer stands before them.
+bool isAdaptive(const GstCaps* caps)
+{
+    return hasType(caps, "application/x-hls") || hasType(caps, "application/dash+xml")
+        || hasType(caps, "application/vnd.ms-sstr+xml");
+}
+
+// The first decoded audio goes to the output; any later stream is left.
+void linkDecodedAudio(GstElement*, GstPad* pad, gpointer data)
+{
+    auto* target = static_cast<Target*>(data);
+    if (!gst_pad_is_linked(target->output.get()))
+        gst_pad_link(pad, target->output.get());
+}
+
+GstElement* makeAutomaticDecoder(const Target& target, GstCaps* type, bool adaptive)
+{
+    GstElement* decoder = gst_element_factory_make("decodebin", nullptr);
+    if (!decoder)
+        return nullptr;
+    // Only audio is decoded to the end and shown.
+    g_object_set(decoder, "caps", rawAudio().get(), "expose-all-streams", FALSE, nullptr);
+    if (type)
+        g_object_set(decoder, "sink-caps", type, nullptr); // typed already: not again
+    if (adaptive) // the decoders' own queues are the network buffer then, as large as GStreamer's player makes them
+        g_object_set(decoder, "use-buffering", TRUE, "max-size-bytes", 2u * 1024 * 1024, "max-size-buffers", 0u,
+                     "max-size-time", guint64(5 * GST_SECOND), nullptr);
+    connectToTarget(decoder, "pad-added", linkDecodedAudio, target);
+    return decoder;
+}
+
+GstElement* makeNetworkBuffer()
+{
+    GstElement* buffer = gst_element_factory_make("queue2", nullptr);
+    if (buffer) // in memory, measured in bytes and time only
+        g_object_set(buffer, "use-buffering", TRUE, "max-size-buffers", 0u, nullptr);
+    return buffer;
+}
+
+// Adds the elements to the pipeline in a row behind from (and the last one's
+// output to to, when given) and starts them, the last first, so that none
+// gets data before it runs. False, with nothing added, when one is missing.
+bool plug(const Target& target, GstPad* from, std::initializer_list<GstElement*> elements, GstPad* to)
+{
+    bool complete = true;
+    for (GstElement* element : elements)
+        complete = complete && element;
+    if (!complete) {
+        for (GstElement* element : elements)
+            adoptElement(element); // dropped
+        return false;
+    }
+    std::vector<GstElement*> row(elements);
+    for (GstElement* element : row)
+        gst_bin_add(target.pipeline, element);
+    GstObjectPtr<GstPad> first(gst_element_get_static_pad(row.front(), "sink"));
+    bool linked = gst_pad_link(from, first.get()) == GST_PAD_LINK_OK;
+    for (size_t i = 1; i < row.size(); ++i)
+        linked = linked && gst_element_link(row[i - 1], row[i]);
+    if (to) {
+        GstObjectPtr<GstPad> last(gst_element_get_static_pad(row.back(), "src"));
+        linked = linked && gst_pad_link(last.get(), to) == GST_PAD_LINK_OK;
+    }
+    for (auto element = row.rbegin(); element != row.rend(); ++element)
+        gst_element_sync_state_with_parent(*element);
+    return linked;
+}
+
+// MP3 gets its parser and decoder; anything else, or MP3 when either is
+// missing, the automatic decoders.
+bool plugDecoder(const Target& target, GstPad* from, GstCaps* type, GstElement* buffer = nullptr)
+{
+    if (isMp3(type)) {
+        GstElement* parser = gst_element_factory_make("mpegaudioparse", nullptr);
+        GstElement* decoder = gst_element_factory_make("mpg123audiodec", nullptr);
+        if (parser && decoder) {
+            if (buffer)
+                return plug(target, from, {buffer, parser, decoder}, target.output.get());
+            return plug(target, from, {parser, decoder}, target.output.get());
+        }
+        adoptElement(parser);
+        adoptElement(decoder);
+    }
+    GstElement* automatic = makeAutomaticDecoder(target, type, false);
+    if (buffer)
+        return plug(target, from, {buffer, automatic}, nullptr);
+    return plug(target, from, {automatic}, nullptr);
+}
+
+void reportMissing(GstElement* element)
+{
+    GST_ELEMENT_ERROR(element, CORE, MISSING_PLUGIN, (nullptr), ("an element to decode the stream is missing"));
+}
+
+// The audio between an ICY stream's titles, typed by the demuxer.
+void onIcyContent(GstElement* demuxer, GstPad* pad, gpointer data)
+{
+    GstCapsPtr type(gst_pad_get_current_caps(pad));
+    if (!plugDecoder(*static_cast<Target*>(data), pad, type.get()))
+        reportMissing(demuxer);
+}
+
+void onTypeFound(GstElement* typefind, guint, GstCaps* type, gpointer data)
+{
+    const Target& target = *static_cast<Target*>(data);
+    GstObjectPtr<GstPad> typed(gst_element_get_static_pad(typefind, "src"));
+    bool plugged = false;
+    if (isAdaptive(type)) {
+        plugged = plug(target, typed.get(), {makeAutomaticDecoder(target, type, true)}, nullptr);
+    } else if (hasType(type, "application/x-icy")) {
+        GstElement* demuxer = gst_element_factory_make("icydemux", nullptr);
+        if (demuxer)
+            connectToTarget(demuxer, "pad-added", onIcyContent, target);
+        plugged = plug(target, typed.get(), {makeNetworkBuffer(), demuxer}, nullptr);
+    } else if (GstElement* buffer = makeNetworkBuffer()) {
+        plugged = plugDecoder(target, typed.get(), type, buffer);
+    }
+    if (!plugged)
+        reportMissing(typefind);
+}
+
+GstElement* addHttpStream(GstBin* pipeline, const QString& uri, GstPad* output)
+{
+    GstElement* source = gst_element_factory_make("souphttpsrc", nullptr);
+    GstElement* typefind = gst_element_factory_make("typefind", nullptr);
+    if (!source || !typefind) {
+        adoptElement(source);
+        adoptElement(typefind);
+        return nullptr;
+    }
+    g_object_set(source, "location", uri.toUtf8().constData(), nullptr);
+    gst_bin_add_many(pipeline, source, typefind, nullptr);
+    gst_element_link(source, typefind);
+    connectToTarget(typefind, "have-type", onTypeFound,
+                    Target{pipeline, GstObjectPtr<GstPad>(GST_PAD(gst_object_ref(output)))});
+    return source;
+}
+
+GstElement* addAutomaticStream(GstBin* pipeline, const QString& uri, GstPad* output)
+{
+    GstElement* decoder = gst_element_factory_make("uridecodebin", nullptr);
+    if (!decoder)
+        return nullptr;
+    g_object_set(decoder, "uri", uri.toUtf8().constData(), "caps", rawAudio().get(), "expose-all-streams", FALSE,
+                 nullptr);
+    connectToTarget(decoder, "pad-added", linkDecodedAudio,
+                    Target{pipeline, GstObjectPtr<GstPad>(GST_PAD(gst_object_ref(output)))});
+    gst_bin_add(pipeline, decoder);
+    return decoder;
+}
+
+} // namespace
+
+GstElement* StreamDecoding::add(GstBin* pipeline, const QString& uri, GstPad* output)
+{
+    const bool http = uri.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
+        || uri.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+    return http ? addHttpStream(pipeline, uri, output) : addAutomaticStream(pipeline, uri, output);
+}
+
+bool StreamDecoding::isSource(GstElement* added, GstObject* object)
+{
+    if (!added || !object)
+        return false;
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(added), "source"))
+        return object == GST_OBJECT(added); // the HTTP source itself
+    GstElement* source = nullptr;
+    g_object_get(added, "source", &source, nullptr);
+    GstObjectPtr<GstElement> held(source);
+    return held && object == GST_OBJECT(held.get());
+}
