@@ -1,6 +1,6 @@
 #include "platform/media/StreamDecoding.h"
 
-#include <initializer_list>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -81,20 +81,22 @@ GstElement* makeNetworkBuffer()
     return buffer;
 }
 
+// Lets go of elements made but not used (their floating references).
+void drop(const std::vector<GstElement*>& elements)
+{
+    for (GstElement* element : elements)
+        adoptElement(element);
+}
+
 // Adds the elements to the pipeline in a row behind from (and the last one's
 // output to to, when given) and starts them, the last first, so that none
 // gets data before it runs. False, with nothing added, when one is missing.
-bool plug(const Target& target, GstPad* from, std::initializer_list<GstElement*> elements, GstPad* to)
+bool plug(const Target& target, GstPad* from, const std::vector<GstElement*>& row, GstPad* to)
 {
-    bool complete = true;
-    for (GstElement* element : elements)
-        complete = complete && element;
-    if (!complete) {
-        for (GstElement* element : elements)
-            adoptElement(element); // dropped
+    if (std::find(row.begin(), row.end(), nullptr) != row.end()) {
+        drop(row);
         return false;
     }
-    std::vector<GstElement*> row(elements);
     for (GstElement* element : row)
         gst_bin_add(target.pipeline, element);
     GstObjectPtr<GstPad> first(gst_element_get_static_pad(row.front(), "sink"));
@@ -110,25 +112,25 @@ bool plug(const Target& target, GstPad* from, std::initializer_list<GstElement*>
     return linked;
 }
 
-// MP3 gets its parser and decoder; anything else, or MP3 when either is
-// missing, the automatic decoders.
+// Behind the network buffer, when there is one: MP3 gets its parser and
+// decoder; anything else, or MP3 when either is missing, the automatic
+// decoders.
 bool plugDecoder(const Target& target, GstPad* from, GstCaps* type, GstElement* buffer = nullptr)
 {
-    if (isMp3(type)) {
-        GstElement* parser = gst_element_factory_make("mpegaudioparse", nullptr);
-        GstElement* decoder = gst_element_factory_make("mpg123audiodec", nullptr);
-        if (parser && decoder) {
-            if (buffer)
-                return plug(target, from, {buffer, parser, decoder}, target.output.get());
-            return plug(target, from, {parser, decoder}, target.output.get());
-        }
-        adoptElement(parser);
-        adoptElement(decoder);
-    }
-    GstElement* automatic = makeAutomaticDecoder(target, type, false);
+    std::vector<GstElement*> row;
     if (buffer)
-        return plug(target, from, {buffer, automatic}, nullptr);
-    return plug(target, from, {automatic}, nullptr);
+        row.push_back(buffer);
+    if (isMp3(type)) {
+        const std::vector<GstElement*> mp3{gst_element_factory_make("mpegaudioparse", nullptr),
+                                           gst_element_factory_make("mpg123audiodec", nullptr)};
+        if (mp3[0] && mp3[1]) {
+            row.insert(row.end(), mp3.begin(), mp3.end());
+            return plug(target, from, row, target.output.get());
+        }
+        drop(mp3);
+    }
+    row.push_back(makeAutomaticDecoder(target, type, false));
+    return plug(target, from, row, nullptr);
 }
 
 void reportMissing(GstElement* element)
@@ -168,8 +170,7 @@ GstElement* addHttpStream(GstBin* pipeline, const QString& uri, GstPad* output)
     GstElement* source = gst_element_factory_make("souphttpsrc", nullptr);
     GstElement* typefind = gst_element_factory_make("typefind", nullptr);
     if (!source || !typefind) {
-        adoptElement(source);
-        adoptElement(typefind);
+        drop({source, typefind});
         return nullptr;
     }
     g_object_set(source, "location", uri.toUtf8().constData(), nullptr);
