@@ -17,11 +17,12 @@ void deleteTarget(gpointer data, GClosure*)
     delete static_cast<Target*>(data);
 }
 
+// The callback gets a Target of its own, which goes with the element.
 template <class Callback>
-void connectToTarget(GstElement* element, const char* signal, Callback callback, const Target& target)
+void connectToTarget(GstElement* element, const char* signal, Callback callback, GstBin* pipeline, GstPad* output)
 {
-    auto* copy = new Target{target.pipeline, GstObjectPtr<GstPad>(GST_PAD(gst_object_ref(target.output.get())))};
-    g_signal_connect_data(element, signal, G_CALLBACK(callback), copy, deleteTarget, GConnectFlags(0));
+    auto* target = new Target{pipeline, GstObjectPtr<GstPad>(GST_PAD(gst_object_ref(output)))};
+    g_signal_connect_data(element, signal, G_CALLBACK(callback), target, deleteTarget, GConnectFlags(0));
 }
 
 GstCapsPtr rawAudio()
@@ -69,7 +70,7 @@ GstElement* makeAutomaticDecoder(const Target& target, GstCaps* type, bool adapt
     if (adaptive) // the decoders' own queues are the network buffer then, as large as GStreamer's player makes them
         g_object_set(decoder, "use-buffering", TRUE, "max-size-bytes", 2u * 1024 * 1024, "max-size-buffers", 0u,
                      "max-size-time", guint64(5 * GST_SECOND), nullptr);
-    connectToTarget(decoder, "pad-added", linkDecodedAudio, target);
+    connectToTarget(decoder, "pad-added", linkDecodedAudio, target.pipeline, target.output.get());
     return decoder;
 }
 
@@ -156,7 +157,7 @@ void onTypeFound(GstElement* typefind, guint, GstCaps* type, gpointer data)
     } else if (hasType(type, "application/x-icy")) {
         GstElement* demuxer = gst_element_factory_make("icydemux", nullptr);
         if (demuxer)
-            connectToTarget(demuxer, "pad-added", onIcyContent, target);
+            connectToTarget(demuxer, "pad-added", onIcyContent, target.pipeline, target.output.get());
         plugged = plug(target, typed.get(), {makeNetworkBuffer(), demuxer}, nullptr);
     } else if (GstElement* buffer = makeNetworkBuffer()) {
         plugged = plugDecoder(target, typed.get(), type, buffer);
@@ -176,8 +177,7 @@ GstElement* addHttpStream(GstBin* pipeline, const QString& uri, GstPad* output)
     g_object_set(source, "location", uri.toUtf8().constData(), nullptr);
     gst_bin_add_many(pipeline, source, typefind, nullptr);
     gst_element_link(source, typefind);
-    connectToTarget(typefind, "have-type", onTypeFound,
-                    Target{pipeline, GstObjectPtr<GstPad>(GST_PAD(gst_object_ref(output)))});
+    connectToTarget(typefind, "have-type", onTypeFound, pipeline, output);
     return source;
 }
 
@@ -188,8 +188,7 @@ GstElement* addAutomaticStream(GstBin* pipeline, const QString& uri, GstPad* out
         return nullptr;
     g_object_set(decoder, "uri", uri.toUtf8().constData(), "caps", rawAudio().get(), "expose-all-streams", FALSE,
                  nullptr);
-    connectToTarget(decoder, "pad-added", linkDecodedAudio,
-                    Target{pipeline, GstObjectPtr<GstPad>(GST_PAD(gst_object_ref(output)))});
+    connectToTarget(decoder, "pad-added", linkDecodedAudio, pipeline, output);
     gst_bin_add(pipeline, decoder);
     return decoder;
 }

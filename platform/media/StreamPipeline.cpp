@@ -100,11 +100,6 @@ void noteElement(GstBin*, GstBin*, GstElement* element, gpointer data)
         noteNetworkBuffer(element, **static_cast<SharedRelay*>(data));
 }
 
-void noteChild(GstBin* bin, GstElement* element, gpointer data)
-{
-    noteElement(bin, bin, element, data);
-}
-
 GstPadProbeReturn holdOutput(GstPad*, GstPadProbeInfo*, gpointer data)
 {
     StreamPipeline::Relay& relay = **static_cast<SharedRelay*>(data);
@@ -169,13 +164,11 @@ StreamPipeline::StreamPipeline(const QString& uri, GstObjectPtr<GstElement> audi
     m_relay->httpSession = std::move(httpSession);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(m_pipeline.get()));
     gst_bus_set_sync_handler(bus.get(), busSyncCallback, new SharedRelay(m_relay), deleteRelay);
+    // The network buffer is the pipeline's own element or one inside the
+    // automatic decoders: the signal comes for both.
     g_signal_connect_data(m_pipeline.get(), "deep-element-added", G_CALLBACK(noteElement),
                           new SharedRelay(m_relay), [](gpointer data, GClosure*) { deleteRelay(data); },
                           GConnectFlags(0));
-    // The network buffer is the pipeline's own element or one inside the
-    // automatic decoders.
-    g_signal_connect_data(m_pipeline.get(), "element-added", G_CALLBACK(noteChild), new SharedRelay(m_relay),
-                          [](gpointer data, GClosure*) { deleteRelay(data); }, GConnectFlags(0));
     m_relay->heldPad.reset(gst_element_get_static_pad(audioSink.get(), "sink"));
     if (m_relay->heldPad)
         m_relay->heldProbe = gst_pad_add_probe(m_relay->heldPad.get(), GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM,
@@ -207,8 +200,8 @@ bool StreamPipeline::start()
 {
     if (!m_pipeline)
         return false;
-    // PAUSED first: going to PLAYING is left until the preroll is done and
-    // the buffer is full, so no state change ever cuts into the preroll.
+    // PAUSED first: PLAYING is left to the owner, once the network buffer
+    // has let the output go or the pipeline has prerolled.
     const GstStateChangeReturn result = gst_element_set_state(m_pipeline.get(), GST_STATE_PAUSED);
     m_live = result == GST_STATE_CHANGE_NO_PREROLL;
     if (m_live) {
