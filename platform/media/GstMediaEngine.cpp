@@ -140,6 +140,9 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
     m_openDeadline.setSingleShot(true);
     m_openDeadline.setInterval(std::max(0, m_options.openTimeoutMs));
     connect(&m_openDeadline, &QTimer::timeout, this, &GstMediaEngine::openTimedOut);
+    m_drainDeadline.setSingleShot(true);
+    m_drainDeadline.setInterval(DrainMs);
+    connect(&m_drainDeadline, &QTimer::timeout, this, &GstMediaEngine::dropDraining);
     if (m_volume)
         connect(m_volume, &WaveVolume::changed, this, [this] {
             if (m_pipeline)
@@ -150,6 +153,29 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
 GstMediaEngine::~GstMediaEngine() = default;
 
 void GstMediaEngine::open(const QString& url)
+{
+    dropDraining();
+    openAddress(url);
+}
+
+void GstMediaEngine::reopen()
+{
+    if (m_pipeline && m_outputReleased) {
+        dropDraining();
+        m_draining = std::move(m_pipeline);
+        m_draining->stopReporting();
+        m_drainDeadline.start();
+    }
+    openAddress(m_url);
+}
+
+void GstMediaEngine::dropDraining()
+{
+    m_drainDeadline.stop();
+    m_draining.reset();
+}
+
+void GstMediaEngine::openAddress(const QString& url)
 {
     teardown();
     m_url = url;
@@ -177,6 +203,7 @@ void GstMediaEngine::open(const QString& url)
 
 void GstMediaEngine::stop()
 {
+    dropDraining();
     teardown();
     m_candidates.clear();
     if (m_state != State::Idle && m_state != State::Failed)
@@ -185,6 +212,7 @@ void GstMediaEngine::stop()
 
 void GstMediaEngine::close()
 {
+    dropDraining();
     teardown();
     m_candidates.clear();
     m_url.clear();
@@ -280,7 +308,6 @@ void GstMediaEngine::startPipeline(const QUrl& url)
     m_buffering = false;
     m_playRequested = false;
     m_outputReleased = false;
-    m_bufferFilled = false;
     m_played = false;
     m_bufferPercent = 0;
     m_tagBitRate = 0;
@@ -328,6 +355,8 @@ void GstMediaEngine::candidateFailed(const MediaError& error)
 
 void GstMediaEngine::fail(const MediaError& error)
 {
+    // A reopening that failed leaves what the old stream buffered playing
+    // (until DrainMs) while the next attempt waits.
     teardown();
     m_candidates.clear();
     m_error = error;
@@ -394,6 +423,10 @@ void GstMediaEngine::onMessage(GstMessage* message)
     case GST_MESSAGE_ELEMENT:
         onHttpHeaders(message);
         break;
+    case GST_MESSAGE_APPLICATION:
+        if (StreamPipeline::isSourceEnd(message))
+            onSourceEnded();
+        break;
     case GST_MESSAGE_STREAM_START:
         if (m_state == State::Connecting)
             setState(State::Opening);
@@ -419,8 +452,16 @@ void GstMediaEngine::onMessage(GstMessage* message)
 
 void GstMediaEngine::onError(GstMessage* message)
 {
-    const MediaError error =
-        translateGstError(message, m_pipeline->isSource(GST_MESSAGE_SRC(message)), d->http, d->httpStatus);
+    const bool fromSource = m_pipeline->isSource(GST_MESSAGE_SRC(message));
+    const MediaError error = translateGstError(message, fromSource, d->http, d->httpStatus);
+    if (fromSource && m_played) {
+        // A broken connection: the buffer still plays while a listener
+        // may open the stream again.
+        const quint64 generation = m_generation;
+        onSourceEnded();
+        if (generation != m_generation)
+            return;
+    }
     if (m_played)
         fail(error); // the entry did open: the next one is no remedy
     else
@@ -433,12 +474,9 @@ void GstMediaEngine::onBuffering(GstMessage* message)
         return;
     gint percent = 0;
     gst_message_parse_buffering(message, &percent);
-    if (percent >= 100)
-        m_bufferFilled = true;
-    else if (!m_outputReleased && holdsStartCushion())
-        percent = 100; // a burst on connection: enough to start on
-    else if (m_outputReleased && !m_bufferFilled)
-        return; // started on a burst; the buffer's own measure is catching up
+    // The network buffer measures decoded audio: 100 % is its start
+    // cushion, and once it has reached it, it reports less again only when
+    // it has run almost dry, which is when the output really waits.
     m_bufferPercent = percent;
     const quint64 generation = m_generation;
     if (percent < 100) {
@@ -457,29 +495,24 @@ void GstMediaEngine::onBuffering(GstMessage* message)
     // Listeners may stop or reopen the engine from any of these signals.
     if (generation == m_generation)
         Q_EMIT bufferingProgress(percent);
-    if (generation != m_generation)
+    if (generation != m_generation || percent < 100)
         return;
-    if (percent >= 100 && !m_outputReleased) {
+    if (!m_outputReleased) {
         m_outputReleased = true;
+        dropDraining(); // the reopened stream takes over from what the old one buffered
         m_pipeline->releaseOutput();
     }
-    if (percent >= 100) {
-        m_buffering = false;
-        // Asked now rather than once the preroll's message has come round:
-        // the pipeline plays as soon as the output has its first data.
-        requestPlay();
-    }
+    m_buffering = false;
+    // Asked now rather than once the preroll's message has come round:
+    // the pipeline plays as soon as the output has its first data.
+    requestPlay();
 }
 
-// The buffer measures its fill by the rate data came in at, and a server's
-// burst on connection inflates that rate for seconds: a buffer holding
-// seconds of audio reads as nearly empty. The stream's announced bit rate
-// tells how much audio the bytes really are.
-bool GstMediaEngine::holdsStartCushion() const
+void GstMediaEngine::onSourceEnded()
 {
-    if (m_icyBitRate <= 0)
-        return false;
-    return m_pipeline->bufferedBytes() >= static_cast<quint64>(m_icyBitRate / 8 * StartCushionSeconds);
+    // A stream with a length ends at its end; only an endless one dropped.
+    if (m_played && durationMs() <= 0)
+        Q_EMIT sourceEnded();
 }
 
 void GstMediaEngine::onPrerolled()

@@ -58,15 +58,17 @@ public:
     // Lists fetched and streams tried for one Open, lists naming lists
     // included: a chain that names itself or fans out ends there.
     static constexpr int MaxAddressesPerOpen = 20;
-    // Audio a network stream buffers before it first plays, as the
-    // network buffer's own target is.
-    static constexpr int StartCushionSeconds = 2;
+    // The longest a stream whose connection ended plays on what it
+    // buffered while its reopening connects: the network buffer and the
+    // sound server's second.
+    static constexpr int DrainMs = 12000;
 
     // volume (may be null: full level) must outlive the engine.
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
     ~GstMediaEngine() override; // out of line: Private and StreamPipeline are complete there
 
     void open(const QString& url) override;
+    void reopen() override;
     void stop() override;
     void close() override;
     void setProxy(const MediaProxy& proxy) override { m_proxy = proxy; }
@@ -86,6 +88,8 @@ private:
         int depth = 0; // playlists followed to reach it
     };
 
+    void openAddress(const QString& url);
+    void dropDraining();
     void tryNextCandidate();
     bool takeNextCandidate();
     void startPipeline(const QUrl& url);
@@ -99,7 +103,7 @@ private:
     void onMessage(GstMessage* message);
     void onError(GstMessage* message);
     void onBuffering(GstMessage* message);
-    bool holdsStartCushion() const;
+    void onSourceEnded();
     void onPrerolled();
     void requestPlay();
     void onTag(GstMessage* message);
@@ -128,17 +132,18 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
     std::unique_ptr<StreamPipeline> m_pipeline;
+    // The pipeline whose connection ended, playing out its buffer while
+    // the reopened one connects; it goes once that one plays, at DrainMs
+    // or with any stop.
+    std::unique_ptr<StreamPipeline> m_draining;
+    QTimer m_drainDeadline;
 
     quint64 m_generation = 0; // bumped whenever the pipeline goes or changes
     // Of the current pipeline.
     bool m_buffering = false; // the buffer is below 100%: output held
     bool m_playRequested = false; // PLAYING asked of the pipeline, not held since
-    // The output got its first data: the buffer filled, or a burst on
-    // connection brought enough at once.
+    // The output got its first data: the buffer first held its cushion.
     bool m_outputReleased = false;
-    // The buffer itself reported full once; until then, after a burst, its
-    // percentages are still catching up and are not a refill.
-    bool m_bufferFilled = false;
     bool m_played = false;
     int m_bufferPercent = 0;
     qint64 m_tagBitRate = 0;

@@ -36,6 +36,10 @@ public:
     // and, for HLS, its playlists and segments. Until set: the desktop's
     // settings. With an invalid Given proxy, open() fails at once.
     virtual void setProxy(const MediaProxy& proxy) = 0;
+    // Opens the address again after its connection ended (sourceEnded):
+    // what the output still holds may play on until the new connection
+    // plays, so that the listener hears as short a gap as the server allows.
+    virtual void reopen() { open(url()); }
     // Ends playback; the address is kept, so open(url()) plays it again.
     virtual void stop() = 0;
     // Ends playback and forgets the address.
@@ -61,4 +65,9 @@ Q_SIGNALS:
     void bufferingProgress(int percent);
     // streamTitle() changed; it never comes with a change of state.
     void streamTitleChanged(const QString& title);
+    // The connection of an endless network stream that played ended (the
+    // server closed or broke it), seen as it ended: the output still plays
+    // what was buffered, and the state follows once that has played out,
+    // unless the listener opens or reopens the stream meanwhile.
+    void sourceEnded();
 };

@@ -25,8 +25,8 @@ bool isNetworkAddress(const QString& url)
 
 int ReconnectingMediaEngine::waitBeforeAttempt(int attempt)
 {
-    static constexpr int Waits[] = {1000, 2000, 4000, 8000};
-    return attempt >= 1 && attempt <= 4 ? Waits[attempt - 1] : 15000;
+    static constexpr int Waits[] = {0, 1000, 2000, 4000, 8000};
+    return attempt >= 1 && attempt <= 5 ? Waits[attempt - 1] : 15000;
 }
 
 ReconnectingMediaEngine::ReconnectingMediaEngine(std::unique_ptr<MediaEngine> inner, std::unique_ptr<PlaybackTimer> timer,
@@ -44,6 +44,7 @@ ReconnectingMediaEngine::ReconnectingMediaEngine(std::unique_ptr<MediaEngine> in
             Q_EMIT bufferingProgress(percent);
     });
     connect(m_inner.get(), &MediaEngine::streamTitleChanged, this, &MediaEngine::streamTitleChanged);
+    connect(m_inner.get(), &MediaEngine::sourceEnded, this, &ReconnectingMediaEngine::onSourceEnded);
 }
 
 ReconnectingMediaEngine::~ReconnectingMediaEngine()
@@ -116,6 +117,21 @@ void ReconnectingMediaEngine::onInnerState(State state)
     setState(state);
 }
 
+void ReconnectingMediaEngine::onSourceEnded()
+{
+    // Seen as the connection ended, while the output still plays what was
+    // buffered: the first attempt goes out at once and may take over
+    // before the listener hears a gap.
+    if (m_reconnecting || !m_played || !isNetworkAddress(m_url))
+        return;
+    m_reconnecting = true;
+    m_droppedAt = m_clock();
+    setState(State::Reconnecting);
+    m_timer->setEnabled(false);
+    ++m_attempts;
+    m_inner->reopen();
+}
+
 bool ReconnectingMediaEngine::isDrop(State state) const
 {
     if (!m_played || !isNetworkAddress(m_url))
@@ -141,7 +157,7 @@ void ReconnectingMediaEngine::attempt()
 {
     m_timer->setEnabled(false);
     ++m_attempts;
-    m_inner->open(m_url);
+    m_inner->reopen();
 }
 
 void ReconnectingMediaEngine::setState(State state)

@@ -1,7 +1,8 @@
 #pragma once
 // A media engine that brings a dropped stream back by itself. When a network
-// stream that was playing fails, or an endless one comes to an end, it opens
-// the address again after 1, 2, 4, 8, 15, 15, … s, reporting Reconnecting
+// stream that was playing fails, or an endless one comes to an end or loses
+// its connection, it opens the address again at once and then after 1, 2, 4,
+// 8, 15, 15, … s, reporting Reconnecting
 // meanwhile, until audio is back or two minutes have passed since the drop;
 // then it reports how the last attempt ended. A stream that never played, a
 // local file and a stream with a length that ends are passed on as the inner
@@ -47,6 +48,7 @@ public:
 
 private:
     void onInnerState(State state);
+    void onSourceEnded();
     bool isDrop(State state) const;
     void cancel();
     void scheduleAttempt();

@@ -58,7 +58,7 @@ void linkDecodedAudio(GstElement*, GstPad* pad, gpointer data)
         gst_pad_link(pad, target->output.get());
 }
 
-GstElement* makeAutomaticDecoder(const Target& target, GstCaps* type, bool adaptive)
+GstElement* makeAutomaticDecoder(const Target& target, GstCaps* type)
 {
     GstElement* decoder = gst_element_factory_make("decodebin", nullptr);
     if (!decoder)
@@ -67,18 +67,25 @@ GstElement* makeAutomaticDecoder(const Target& target, GstCaps* type, bool adapt
     g_object_set(decoder, "caps", rawAudio().get(), "expose-all-streams", FALSE, nullptr);
     if (type)
         g_object_set(decoder, "sink-caps", type, nullptr); // typed already: not again
-    if (adaptive) // the decoders' own queues are the network buffer then, as large as GStreamer's player makes them
-        g_object_set(decoder, "use-buffering", TRUE, "max-size-bytes", 2u * 1024 * 1024, "max-size-buffers", 0u,
-                     "max-size-time", guint64(5 * GST_SECOND), nullptr);
     connectToTarget(decoder, "pad-added", linkDecodedAudio, target.pipeline, target.output.get());
     return decoder;
 }
 
+// The network buffer holds decoded audio, whose timestamps say exactly how
+// much it holds: a buffer of the bytes before the decoder could only guess
+// their length from the rate they came in at, and a server's burst on
+// connection makes seconds of audio read as almost nothing.
 GstElement* makeNetworkBuffer()
 {
-    GstElement* buffer = gst_element_factory_make("queue2", nullptr);
-    if (buffer) // in memory, measured in bytes and time only
-        g_object_set(buffer, "use-buffering", TRUE, "max-size-buffers", 0u, nullptr);
+    GstElement* buffer = gst_element_factory_make("queue2", StreamDecoding::NetworkBufferName);
+    if (!buffer)
+        return nullptr;
+    constexpr guint64 depth = guint64(StreamDecoding::NetworkBufferSeconds) * GST_SECOND;
+    g_object_set(buffer, "use-buffering", TRUE, "use-rate-estimate", FALSE, "max-size-buffers", 0u,
+                 "max-size-bytes", 0u, "max-size-time", depth, "high-watermark",
+                 double(StreamDecoding::StartCushionMs) / (StreamDecoding::NetworkBufferSeconds * 1000.0),
+                 "low-watermark", double(StreamDecoding::RefillBelowMs) / (StreamDecoding::NetworkBufferSeconds * 1000.0),
+                 nullptr);
     return buffer;
 }
 
@@ -113,14 +120,11 @@ bool plug(const Target& target, GstPad* from, const std::vector<GstElement*>& ro
     return linked;
 }
 
-// Behind the network buffer, when there is one: MP3 gets its parser and
-// decoder; anything else, or MP3 when either is missing, the automatic
-// decoders.
-bool plugDecoder(const Target& target, GstPad* from, GstCaps* type, GstElement* buffer = nullptr)
+// MP3 gets its parser and decoder; anything else, or MP3 when either is
+// missing, the automatic decoders.
+bool plugDecoder(const Target& target, GstPad* from, GstCaps* type)
 {
     std::vector<GstElement*> row;
-    if (buffer)
-        row.push_back(buffer);
     if (isMp3(type)) {
         const std::vector<GstElement*> mp3{gst_element_factory_make("mpegaudioparse", nullptr),
                                            gst_element_factory_make("mpg123audiodec", nullptr)};
@@ -130,7 +134,7 @@ bool plugDecoder(const Target& target, GstPad* from, GstCaps* type, GstElement* 
         }
         drop(mp3);
     }
-    row.push_back(makeAutomaticDecoder(target, type, false));
+    row.push_back(makeAutomaticDecoder(target, type));
     return plug(target, from, row, nullptr);
 }
 
@@ -153,14 +157,14 @@ void onTypeFound(GstElement* typefind, guint, GstCaps* type, gpointer data)
     GstObjectPtr<GstPad> typed(gst_element_get_static_pad(typefind, "src"));
     bool plugged = false;
     if (isAdaptive(type)) {
-        plugged = plug(target, typed.get(), {makeAutomaticDecoder(target, type, true)}, nullptr);
+        plugged = plug(target, typed.get(), {makeAutomaticDecoder(target, type)}, nullptr);
     } else if (hasType(type, "application/x-icy")) {
         GstElement* demuxer = gst_element_factory_make("icydemux", nullptr);
         if (demuxer)
             connectToTarget(demuxer, "pad-added", onIcyContent, target.pipeline, target.output.get());
-        plugged = plug(target, typed.get(), {makeNetworkBuffer(), demuxer}, nullptr);
-    } else if (GstElement* buffer = makeNetworkBuffer()) {
-        plugged = plugDecoder(target, typed.get(), type, buffer);
+        plugged = plug(target, typed.get(), {demuxer}, nullptr);
+    } else {
+        plugged = plugDecoder(target, typed.get(), type);
     }
     if (!plugged)
         reportMissing(typefind);
@@ -170,14 +174,22 @@ GstElement* addHttpStream(GstBin* pipeline, const QString& uri, GstPad* output)
 {
     GstElement* source = gst_element_factory_make("souphttpsrc", nullptr);
     GstElement* typefind = gst_element_factory_make("typefind", nullptr);
-    if (!source || !typefind) {
-        drop({source, typefind});
+    GstElement* buffer = makeNetworkBuffer();
+    if (!source || !typefind || !buffer) {
+        drop({source, typefind, buffer});
         return nullptr;
     }
-    g_object_set(source, "location", uri.toUtf8().constData(), nullptr);
-    gst_bin_add_many(pipeline, source, typefind, nullptr);
+    // A request that fails is not sent again by the source: the engine opens
+    // the stream again itself, from its start, so that the ICY reader never
+    // finds a new response's titles in the middle of the old one's count.
+    g_object_set(source, "location", uri.toUtf8().constData(), "retries", 0, nullptr);
+    gst_bin_add_many(pipeline, source, typefind, buffer, nullptr);
     gst_element_link(source, typefind);
-    connectToTarget(typefind, "have-type", onTypeFound, pipeline, output);
+    GstObjectPtr<GstPad> bufferOutput(gst_element_get_static_pad(buffer, "src"));
+    GstObjectPtr<GstPad> bufferInput(gst_element_get_static_pad(buffer, "sink"));
+    if (gst_pad_link(bufferOutput.get(), output) != GST_PAD_LINK_OK)
+        return nullptr;
+    connectToTarget(typefind, "have-type", onTypeFound, pipeline, bufferInput.get());
     return source;
 }
 

@@ -5,8 +5,10 @@
 // MP3, the commonest radio stream, with or without ICY titles between its
 // frames, then gets its parser and decoder directly, and any other type
 // GStreamer's automatic decoders. Other addresses go to GStreamer's
-// automatic source and decoders whole. Either way the network buffer is a
-// queue2 that reports buffering, and only audio leaves.
+// automatic source and decoders whole. Only audio leaves. Behind an HTTP
+// stream's decoder stands the network buffer, a queue2 of decoded audio
+// that reports buffering: 100 % once it holds the start cushion, and below
+// 100 % again only when it has run almost dry.
 //
 // The automatic decoders find MP3 too, but trying the decoders and keeping
 // their books costs milliseconds before the first sound, every time.
@@ -17,6 +19,15 @@
 
 class StreamDecoding {
 public:
+    // The network buffer's element name, its depth, the audio it holds
+    // before the output starts, and the level below which it refills.
+    // The cushion is the sound server's second (StreamPipeline) and half a
+    // second more: the output takes its second at once when it starts.
+    static constexpr const char* NetworkBufferName = "network-buffer";
+    static constexpr int NetworkBufferSeconds = 10;
+    static constexpr int StartCushionMs = 1500;
+    static constexpr int RefillBelowMs = 50;
+
     // Adds to pipeline what reads uri and decodes it, and links the first
     // raw audio it gives to output (an unlinked sink pad in the pipeline).
     // Returns the element added for the address (not owned), or null when

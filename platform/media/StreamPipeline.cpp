@@ -31,6 +31,8 @@ struct StreamPipeline::Relay {
 
 namespace {
 
+constexpr const char* SourceEndedName = "ondalo-source-ended";
+
 // Only what the engine acts on crosses to the owner's thread.
 bool isWanted(GstMessage* message, GstElement* pipeline, GstElement* automaticOutput)
 {
@@ -50,6 +52,8 @@ bool isWanted(GstMessage* message, GstElement* pipeline, GstElement* automaticOu
         return automaticOutput && GST_MESSAGE_SRC(message) == GST_OBJECT(automaticOutput);
     case GST_MESSAGE_ELEMENT:
         return gst_message_has_name(message, "http-headers");
+    case GST_MESSAGE_APPLICATION:
+        return gst_message_has_name(message, SourceEndedName);
     default:
         return false;
     }
@@ -60,18 +64,6 @@ using SharedRelay = std::shared_ptr<StreamPipeline::Relay>;
 void deleteRelay(gpointer data)
 {
     delete static_cast<SharedRelay*>(data);
-}
-
-// A network stream's buffer fills before anything reaches the audio output.
-// An output that prerolled first and then waited for the buffer would
-// schedule its first samples as far ahead as it waited (the sound server's
-// clock runs from the preroll on), so the listener would hear that long a
-// silence after the wait.
-void noteNetworkBuffer(GstElement* element, StreamPipeline::Relay& relay)
-{
-    std::lock_guard<std::mutex> guard(relay.lock);
-    if (!relay.networkBuffer)
-        relay.networkBuffer.reset(GST_ELEMENT(gst_object_ref(element)));
 }
 
 // The system output's buffer at the sound server: its default of 200 ms runs
@@ -93,11 +85,18 @@ void lengthenChosenOutputBuffer(GstBin*, GstBin*, GstElement* element, gpointer)
     lengthenOutputBuffer(element);
 }
 
-void noteElement(GstBin*, GstBin*, GstElement* element, gpointer data)
+// The HTTP source's end of stream, seen as it leaves the source rather than
+// once the network buffer has played out: the owner may open the stream
+// again while the output still plays what the buffer holds.
+GstPadProbeReturn noteSourceEnd(GstPad* pad, GstPadProbeInfo* info, gpointer)
 {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    if (factory && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "queue2") == 0)
-        noteNetworkBuffer(element, **static_cast<SharedRelay*>(data));
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS) {
+        GstObjectPtr<GstElement> source(gst_pad_get_parent_element(pad));
+        if (source)
+            gst_element_post_message(source.get(), gst_message_new_application(GST_OBJECT(source.get()),
+                                                                             gst_structure_new_empty(SourceEndedName)));
+    }
+    return GST_PAD_PROBE_OK;
 }
 
 GstPadProbeReturn holdOutput(GstPad*, GstPadProbeInfo*, gpointer data)
@@ -164,11 +163,16 @@ StreamPipeline::StreamPipeline(const QString& uri, GstObjectPtr<GstElement> audi
     m_relay->httpSession = std::move(httpSession);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(m_pipeline.get()));
     gst_bus_set_sync_handler(bus.get(), busSyncCallback, new SharedRelay(m_relay), deleteRelay);
-    // The network buffer is the pipeline's own element or one inside the
-    // automatic decoders: the signal comes for both.
-    g_signal_connect_data(m_pipeline.get(), "deep-element-added", G_CALLBACK(noteElement),
-                          new SharedRelay(m_relay), [](gpointer data, GClosure*) { deleteRelay(data); },
-                          GConnectFlags(0));
+    // A network stream's buffer fills before anything reaches the audio
+    // output. An output that prerolled first and then waited for the buffer
+    // would schedule its first samples as far ahead as it waited (the sound
+    // server's clock runs from the preroll on): a silence after the wait.
+    m_relay->networkBuffer.reset(gst_bin_get_by_name(GST_BIN(m_pipeline.get()), StreamDecoding::NetworkBufferName));
+    if (m_relay->networkBuffer && StreamDecoding::isSource(m_reader, GST_OBJECT(m_reader))) {
+        GstObjectPtr<GstPad> sourceOutput(gst_element_get_static_pad(m_reader, "src"));
+        if (sourceOutput)
+            gst_pad_add_probe(sourceOutput.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, noteSourceEnd, nullptr, nullptr);
+    }
     m_relay->heldPad.reset(gst_element_get_static_pad(audioSink.get(), "sink"));
     if (m_relay->heldPad)
         m_relay->heldProbe = gst_pad_add_probe(m_relay->heldPad.get(), GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM,
@@ -220,18 +224,16 @@ void StreamPipeline::releaseOutput()
     m_relay->heldProbe = 0;
 }
 
-quint64 StreamPipeline::bufferedBytes() const
+bool StreamPipeline::isSourceEnd(GstMessage* message)
 {
-    GstObjectPtr<GstElement> buffer;
-    {
-        std::lock_guard<std::mutex> guard(m_relay->lock);
-        if (m_relay->networkBuffer)
-            buffer.reset(GST_ELEMENT(gst_object_ref(m_relay->networkBuffer.get())));
-    }
-    guint bytes = 0;
-    if (buffer)
-        g_object_get(buffer.get(), "current-level-bytes", &bytes, nullptr);
-    return bytes;
+    return GST_MESSAGE_TYPE(message) == GST_MESSAGE_APPLICATION && gst_message_has_name(message, SourceEndedName);
+}
+
+void StreamPipeline::stopReporting()
+{
+    std::lock_guard<std::mutex> guard(m_relay->lock);
+    m_relay->open = false;
+    *m_relay->alive = false;
 }
 
 void StreamPipeline::play()

@@ -41,8 +41,13 @@ public:
     // format, until this is called: once the network buffer has first
     // filled (100 %), or when it will not be waited for.
     void releaseOutput();
-    // Bytes in the network buffer (0 without one).
-    quint64 bufferedBytes() const;
+    // True for the message that says the HTTP source's connection ended
+    // (the server closed it, or it broke): the output still plays what the
+    // network buffer holds, and the stream's end of stream follows then.
+    static bool isSourceEnd(GstMessage* message);
+    // No message of the pipeline reaches the owner any more, queued or not;
+    // it plays on until destroyed.
+    void stopReporting();
     // True when the source is live (no preroll, no buffering).
     bool isLive() const { return m_live; }
 

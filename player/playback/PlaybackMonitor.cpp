@@ -467,6 +467,9 @@ void PlaybackMonitor::setRealState(RealState state)
 
 void PlaybackMonitor::onRealBuffering(int percentage)
 {
+    // 100 % ends the buffering: the playing state that follows says so.
+    if (percentage >= 100)
+        return;
     if (percentage > 0)
         m_view.setInfoText(StatusText::buffering(percentage));
     if (m_realEngine)

@@ -306,6 +306,12 @@ TEST_F(PlaybackMonitorTest, RealAudioFromConnectingToPlaying)
     EXPECT_EQ(100, view.trayInterval);
     EXPECT_TRUE(view.cycling);
 
+    // The report that the buffer is full may come after the state: it is
+    // the end of buffering, never "Buffering (100%)" while it plays.
+    real().buffer(100);
+    EXPECT_EQ(S("正在播放"), view.stateText);
+    EXPECT_EQ(100, view.trayInterval);
+
     const struct {
         qint64 positionMs, durationMs, bitRate;
         const char* position;

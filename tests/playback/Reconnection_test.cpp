@@ -119,14 +119,17 @@ TEST_F(ReconnectionTest, StopWhileReconnectingStopsEverything)
     addDroppingStream(S("/drops.mp3"), Ending::Close);
     play(radio.url(S("/drops.mp3")));
     ASSERT_TRUE(waitForInfo("正在重新连接...")) << view.stateText.toStdString();
+    // The first attempt goes out at once; a server that drops every
+    // connection may have taken it already.
     monitor.stop();
+    const int requestsAtStop = radio.requests(S("/drops.mp3"));
     EXPECT_EQ(S("已停止"), view.stateText);
     EXPECT_TRUE(view.playEnabled);
     EXPECT_FALSE(view.stopEnabled);
     EXPECT_FALSE(view.cycling);
 
-    QTest::qWait(3000); // past the first two waits of the reconnection
-    EXPECT_EQ(1, radio.requests(S("/drops.mp3"))) << "no attempt after Stop";
+    QTest::qWait(3000); // past the first three waits of the reconnection
+    EXPECT_EQ(requestsAtStop, radio.requests(S("/drops.mp3"))) << "no attempt after Stop";
     EXPECT_EQ(S("已停止"), view.stateText);
 }
 

@@ -111,9 +111,9 @@ TEST_F(ReconnectingMediaEngineTest, WaitsLongerAfterEachFailedAttemptAndGivesUpA
         now += 500; // the attempt itself takes time
         inner->fail(MediaError::Kind::ConnectionFailed);
     }
-    // 1 + 2 + 4 + 8 + 15 × 6 waits and 10 half-second attempts: the next
-    // 15 s would end past two minutes.
-    EXPECT_EQ((QList<int>{1000, 2000, 4000, 8000, 15000, 15000, 15000, 15000, 15000, 15000}), waits);
+    // 0 + 1 + 2 + 4 + 8 + 15 × 6 waits and 11 half-second attempts: the
+    // next 15 s would end past two minutes.
+    EXPECT_EQ((QList<int>{0, 1000, 2000, 4000, 8000, 15000, 15000, 15000, 15000, 15000, 15000}), waits);
     EXPECT_EQ(State::Failed, engine->currentState());
     EXPECT_EQ(S("无法连接到服务器。"), engine->lastError().text) << "the last attempt's error";
     EXPECT_EQ((QList<State>{State::Reconnecting, State::Failed}), states) << "the attempts' own steps never show";
@@ -123,7 +123,7 @@ TEST_F(ReconnectingMediaEngineTest, GivingUpAfterAnAttemptThatEndedReportsStoppe
 {
     playing();
     inner->enter(State::Stopped);
-    now += ReconnectingMediaEngine::GiveUpAfterMs - 1000; // the first attempt is its last chance
+    now += ReconnectingMediaEngine::GiveUpAfterMs - 500; // the first attempt is its last chance
     waitPasses();
     inner->enter(State::Stopped);
     EXPECT_FALSE(timer->enabled());
@@ -151,7 +151,7 @@ TEST_F(ReconnectingMediaEngineTest, AudioBackEndsTheReconnectionAndTheNextDropSt
     EXPECT_EQ(1, progress.count()) << "once playing again, buffering is reported";
     inner->fail(MediaError::Kind::Generic);
     EXPECT_EQ(State::Reconnecting, engine->currentState());
-    EXPECT_EQ(1000, timer->interval()) << "a new drop waits one second first";
+    EXPECT_EQ(0, timer->interval()) << "a new drop is tried again at once first";
 }
 
 TEST_F(ReconnectingMediaEngineTest, StopCloseOrAnotherStreamCancelAtOnce)
@@ -183,5 +183,43 @@ TEST_F(ReconnectingMediaEngineTest, StopCloseOrAnotherStreamCancelAtOnce)
         inner->fail(MediaError::Kind::Generic);
         EXPECT_FALSE(timer->enabled()) << c.what;
         engine->close();
+    }
+}
+
+// A connection that ends is seen as it ends, while the output still plays
+// what was buffered: the first attempt goes out at once, without a wait.
+TEST_F(ReconnectingMediaEngineTest, AConnectionThatEndsWhilePlayingIsOpenedAgainAtOnce)
+{
+    playing();
+    inner->endSource();
+    EXPECT_EQ(QList<State>{State::Reconnecting}, states);
+    EXPECT_EQ(QStringList{S("open ") + Station}, inner->calls) << "at once";
+    EXPECT_FALSE(timer->enabled());
+    EXPECT_EQ(1, engine->attempts());
+
+    // Another end while it reconnects changes nothing.
+    inner->calls.clear();
+    inner->endSource();
+    EXPECT_TRUE(inner->calls.isEmpty());
+
+    // The attempt fails: the next one waits a second.
+    inner->fail(MediaError::Kind::ConnectionFailed);
+    ASSERT_TRUE(timer->enabled());
+    EXPECT_EQ(1000, timer->interval());
+    waitPasses();
+    inner->enter(State::Playing);
+    EXPECT_EQ((QList<State>{State::Reconnecting, State::Playing}), states);
+    EXPECT_EQ(0, engine->attempts());
+
+    // A local file's end and a stream that never played are left alone.
+    for (const QString& url : {S("file:///home/me/a.mp3"), Station}) {
+        engine->open(url);
+        if (url != Station)
+            inner->enter(State::Playing);
+        states.clear();
+        inner->calls.clear();
+        inner->endSource();
+        EXPECT_TRUE(states.isEmpty()) << qPrintable(url);
+        EXPECT_TRUE(inner->calls.isEmpty()) << qPrintable(url);
     }
 }

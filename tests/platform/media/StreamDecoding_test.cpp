@@ -51,9 +51,9 @@ TEST(StreamDecoding, BuildsTheShortChainForMp3AndTheAutomaticDecodersForTheRest)
         {"/plain.mp3", {"souphttpsrc", "queue2", "mpegaudioparse", "mpg123audiodec"}, {"decodebin", "icydemux"}},
         {"/live.aac", {"souphttpsrc", "queue2", "icydemux", "decodebin"}, {"mpg123audiodec"}},
         {"/live.ogg", {"souphttpsrc", "queue2", "decodebin", "vorbisdec"}, {"icydemux"}},
-        // The segments are fetched by the list's reader: no buffer stands
-        // before it, its decoders' own queues buffer.
-        {"/hls/play.m3u8", {"souphttpsrc", "decodebin", "hlsdemux"}, {"queue2"}},
+        // The segments are fetched by the list's reader; the decoded audio
+        // is buffered behind it as every other stream's.
+        {"/hls/play.m3u8", {"souphttpsrc", "decodebin", "hlsdemux", "queue2"}, {"icydemux"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

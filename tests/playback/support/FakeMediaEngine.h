@@ -41,6 +41,8 @@ public:
     void setBitRate(qint64 bitsPerSecond) { m_bitRate = bitsPerSecond; }
     void setPosition(qint64 ms) { m_position = ms; }
     void setDuration(qint64 ms) { m_duration = ms; }
+    // The connection ended while the output plays on (sourceEnded).
+    void endSource() { Q_EMIT sourceEnded(); }
     // A new title (empty: none); open, stop, close and fail clear it.
     void announceTitle(const QString& title);
 

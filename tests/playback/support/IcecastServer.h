@@ -17,6 +17,9 @@ public:
         QByteArray audio; // looped for ever
         QByteArray contentType = "audio/mpeg";
         int bitRateKbps = 128;
+        // Whether the response names the bit rate (icy-br), as many
+        // servers do and many do not.
+        bool announcesBitRate = true;
         // The pace in bytes a second when not 0 (a trickle, say); else the
         // bit rate's.
         int bytesPerSecond = 0;
