@@ -172,7 +172,10 @@ void GstMediaEngine::reopen()
 void GstMediaEngine::dropDraining()
 {
     m_drainDeadline.stop();
-    m_draining.reset();
+    if (m_draining) {
+        m_draining.reset();
+        malloc_trim(0); // as teardown() does, for a radio that drops for hours
+    }
 }
 
 void GstMediaEngine::openAddress(const QString& url)
