@@ -119,8 +119,11 @@ TEST_F(ReconnectionTest, StopWhileReconnectingStopsEverything)
     addDroppingStream(S("/drops.mp3"), Ending::Close);
     play(radio.url(S("/drops.mp3")));
     ASSERT_TRUE(waitForInfo("正在重新连接...")) << view.stateText.toStdString();
-    // The first attempt goes out at once; a server that drops every
-    // connection may have taken it already.
+    // The first attempt goes out at once; Stop comes while it fills its
+    // buffer (the stream has no burst), so any later request is an attempt
+    // after Stop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.requests(S("/drops.mp3")) == 2; }, Patience));
+    ASSERT_EQ(S("正在重新连接..."), view.stateText);
     monitor.stop();
     const int requestsAtStop = radio.requests(S("/drops.mp3"));
     EXPECT_EQ(S("已停止"), view.stateText);
