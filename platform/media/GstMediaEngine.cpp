@@ -597,6 +597,14 @@ void GstMediaEngine::onHttpHeaders(GstMessage* message)
     guint status = 0;
     if (!gst_structure_get_uint(headers, "http-status-code", &status))
         return;
+    if (m_played && d->http == HttpOutcome::Answered) {
+        // The HTTP source asked again by itself after its connection broke,
+        // for the rest of a stream that has no rest: the new response's
+        // bytes would go on where the old ones stopped, which no reader of
+        // a live stream follows. The stream is opened again from its start.
+        onSourceEnded();
+        return;
+    }
     d->httpStatus = static_cast<int>(status);
     d->http = status == 0 ? HttpOutcome::NoResponse : HttpOutcome::Answered;
     const GstStructure* response = nullptr;
