@@ -2,6 +2,7 @@
 // goes straight to its parser and decoder, everything else to GStreamer's
 // automatic decoders, and both play.
 
+#include "platform/media/MediaRuntime.h"
 #include "platform/media/StreamPipeline.h"
 #include "tests/playback/support/LoopbackRadio.h"
 
@@ -44,12 +45,14 @@ struct Case {
 
 TEST(StreamDecoding, BuildsTheShortChainForMp3AndTheAutomaticDecodersForTheRest)
 {
+    MediaRuntime::ensureInitialized();
     LoopbackRadio radio;
     ASSERT_TRUE(radio.isReady());
     const Case cases[] = {
-        {"/live.mp3", {"souphttpsrc", "queue2", "icydemux", "mpegaudioparse", "mpg123audiodec"}, {"decodebin"}},
+        {"/live.mp3", {"souphttpsrc", "queue2", "icydemux", "mpegaudioparse", "mpg123audiodec"}, {"decodebin", "avdec_mp3"}},
         {"/plain.mp3", {"souphttpsrc", "queue2", "mpegaudioparse", "mpg123audiodec"}, {"decodebin", "icydemux"}},
-        {"/live.aac", {"souphttpsrc", "queue2", "icydemux", "decodebin"}, {"mpg123audiodec"}},
+        // FAAD rather than FFmpeg's decoder, which would map all of FFmpeg.
+        {"/live.aac", {"souphttpsrc", "queue2", "icydemux", "decodebin", "faad"}, {"mpg123audiodec", "avdec_aac"}},
         {"/live.ogg", {"souphttpsrc", "queue2", "decodebin", "vorbisdec"}, {"icydemux"}},
         // The segments are fetched by the list's reader; the decoded audio
         // is buffered behind it as every other stream's.
