@@ -141,6 +141,10 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(saved ? TerminationSignals::exitStatusFor(signal) : 1);
     });
 
+    // A start that names something to play loads the media framework beside
+    // the window's making: the listener waits for the sound, not the window.
+    if (!commandLine.items.isEmpty())
+        players.warmUp();
     MainWindow mainWindow(services);
     StationEditorDialog stationEditor(mainWindow.catalogue(), mainWindow.selection(), dialogs, &mainWindow);
     GroupNameDialog groupDialog(mainWindow.catalogue(), mainWindow.selection(), dialogs, &mainWindow);
