@@ -160,6 +160,8 @@ void GstMediaEngine::open(const QString& url)
 
 void GstMediaEngine::reopen()
 {
+    qCDebug(playbackLog, "opening %s again%s", qUtf8Printable(m_url),
+            m_pipeline && m_outputReleased ? ", the old buffer playing on" : "");
     if (m_pipeline && m_outputReleased) {
         dropDraining();
         m_draining = std::move(m_pipeline);
@@ -457,6 +459,10 @@ void GstMediaEngine::onError(GstMessage* message)
 {
     const bool fromSource = m_pipeline->isSource(GST_MESSAGE_SRC(message));
     const MediaError error = translateGstError(message, fromSource, d->http, d->httpStatus);
+    GError* raw = nullptr;
+    gst_message_parse_error(message, &raw, nullptr);
+    qCDebug(playbackLog, "error from %s: %s", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)), raw ? raw->message : "");
+    g_clear_error(&raw);
     if (fromSource && m_played) {
         // A broken connection: the buffer still plays while a listener
         // may open the stream again.
@@ -481,6 +487,8 @@ void GstMediaEngine::onBuffering(GstMessage* message)
     // cushion, and once it has reached it, it reports less again only when
     // it has run almost dry, which is when the output really waits.
     m_bufferPercent = percent;
+    if (percent < 100 && m_outputReleased && !m_buffering)
+        qCDebug(playbackLog, "the network buffer ran dry: refilling");
     const quint64 generation = m_generation;
     if (percent < 100) {
         if (!m_buffering) {
@@ -514,6 +522,8 @@ void GstMediaEngine::onBuffering(GstMessage* message)
 void GstMediaEngine::onSourceEnded()
 {
     // A stream with a length ends at its end; only an endless one dropped.
+    qCDebug(playbackLog, "the connection of %s ended%s", qUtf8Printable(m_current.url.toString()),
+            m_played ? "" : " before it played");
     if (m_played && durationMs() <= 0)
         Q_EMIT sourceEnded();
 }
@@ -573,8 +583,10 @@ void GstMediaEngine::checkProgress()
         m_sinceProgress.restart();
     m_watchedPosition = position;
     m_watchedPercent = m_bufferPercent;
-    if (m_sinceProgress.elapsed() >= m_options.stallTimeoutMs)
+    if (m_sinceProgress.elapsed() >= m_options.stallTimeoutMs) {
+        qCDebug(playbackLog, "nothing played for %d ms", m_options.stallTimeoutMs);
         fail(stalled(m_options.stallTimeoutMs));
+    }
 }
 
 void GstMediaEngine::openTimedOut()
@@ -597,6 +609,7 @@ void GstMediaEngine::onHttpHeaders(GstMessage* message)
     guint status = 0;
     if (!gst_structure_get_uint(headers, "http-status-code", &status))
         return;
+    qCDebug(playbackLog, "HTTP status %u%s", status, m_played ? " after the stream played" : "");
     if (m_played && d->http == HttpOutcome::Answered) {
         // The HTTP source asked again by itself after its connection broke,
         // for the rest of a stream that has no rest: the new response's
