@@ -48,13 +48,21 @@ def serve(client, upstream_port, seconds, mode, number):
     done.wait(seconds)
     ended_by_peer = done.is_set() and time.monotonic() - accepted < seconds
     done.set()
+    # The pump threads are blocked reading these sockets, and a socket that
+    # a thread still reads is not let go by close(): shutting down its
+    # reading side first wakes them, so that the reset or the goodbye goes
+    # out now and not when the peer next sends something.
     if mode == "reset" and not ended_by_peer:
         client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        how_down = socket.SHUT_RD
     else:
+        how_down = socket.SHUT_RDWR
+    for sock, down in ((client, how_down), (server, socket.SHUT_RDWR)):
         try:
-            client.shutdown(socket.SHUT_RDWR)
+            sock.shutdown(down)
         except OSError:
             pass
+    time.sleep(0.05)  # the pump threads return from their reads
     client.close()
     server.close()
     how = "ended by a peer" if ended_by_peer else mode

@@ -62,3 +62,5 @@ echo "each silence (ms): $all"
 echo "connections the relay saw: $(grep -c '^connection' "$work/relay.log" || true)," \
     "cut by the relay: $(grep -c ": $how after" "$work/relay.log" || true)," \
     "underflows reported by the sink: $(( $(underflows "$work/player.log") - before ))"
+# ONDALO_KEEP_LOGS=FOLDER keeps the player's and the relay's logs there.
+[ -z "${ONDALO_KEEP_LOGS:-}" ] || cp "$work/player.log" "$work/relay.log" "$ONDALO_KEEP_LOGS/"
