@@ -22,9 +22,14 @@ public:
     // The network buffer's element name, its depth, the audio it holds
     // before the output starts, and the level below which it refills.
     // The cushion is the sound server's second (StreamPipeline) and half a
-    // second more: the output takes its second at once when it starts.
+    // second more: the output takes its second at once when it starts. The
+    // depth is less than a server's usual burst leaves in it (Icecast's
+    // 64 KiB are 4 s at 128 kbit/s, the sound server takes one): full, it
+    // holds the source back, which then reads twice a second in large
+    // pieces rather than every packet as it comes: reading every packet
+    // took four times the processor time of all the rest of playing.
     static constexpr const char* NetworkBufferName = "network-buffer";
-    static constexpr int NetworkBufferSeconds = 10;
+    static constexpr int NetworkBufferSeconds = 3;
     static constexpr int StartCushionMs = 1500;
     static constexpr int RefillBelowMs = 50;
 
