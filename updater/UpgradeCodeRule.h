@@ -10,7 +10,7 @@
 // unless the program ships that folder itself.
 // Plain C++, no Qt.
 
-#include "updater/ElfFile.h"
+#include "platform/ElfFile.h"
 
 #include <cstdint>
 #include <optional>

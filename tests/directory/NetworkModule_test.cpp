@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -74,4 +75,35 @@ TEST(NetworkModule, WithoutTheModuleTheWindowSaysSoAndRequestsFailNamingIt)
     named<QAction>(*player.mainWindow, "findStationsAction")->trigger();
     EXPECT_EQ(nullptr, player.mainWindow->directoryWindow());
     EXPECT_EQ(QStringList{QStringLiteral("电台目录无法打开：程序文件不完整。")}, player.dialogs.askedTexts());
+}
+
+// A module cut short, as a copy that ran out of disk leaves it, is not
+// loaded: the loader would map it and die of a bus error on its first page
+// past the end, at every start. It counts as missing instead.
+TEST(NetworkModule, AModuleCutShortIsRefusedAsIfMissing)
+{
+    const auto fullSize = std::filesystem::file_size(builtModule().toStdString());
+    ASSERT_GT(fullSize, 200000u);
+    for (const std::uintmax_t size : {std::uintmax_t(200000), fullSize / 2, fullSize - 1}) {
+        SCOPED_TRACE(size);
+        PlayerFixture player;
+        const std::filesystem::path cut = player.appFolder / ModuleNetworkServices::FileName;
+        std::filesystem::copy_file(builtModule().toStdString(), cut);
+        std::filesystem::resize_file(cut, size);
+        ModuleNetworkServices network(QString::fromStdString(cut.string()));
+        player.otherNetwork = &network;
+        player.start();
+
+        const std::optional<HttpResult> result = fetched(network, QUrl(QStringLiteral("http://127.0.0.1:9/")));
+        ASSERT_TRUE(result.has_value());
+        ASSERT_FALSE(result->succeeded());
+        try {
+            result->value();
+            FAIL() << "no error";
+        } catch (const HttpError& error) {
+            EXPECT_NE(std::string::npos, std::string(error.what()).find("incomplete")) << error.what();
+        }
+        named<QAction>(*player.mainWindow, "findStationsAction")->trigger();
+        EXPECT_EQ(QStringList{QStringLiteral("电台目录无法打开：程序文件不完整。")}, player.dialogs.askedTexts());
+    }
 }

@@ -1,4 +1,4 @@
-#include "updater/ElfFile.h"
+#include "platform/ElfFile.h"
 
 #include <elf.h>
 
