@@ -1,5 +1,9 @@
 #include "platform/media/StreamDecoding.h"
 
+#include "platform/LogCategories.h"
+
+#include <QByteArray>
+
 #include <algorithm>
 #include <vector>
 
@@ -121,10 +125,13 @@ bool plug(const Target& target, GstPad* from, const std::vector<GstElement*>& ro
 }
 
 // MP3 gets its parser and decoder; anything else, or MP3 when either is
-// missing, the automatic decoders.
-bool plugDecoder(const Target& target, GstPad* from, GstCaps* type)
+// missing, the automatic decoders. retype, when given, goes first: it
+// gives the bytes the type they are read as.
+bool plugDecoder(const Target& target, GstPad* from, GstCaps* type, GstElement* retype = nullptr)
 {
     std::vector<GstElement*> row;
+    if (retype)
+        row.push_back(retype);
     if (isMp3(type)) {
         const std::vector<GstElement*> mp3{gst_element_factory_make("mpegaudioparse", nullptr),
                                            gst_element_factory_make("mpg123audiodec", nullptr)};
@@ -138,22 +145,82 @@ bool plugDecoder(const Target& target, GstPad* from, GstCaps* type)
     return plug(target, from, row, nullptr);
 }
 
+void logType(const char* what, const GstCaps* type)
+{
+    if (!playbackLog().isDebugEnabled())
+        return;
+    gchar* text = type ? gst_caps_to_string(type) : nullptr;
+    qCDebug(playbackLog, "%s is %s", what, text ? text : "of no type");
+    g_free(text);
+}
+
 void reportMissing(GstElement* element)
 {
     GST_ELEMENT_ERROR(element, CORE, MISSING_PLUGIN, (nullptr), ("an element to decode the stream is missing"));
 }
 
 // The audio between an ICY stream's titles, typed by the demuxer.
+// The response's Content-Type as the HTTP source passed it downstream with
+// the response's headers (a sticky event on every pad behind it); empty
+// when not known.
+QByteArray serverContentType(GstPad* pad)
+{
+    QByteArray contentType;
+    for (guint i = 0; contentType.isEmpty(); ++i) {
+        GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_CUSTOM_DOWNSTREAM_STICKY, i);
+        if (!event)
+            break;
+        const GstStructure* headers = gst_event_get_structure(event);
+        const GValue* response = headers && gst_structure_has_name(headers, "http-headers")
+            ? gst_structure_get_value(headers, "response-headers")
+            : nullptr;
+        if (response && GST_VALUE_HOLDS_STRUCTURE(response)) {
+            gst_structure_foreach(
+                gst_value_get_structure(response),
+                [](GQuark field, const GValue* value, gpointer found) -> gboolean {
+                    if (g_ascii_strcasecmp(g_quark_to_string(field), "content-type") == 0 && G_VALUE_HOLDS_STRING(value))
+                        *static_cast<QByteArray*>(found) = QByteArray(g_value_get_string(value)).trimmed().toLower();
+                    return TRUE;
+                },
+                &contentType);
+        }
+        gst_event_unref(event);
+    }
+    return contentType;
+}
+
+bool namesMp3(const QByteArray& contentType)
+{
+    return contentType.startsWith("audio/mpeg") || contentType.startsWith("audio/mp3")
+        || contentType.startsWith("audio/x-mpeg");
+}
+
 void onIcyContent(GstElement* demuxer, GstPad* pad, gpointer data)
 {
     GstCapsPtr type(gst_pad_get_current_caps(pad));
-    if (!plugDecoder(*static_cast<Target*>(data), pad, type.get()))
+    logType("between its titles, the stream", type.get());
+    // The ICY reader types the audio by its first bytes alone, and the
+    // first bytes of a stream joined mid-frame at its own rate, a packet or
+    // two, are sometimes taken for a format nothing here decodes. MPEG audio
+    // of any kind it found is believed; anything else in a stream the
+    // server calls MP3 is read as MP3, whose parser finds the frames.
+    GstElement* retype = nullptr;
+    if (!hasType(type.get(), "audio/mpeg")) {
+        GstObjectPtr<GstPad> input(gst_element_get_static_pad(demuxer, "sink"));
+        if (namesMp3(serverContentType(input.get())) && (retype = gst_element_factory_make("capssetter", nullptr))) {
+            qCDebug(playbackLog, "read as MP3, as the server says it is");
+            type.reset(gst_caps_new_simple("audio/mpeg", "mpegversion", G_TYPE_INT, 1, nullptr));
+            g_object_set(retype, "caps", type.get(), "join", FALSE, "replace", TRUE, nullptr);
+        }
+    }
+    if (!plugDecoder(*static_cast<Target*>(data), pad, type.get(), retype))
         reportMissing(demuxer);
 }
 
 void onTypeFound(GstElement* typefind, guint, GstCaps* type, gpointer data)
 {
     const Target& target = *static_cast<Target*>(data);
+    logType("the stream", type);
     GstObjectPtr<GstPad> typed(gst_element_get_static_pad(typefind, "src"));
     bool plugged = false;
     if (isAdaptive(type)) {

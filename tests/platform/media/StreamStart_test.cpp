@@ -213,3 +213,20 @@ TEST(StreamStart, ADroppedStreamIsOpenedAgainWhileWhatItBufferedPlaysOn)
         engine.stop();
     }
 }
+
+// The ICY reader types the audio by its first bytes alone; a stream joined
+// mid-frame at its own rate sometimes begins with bytes taken for a format
+// nothing here decodes. When the server calls the stream MP3, it is read as
+// MP3, and the parser finds the frames behind the bytes.
+TEST(StreamStart, AStreamTheServerCallsMp3PlaysAsMp3WhateverItsFirstBytesLookLike)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    IcecastServer::Stream s = stream(false, 4096);
+    s.audio = QByteArray("FWS") + QByteArray(2000, '\0') + s.audio; // a Flash file's signature
+    radio.server().addStream(S("/odd.mp3"), s);
+    GstMediaEngine engine;
+    engine.open(radio.url(S("/odd.mp3")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience))
+        << "state " << int(engine.currentState()) << ", error \"" << engine.lastError().text.toStdString() << "\"";
+}
