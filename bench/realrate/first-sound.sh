@@ -36,6 +36,8 @@ shapes=${3:-$all_shapes}
 listen=${4:-0}
 parts=${5:-warm,cold}
 real_rate_setup "$app_build"
+# ONDALO_KEEP_LOGS=FOLDER keeps the player's log there.
+[ -z "${ONDALO_KEEP_LOGS:-}" ] || at_exit 'cp "$work/player.log" "$ONDALO_KEEP_LOGS/"'
 start_stations "$shapes"
 check_stations "$shapes"
 start_display
