@@ -35,6 +35,20 @@ std::optional<HttpResult> fetched(NetworkServices& network, const QUrl& url)
     return result;
 }
 
+// A request through network fails, its error naming what.
+void expectRequestFailsSaying(NetworkServices& network, const char* what)
+{
+    const std::optional<HttpResult> result = fetched(network, QUrl(QStringLiteral("http://127.0.0.1:9/")));
+    ASSERT_TRUE(result.has_value());
+    ASSERT_FALSE(result->succeeded());
+    try {
+        result->value();
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_NE(std::string::npos, std::string(error.what()).find(what)) << error.what();
+    }
+}
+
 } // namespace
 
 TEST(NetworkModule, TheBuiltModuleMakesTheDirectoryWindowAndFetches)
@@ -62,15 +76,7 @@ TEST(NetworkModule, WithoutTheModuleTheWindowSaysSoAndRequestsFailNamingIt)
     player.otherNetwork = &missing;
     player.start();
 
-    const std::optional<HttpResult> result = fetched(missing, QUrl(QStringLiteral("http://127.0.0.1:9/")));
-    ASSERT_TRUE(result.has_value());
-    ASSERT_FALSE(result->succeeded());
-    try {
-        result->value();
-        FAIL() << "no error";
-    } catch (const HttpError& error) {
-        EXPECT_NE(std::string::npos, std::string(error.what()).find(ModuleNetworkServices::FileName)) << error.what();
-    }
+    expectRequestFailsSaying(missing, ModuleNetworkServices::FileName);
 
     named<QAction>(*player.mainWindow, "findStationsAction")->trigger();
     EXPECT_EQ(nullptr, player.mainWindow->directoryWindow());
@@ -94,15 +100,7 @@ TEST(NetworkModule, AModuleCutShortIsRefusedAsIfMissing)
         player.otherNetwork = &network;
         player.start();
 
-        const std::optional<HttpResult> result = fetched(network, QUrl(QStringLiteral("http://127.0.0.1:9/")));
-        ASSERT_TRUE(result.has_value());
-        ASSERT_FALSE(result->succeeded());
-        try {
-            result->value();
-            FAIL() << "no error";
-        } catch (const HttpError& error) {
-            EXPECT_NE(std::string::npos, std::string(error.what()).find("incomplete")) << error.what();
-        }
+        expectRequestFailsSaying(network, "incomplete");
         named<QAction>(*player.mainWindow, "findStationsAction")->trigger();
         EXPECT_EQ(QStringList{QStringLiteral("电台目录无法打开：程序文件不完整。")}, player.dialogs.askedTexts());
     }
