@@ -246,10 +246,7 @@ GstElement* addHttpStream(GstBin* pipeline, const QString& uri, GstPad* output)
         drop({source, typefind, buffer});
         return nullptr;
     }
-    // A request that fails is not sent again by the source: the engine opens
-    // the stream again itself, from its start, so that the ICY reader never
-    // finds a new response's titles in the middle of the old one's count.
-    g_object_set(source, "location", uri.toUtf8().constData(), "retries", 0, nullptr);
+    g_object_set(source, "location", uri.toUtf8().constData(), nullptr);
     gst_bin_add_many(pipeline, source, typefind, buffer, nullptr);
     gst_element_link(source, typefind);
     GstObjectPtr<GstPad> bufferOutput(gst_element_get_static_pad(buffer, "src"));
