@@ -160,9 +160,9 @@ void GstMediaEngine::open(const QString& url)
 
 void GstMediaEngine::reopen()
 {
-    qCDebug(playbackLog, "opening %s again%s", qUtf8Printable(m_url),
-            m_pipeline && m_outputReleased ? ", the old buffer playing on" : "");
-    if (m_pipeline && m_outputReleased) {
+    const bool drains = m_pipeline && m_outputReleased;
+    qCDebug(playbackLog, "opening %s again%s", qUtf8Printable(m_url), drains ? ", the old buffer playing on" : "");
+    if (drains) {
         dropDraining();
         m_draining = std::move(m_pipeline);
         m_draining->stopReporting();
@@ -459,10 +459,12 @@ void GstMediaEngine::onError(GstMessage* message)
 {
     const bool fromSource = m_pipeline->isSource(GST_MESSAGE_SRC(message));
     const MediaError error = translateGstError(message, fromSource, d->http, d->httpStatus);
-    GError* raw = nullptr;
-    gst_message_parse_error(message, &raw, nullptr);
-    qCDebug(playbackLog, "error from %s: %s", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)), raw ? raw->message : "");
-    g_clear_error(&raw);
+    if (playbackLog().isDebugEnabled()) {
+        GError* raw = nullptr;
+        gst_message_parse_error(message, &raw, nullptr);
+        qCDebug(playbackLog, "error from %s: %s", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)), raw ? raw->message : "");
+        g_clear_error(&raw);
+    }
     if (fromSource && m_played) {
         // A broken connection: the buffer still plays while a listener
         // may open the stream again.

@@ -108,9 +108,7 @@ void ReconnectingMediaEngine::onInnerState(State state)
         return;
     }
     if (isDrop(state)) {
-        m_reconnecting = true;
-        m_droppedAt = m_clock();
-        setState(State::Reconnecting);
+        beginReconnecting();
         scheduleAttempt();
         return;
     }
@@ -124,12 +122,15 @@ void ReconnectingMediaEngine::onSourceEnded()
     // before the listener hears a gap.
     if (m_reconnecting || !m_played || !isNetworkAddress(m_url))
         return;
+    beginReconnecting();
+    attempt();
+}
+
+void ReconnectingMediaEngine::beginReconnecting()
+{
     m_reconnecting = true;
     m_droppedAt = m_clock();
     setState(State::Reconnecting);
-    m_timer->setEnabled(false);
-    ++m_attempts;
-    m_inner->reopen();
 }
 
 bool ReconnectingMediaEngine::isDrop(State state) const

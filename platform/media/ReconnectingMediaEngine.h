@@ -49,6 +49,7 @@ public:
 private:
     void onInnerState(State state);
     void onSourceEnded();
+    void beginReconnecting(); // a drop: the clock of the two minutes starts
     bool isDrop(State state) const;
     void cancel();
     void scheduleAttempt();
