@@ -30,17 +30,7 @@ start_stations "$stations"
 check_stations "$stations"
 start_display
 
-coproc watch { exec "$bench_build/tone_watch" null.monitor; }
-at_exit 'kill "$watch_PID"'
-read -r ready <&"${watch[0]}"
-[ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
-# tone HZ COMMAND: the ms from just before COMMAND to HZ's tone.
-tone() {
-    echo "tone $1 $2" >&"${watch[1]}"
-    local answer
-    read -r answer <&"${watch[0]}"
-    echo "${answer#tone_ms }"
-}
+start_listener tone_watch
 
 mkfifo "$work/floor.fifo"
 GST_DEBUG=pulse:2 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor.log" &

@@ -38,10 +38,7 @@ until grep -q '^port ' "$work/relay.port" 2>/dev/null; do
 done
 url=http://127.0.0.1:$(sed -n 's/^port //p' "$work/relay.port")/$shape
 
-coproc watch { exec "$bench_build/tone_watch" null.monitor; }
-at_exit 'kill "$watch_PID"'
-read -r ready <&"${watch[0]}"
-[ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
+start_listener tone_watch
 
 start_windowed_player
 wait_for_media_controls "$player"

@@ -42,10 +42,7 @@ start_stations "$shapes"
 check_stations "$shapes"
 start_display
 
-coproc watch { exec "$bench_build/first_audio_watch" null.monitor; }
-at_exit 'kill "$watch_PID"'
-read -r ready <&"${watch[0]}"
-[ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
+start_listener first_audio_watch
 
 # first_sound COMMAND: the ms to the first sound after COMMAND.
 first_sound() {

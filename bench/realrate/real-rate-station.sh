@@ -351,3 +351,20 @@ real_rate_setup() {
     # The floors play through PulseAudio's own sink, as the player does.
     unset ONDALO_AUDIO_SINK
 }
+
+# start_listener TOOL: the listener on the null sink's monitor (coproc
+# "watch", ended on exit), first_audio_watch or tone_watch of $bench_build.
+start_listener() {
+    coproc watch { exec "$bench_build/$1" null.monitor; }
+    at_exit 'kill "$watch_PID"'
+    read -r ready <&"${watch[0]}"
+    [ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
+}
+
+# tone HZ COMMAND: the ms from just before COMMAND to HZ's tone (tone_watch).
+tone() {
+    echo "tone $1 $2" >&"${watch[1]}"
+    local answer
+    read -r answer <&"${watch[0]}"
+    echo "${answer#tone_ms }"
+}

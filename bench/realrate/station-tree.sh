@@ -26,16 +26,7 @@ check_stations "$shapes"
 write_station_catalogue "$shapes" || { echo "no tools/MakeCatalogue beside $app_build" >&2; exit 1; }
 start_display
 
-coproc watch { exec "$bench_build/tone_watch" null.monitor; }
-at_exit 'kill "$watch_PID"'
-read -r ready <&"${watch[0]}"
-[ "$ready" = ready ] || { echo "the listener did not start" >&2; exit 1; }
-tone() {
-    echo "tone $1 $2" >&"${watch[1]}"
-    local answer
-    read -r answer <&"${watch[0]}"
-    echo "${answer#tone_ms }"
-}
+start_listener tone_watch
 
 mkfifo "$work/floor.fifo"
 "$bench_build/floor_playbin" "$work/floor.fifo" 2>"$work/floor.log" &
