@@ -3,6 +3,7 @@
 #include "platform/LogCategories.h"
 #include "platform/media/GstErrorMap.h"
 #include "platform/media/GstHandles.h"
+#include "platform/media/FinishedRequestStreamGuard.h"
 #include "platform/media/HttpSourceSession.h"
 #include "platform/media/MediaProxyResolver.h"
 #include "platform/media/SoupSourceProxyHook.h"
@@ -199,6 +200,7 @@ void GstMediaEngine::openAddress(const QString& url)
     // modules and the HTTP source plugin, which a run without a stream never needs.
     MediaProxyResolver::install();
     SoupSourceProxyHook::install();
+    FinishedRequestStreamGuard::install();
     MediaProxyResolver::use(m_proxy);
     m_fetcher.setProxy(m_proxy);
     m_candidates.push_back({toUrl(url), 0});
