@@ -1,11 +1,12 @@
 #pragma once
 // GStreamer's HTTP library (libsoup 3.2) crashes, reading through a null
-// pointer, when the stream of a response is let go after its request was
-// finished without it: closing the stream asks the request's connection to
-// skip the rest of the body, and a finished request has no connection any
-// more. The HLS demuxer's own HTTP sources, stopped mid-segment, leave such
-// streams behind on the HTTP source's session thread (1 000 Play + Stop
-// pairs on an HLS station: 3 crashes in 3 runs).
+// pointer, when a request is cancelled just as its answer is handed over:
+// it refuses the answer and finishes the request, and then lets go of the
+// response stream it had already made, whose close asks the finished
+// request's connection, gone by then, to skip the rest of the body. The
+// HTTP source's Stop cancels its request at any moment, on the session's
+// thread's heels; the HLS demuxer stops its own HTTP sources at every
+// segment (1 000 Play + Stop pairs on an HLS station: 3 crashes in 3 runs).
 //
 // The guard marks every request the library finishes and makes a response
 // stream whose request is finished close as already done: there is nothing
