@@ -273,6 +273,10 @@ when the player is already running, it plays there and shows its window.
         <translation>Writing %1 failed</translation>
     </message>
     <message>
+        <source>写 %1 失败：写入后文件将大于 %2 字节，原文件保持不变</source>
+        <translation>Writing %1 failed: the file would be larger than %2 bytes, so the old one is kept as it was</translation>
+    </message>
+    <message>
         <source>第 %1 行含有空字符，其后的电台列表未能读出</source>
         <translation>Line %1 holds a NUL character; the station list after it was not read</translation>
     </message>
