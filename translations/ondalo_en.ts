@@ -1089,6 +1089,10 @@ from the player to upgrade the rest!</translation>
         <translation>%1 is a link to elsewhere: the stations were not updated and every file is as it was.</translation>
     </message>
     <message>
+        <source>%1 是指向别处的链接，升级程序不跟随它，没有升级任何文件。</source>
+        <translation>%1 is a link to elsewhere: the updater does not follow it and upgraded no file.</translation>
+    </message>
+    <message>
         <source>只更新了部分电台数据。</source>
         <translation>Only part of the station data was updated.</translation>
     </message>
