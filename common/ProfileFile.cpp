@@ -257,9 +257,13 @@ void ProfileFile::writeStrings(const std::vector<ProfileChange>& changes)
         std::string updated = held.readAll();
         for (const ProfileChange& change : changes)
             updated = ProfileText::set(updated, change.section, change.key, change.value);
-        if (!replaceFileAtomically(m_path, updated)) {
+        // The reader refuses a larger file: the old one stays, whole.
+        const bool tooLarge = updated.size() > MaxFileBytes;
+        if (tooLarge || !replaceFileAtomically(m_path, updated)) {
             if (!existed)
                 std::filesystem::remove(m_path, ignored); // the hold's empty file
+            if (tooLarge)
+                throw SettingsTooLargeError(m_path, MaxFileBytes);
             throw SettingsWriteError(m_path);
         }
     } catch (const FileCreateError&) {

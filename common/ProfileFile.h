@@ -18,6 +18,15 @@ public:
         : std::runtime_error("写 " + path.string() + " 失败") {}
 };
 
+// A write refused because the file would outgrow what the reader takes:
+// "写 <path> 失败：写入后文件将大于 <limit> 字节，原文件保持不变".
+class SettingsTooLargeError : public std::runtime_error {
+public:
+    SettingsTooLargeError(const std::filesystem::path& path, std::uintmax_t limit)
+        : std::runtime_error("写 " + path.string() + " 失败：写入后文件将大于 " + std::to_string(limit)
+                             + " 字节，原文件保持不变") {}
+};
+
 // One key set to one value, as a write of several keys at once carries it.
 struct ProfileChange {
     std::string section;
@@ -33,6 +42,9 @@ public:
     // access reads megabytes.
     static constexpr std::uintmax_t MaxFileBytes = 4 * 1024 * 1024;
 
+    // Whether value comes back whole from a read: a longer one comes back cut.
+    static bool keepsWhole(std::string_view value) { return value.size() <= MaxValueBytes; }
+
     explicit ProfileFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return m_path; }
@@ -46,7 +58,9 @@ public:
 
     // Changes one key and keeps every other line byte for byte; the file is
     // created by the first write and replaced atomically. Throws
-    // SettingsWriteError; FileTooLargeError and SpecialFileError
+    // SettingsWriteError; SettingsTooLargeError, the file kept as it was,
+    // when the new one would be larger than MaxFileBytes, which its next
+    // read would refuse; FileTooLargeError and SpecialFileError
     // (ExclusiveFileChecks.h) for a file that is never written.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);

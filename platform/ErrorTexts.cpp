@@ -12,6 +12,7 @@ const char* const KnownForms[] = {
     QT_TRANSLATE_NOOP("ErrorTexts", "不能打开文件 %1"),
     QT_TRANSLATE_NOOP("ErrorTexts", "不能创建文件 %1"),
     QT_TRANSLATE_NOOP("ErrorTexts", "写 %1 失败"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "写 %1 失败：写入后文件将大于 %2 字节，原文件保持不变"),
     QT_TRANSLATE_NOOP("ErrorTexts", "第 %1 行含有空字符，其后的电台列表未能读出"),
     QT_TRANSLATE_NOOP("ErrorTexts", "文件 %1 是命名管道，不是普通文件，程序不读取也不替换它"),
     QT_TRANSLATE_NOOP("ErrorTexts", "文件 %1 是文件夹，不是普通文件，程序不读取也不替换它"),

@@ -222,7 +222,9 @@ void MainWindow::installWaitingUpdater()
 void MainWindow::saveState()
 {
     const CatalogueNode* selected = m_stationTree->selectedNode();
-    const std::string selectedText = selected ? selected->text() : std::string();
+    // A text longer than a settings value would come back cut, selecting nothing.
+    const std::string selectedText =
+        selected && ProfileFile::keepsWhole(selected->text()) ? selected->text() : std::string();
     // Every key of the closing sequence goes into the settings file at once.
     ProfileBatch ini{ProfileFile(m_iniPath)};
     if (isMaximized()) {

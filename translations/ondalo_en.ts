@@ -273,6 +273,10 @@ when the player is already running, it plays there and shows its window.
         <translation>Writing %1 failed</translation>
     </message>
     <message>
+        <source>写 %1 失败：写入后文件将大于 %2 字节，原文件保持不变</source>
+        <translation>Writing %1 failed: the file would be larger than %2 bytes, so the old one is kept as it was</translation>
+    </message>
+    <message>
         <source>第 %1 行含有空字符，其后的电台列表未能读出</source>
         <translation>Line %1 holds a NUL character; the station list after it was not read</translation>
     </message>
@@ -1083,6 +1087,10 @@ from the player to upgrade the rest!</translation>
     <message>
         <source>%1 是指向别处的链接，电台数据没有更新，文件都保持原样。</source>
         <translation>%1 is a link to elsewhere: the stations were not updated and every file is as it was.</translation>
+    </message>
+    <message>
+        <source>%1 是指向别处的链接，升级程序不跟随它，没有升级任何文件。</source>
+        <translation>%1 is a link to elsewhere: the updater does not follow it and upgraded no file.</translation>
     </message>
     <message>
         <source>只更新了部分电台数据。</source>

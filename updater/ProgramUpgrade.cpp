@@ -20,6 +20,8 @@ namespace {
 const char* const PackagedProgramText =
     QT_TRANSLATE_NOOP("UpdaterWindow", "本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。");
 const char* const DownloadFailedText = QT_TRANSLATE_NOOP("UpdaterWindow", "下载文件出错，升级失败。");
+const char* const LinkRefusedText =
+    QT_TRANSLATE_NOOP("UpdaterWindow", "%1 是指向别处的链接，升级程序不跟随它，没有升级任何文件。");
 const char* const DownloadFolderRefusedText =
     QT_TRANSLATE_NOOP("UpdaterWindow", "下载文件夹 %1 是指向别处的链接或不是文件夹，升级程序没有在其中写入或删除任何文件。");
 
@@ -78,6 +80,10 @@ void ProgramUpgrade::run()
     if (!checkDownloadFolder([this] { endJobWith(DownloadFailedText); }))
         return;
     fetchUpgradeList([this](bool fetched) {
+        if (!fetched && !m_refusedLink.empty()) {
+            endJobWithText(tr(LinkRefusedText).arg(displayPath(m_refusedLink)));
+            return;
+        }
         if (!fetched) {
             endJobWith(QT_TR_NOOP("获取升级信息失败，未能升级。"));
             return;
@@ -138,10 +144,17 @@ bool ProgramUpgrade::readUpgradeList(const std::string& text)
         // place of a link, and nothing of the list is trusted.
         // So is a list that names a file in a folder Qt or GStreamer loads
         // plugins from.
-        for (const UpgradeEntry& entry : entries)
-            if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeInstallTarget(m_dataDir / DownloadFolderName, entry.name)
-                || m_codeRule.refusesName(entry.name))
+        const std::filesystem::path downloads = m_dataDir / DownloadFolderName;
+        for (const UpgradeEntry& entry : entries) {
+            if (!isSafeInstallTarget(m_dataDir, entry.name) || !isSafeInstallTarget(downloads, entry.name)
+                || m_codeRule.refusesName(entry.name)) {
+                // A link is never followed; the user is told which one it is.
+                m_refusedLink = firstLinkOf(m_dataDir, entry.name);
+                if (m_refusedLink.empty())
+                    m_refusedLink = firstLinkOf(downloads, entry.name);
                 return false;
+            }
+        }
         const ProfileFile settings(m_dataDir / Settings::FileName);
         m_plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
             return settings.readString(Settings::Ver, name, defaultVersion);

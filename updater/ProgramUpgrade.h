@@ -30,7 +30,8 @@ private:
 
     void run() override;
     void fetchUpgradeList(Next next);
-    // Reads the list's text into m_plan; false when it is not to be trusted.
+    // Reads the list's text into m_plan; false when it is not to be trusted,
+    // with m_refusedLink set when a link on a name's way is why.
     bool readUpgradeList(const std::string& text);
     void downloadFiles(std::size_t from, Next next);
     // Fetches one file of the plan into temp/; fails when the transfer
@@ -53,6 +54,7 @@ private:
     const UpgradeCodeRule& m_codeRule;
     bool m_systemInstall = false;
     std::vector<UpgradeEntry> m_plan;
+    std::filesystem::path m_refusedLink;
     bool m_installed = true; // the last install's outcome
     std::optional<bool> m_playerClosed; // asked, and the answer
 };

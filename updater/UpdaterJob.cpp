@@ -121,7 +121,12 @@ bool UpdaterJob::checkStationFiles(std::function<void()> refused)
 
 void UpdaterJob::endJobWith(const char* status)
 {
-    m_host.showStatus(tr(status));
+    endJobWithText(tr(status));
+}
+
+void UpdaterJob::endJobWithText(const QString& status)
+{
+    m_host.showStatus(status);
     m_host.setRunning(false, false);
     end();
 }

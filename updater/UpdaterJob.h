@@ -91,6 +91,7 @@ protected:
 
     // Shows status, idles the window and ends the job.
     void endJobWith(const char* status);
+    void endJobWithText(const QString& status);
     // The job did what it was for: the player starts again unless the user
     // aborted, the window idles and the updater ends.
     void complete();

@@ -27,9 +27,11 @@
 
 class Dialogs;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpacerItem;
 class ServerListView;
 class UpdaterJob;
 struct UpdaterJobContext;
@@ -86,6 +88,9 @@ protected:
 private:
     void createControls();
     void applyImportLayout();
+    // Runs the layouts now: the controls' places follow their texts at once,
+    // shown or not.
+    void placeControls();
     void centreOnDesktop();
     void createWindow();
     void loadServerList();
@@ -126,6 +131,8 @@ private:
     QWidget* m_buttonPanel = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_startButton = nullptr;
+    QHBoxLayout* m_buttonRow = nullptr;
+    QSpacerItem* m_buttonGap = nullptr; // between the start and abort buttons
     QFrame* m_statusPanel = nullptr;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_sizeLabel = nullptr;

@@ -40,7 +40,8 @@ void UpdaterWindow::importStationData()
 void UpdaterWindow::showStatus(const QString& text)
 {
     m_statusLabel->setText(text);
-    // Shown before a step that takes a while starts.
+    // Shown before a step that takes a while starts, on as many lines as it needs.
+    placeControls();
     m_statusLabel->repaint();
 }
 

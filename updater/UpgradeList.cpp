@@ -123,6 +123,21 @@ bool isSafeInstallTarget(const fs::path& folder, std::string_view name)
     return resolvesInside(folder, target);
 }
 
+fs::path firstLinkOf(const fs::path& folder, std::string_view name)
+{
+    if (!isPlainRelativeName(name))
+        return {};
+    fs::path path = folder;
+    for (const fs::path& segment : pathOf(name)) {
+        path /= segment;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (error || fs::is_symlink(status))
+            return error ? fs::path() : path;
+    }
+    return {};
+}
+
 bool isOwnSubfolder(const fs::path& folder, std::string_view name)
 {
     const fs::path path = folder / pathOf(name);

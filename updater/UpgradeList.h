@@ -60,6 +60,11 @@ bool isPlainRelativeName(std::string_view name);
 // symbolic link. Never throws.
 bool isSafeInstallTarget(const std::filesystem::path& folder, std::string_view name);
 
+// The first of folder/name's own folders below folder, or folder/name
+// itself, that is a symbolic link; empty when none is, or when name is no
+// plain relative name. Never throws.
+std::filesystem::path firstLinkOf(const std::filesystem::path& folder, std::string_view name);
+
 // The folder of folder that downloads go into before they are installed.
 inline constexpr char DownloadFolderName[] = "temp";
 

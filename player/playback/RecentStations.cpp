@@ -50,6 +50,8 @@ void RecentStations::save(ProfileBatch& ini) const
 
 void RecentStations::add(const std::string& name)
 {
+    if (!ProfileFile::keepsWhole(name))
+        return;
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
                                     [&name](const Entry& entry) { return sameStation(entry.name, name); });
     if (found != m_entries.end()) {

@@ -33,7 +33,8 @@ public:
     void save(ProfileBatch& ini) const;
     // Moves the station to the top (names compared without regard to
     // letter case) or puts it there, dropping the bottom one of nine; then
-    // numbers the list from 1.
+    // numbers the list from 1. A name longer than a settings value is not
+    // listed: the next start would read it cut, naming no station.
     void add(const std::string& name);
 
     const std::vector<Entry>& entries() const { return m_entries; }

@@ -27,6 +27,8 @@ void UrlHistory::save(ProfileFile& ini, const QStringList& items)
 
 void UrlHistory::add(QStringList& items, const QString& url)
 {
+    if (!ProfileFile::keepsWhole(Gb18030Codec::fromUnicode(url)))
+        return;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items.at(i).compare(url, Qt::CaseInsensitive) == 0) {
             items.move(i, 0);

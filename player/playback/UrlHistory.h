@@ -16,6 +16,8 @@ public:
     // what they hold.
     static void save(ProfileFile& ini, const QStringList& items);
     // The item equal to url without regard to letter case moves to the top
-    // keeping its own spelling; otherwise url goes on top.
+    // keeping its own spelling; otherwise url goes on top. An address longer
+    // than a settings value is not kept: it would come back cut, and ten of
+    // them could grow the settings file beyond what its reader takes.
     static void add(QStringList& items, const QString& url);
 };

@@ -106,6 +106,50 @@ TEST_F(Settings, AFileLargerThanTheCapIsNeitherReadNorWritten)
     EXPECT_EQ(10, ini.readInteger("mainForm", "Left", 251)) << "up to the cap it is read";
 }
 
+TEST_F(Settings, AWriteThatWouldPassTheCapIsRefusedAndTheFileKept)
+{
+    // Whatever is written must be read back at the next start.
+    const std::string head = "[mainForm]\r\nLeft=10\r\n[junk]\r\n";
+    const std::string nearCap = head + std::string(ProfileFile::MaxFileBytes - head.size() - 20, 'x') + "\r\n";
+    const struct {
+        const char* what;
+        std::vector<ProfileChange> changes;
+        bool written;
+    } cases[] = {
+        {"a change of the same length", {{"mainForm", "Left", "20"}}, true},
+        {"a key that fills the file to the cap", {{"mainForm", "Top", std::string(18 - 6, 'y')}}, true},
+        {"a key one byte beyond", {{"mainForm", "Top", std::string(18 - 5, 'y')}}, false},
+        {"several keys that pass it together", {{"UserUrl", "0", "http://a"}, {"UserUrl", "1", "http://b"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(iniPath(), nearCap);
+        ProfileFile ini(iniPath());
+        if (c.written) {
+            ini.writeStrings(c.changes);
+            EXPECT_LE(readBytes(iniPath()).size(), ProfileFile::MaxFileBytes);
+            EXPECT_EQ(c.changes.back().value, ini.readString(c.changes.back().section, c.changes.back().key, ""));
+            continue;
+        }
+        try {
+            ini.writeStrings(c.changes);
+            ADD_FAILURE() << "written";
+        } catch (const SettingsTooLargeError& error) {
+            EXPECT_NE(std::string(error.what()).find(iniPath().string()), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find(std::to_string(ProfileFile::MaxFileBytes)), std::string::npos);
+        }
+        EXPECT_EQ(readBytes(iniPath()), nearCap) << "kept byte for byte";
+        EXPECT_EQ(10, ini.readInteger("mainForm", "Left", 251)) << "and still read";
+    }
+}
+
+TEST_F(Settings, AFirstWriteBeyondTheCapLeavesNoFile)
+{
+    ProfileFile ini(iniPath());
+    EXPECT_THROW(ini.writeString("s", "k", std::string(ProfileFile::MaxFileBytes, 'v')), SettingsTooLargeError);
+    EXPECT_FALSE(std::filesystem::exists(iniPath()));
+}
+
 TEST_F(Settings, ValuesAreCutAt2047Bytes)
 {
     ProfileFile ini(iniPath());

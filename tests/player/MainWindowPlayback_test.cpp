@@ -296,6 +296,28 @@ TEST_F(MainWindowPlaybackTest, AddressesFromALaterStartGoIntoTheHistoryAndTheLas
     EXPECT_EQ("http://earlier/a", ini.readString("UserUrl", "2", ""));
 }
 
+TEST_F(MainWindowPlaybackTest, HugeAddressesPlayButNeverGrowTheSettingsFileBeyondItsReader)
+{
+    // Ten addresses that together nearly fill the settings file, then a close
+    // that adds the window's keys: the next start must still read the file.
+    QStringList items;
+    for (int i = 0; i < 10; ++i)
+        items << QStringLiteral("http://huge/%1/").arg(i) + QString(419 * 1000, QLatin1Char('x'));
+    items << QStringLiteral("http://short/live");
+    MainWindow& form = start();
+    form.openFromCommandLine(items);
+    EXPECT_EQ(1, players.realCalls().count(QStringLiteral("open http://short/live"))
+                     + players.mediaCalls().count(QStringLiteral("open http://short/live")));
+    ASSERT_TRUE(form.close());
+
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_LE(std::filesystem::file_size(appPath("Ondalo.ini")), ProfileFile::MaxFileBytes);
+    const ProfileFile ini(appPath("Ondalo.ini"));
+    EXPECT_EQ("n", ini.readString("mainForm", "max", ""));
+    EXPECT_EQ("http://short/live", ini.readString("UserUrl", "0", ""));
+    EXPECT_EQ("", ini.readString("UserUrl", "1", "")) << "the huge ones are played, not kept";
+}
+
 TEST_F(MainWindowPlaybackTest, ALaterStartWaitsForTheOpenDialogBeforePlaying)
 {
     MainWindow& form = start();

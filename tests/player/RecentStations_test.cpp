@@ -54,6 +54,33 @@ TEST(RecentStations, AddMovesOrInsertsAndKeepsEight)
     EXPECT_EQ((std::vector<std::string>{"1:s5", "2:s9", "3:s8", "4:s7", "5:s6", "6:s4", "7:s3", "8:s2"}), names(recent));
 }
 
+TEST(RecentStations, ANameLongerThanASettingsValueIsNotListed)
+{
+    const struct {
+        std::size_t bytes;
+        bool listed;
+    } cases[] = {{2047, true}, {2048, false}, {1024 * 1024, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TempDir dir;
+        RecentStations recent;
+        recent.add("s1");
+        recent.add(std::string(c.bytes, 'n'));
+        {
+            ProfileBatch batch{ProfileFile(dir / "Ondalo.ini")};
+            recent.save(batch);
+            batch.commit();
+        }
+        RecentStations loaded;
+        loaded.load(ProfileFile(dir / "Ondalo.ini"));
+        const std::vector<std::string> expected = c.listed
+            ? std::vector<std::string>{"1:" + std::string(c.bytes, 'n'), "2:s1"}
+            : std::vector<std::string>{"1:s1"};
+        EXPECT_EQ(expected, names(recent));
+        EXPECT_EQ(expected, names(loaded)) << "what is listed comes back whole";
+    }
+}
+
 TEST(RecentStations, CaptionShowsAnAmpersandInANameAsItIs)
 {
     EXPECT_EQ(QStringLiteral("&1  R&&B"), RecentStations::caption({1, "R&B"}));

@@ -40,6 +40,34 @@ TEST(UrlHistory, KeepsTheTenMostRecentAndSkipsBlanks)
     EXPECT_EQ((QStringList{QStringLiteral("http://x"), QStringLiteral("http://y")}), UrlHistory::load(ini));
 }
 
+TEST(UrlHistory, AnAddressLongerThanASettingsValueIsNotKept)
+{
+    // Lengths counted in the file's code page: a Chinese character is two bytes.
+    const QString prefix = QStringLiteral("http://a/");
+    const struct {
+        QString url;
+        bool kept;
+    } cases[] = {
+        {prefix + QString(2047 - 9, QLatin1Char('x')), true},
+        {prefix + QString(2048 - 9, QLatin1Char('x')), false},
+        {prefix + QString((2047 - 9) / 2, QChar(0x7535)), true},
+        {prefix + QString((2047 - 9) / 2, QChar(0x7535)) + QLatin1Char('x'), false},
+        {prefix + QString(420 * 1024, QLatin1Char('x')), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Gb18030Codec::fromUnicode(c.url).size());
+        TempDir dir;
+        ProfileFile ini(dir / "Ondalo.ini");
+        QStringList items{QStringLiteral("http://short/1")};
+        UrlHistory::add(items, c.url);
+        UrlHistory::save(ini, items);
+        const QStringList expected = c.kept ? QStringList{c.url, QStringLiteral("http://short/1")}
+                                            : QStringList{QStringLiteral("http://short/1")};
+        EXPECT_EQ(expected, items);
+        EXPECT_EQ(expected, UrlHistory::load(ini)) << "what is kept comes back whole";
+    }
+}
+
 TEST(OpenUrlDialog, OkPlaysTheUrlAsTypedAndRecordsIt)
 {
     TempDir dir;

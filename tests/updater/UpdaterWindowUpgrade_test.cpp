@@ -344,7 +344,7 @@ TEST_F(UpgradeJobTest, NothingIsWrittenOrDeletedThroughALinkedDownloadFolder)
         const char* what;
         const char* name;
         std::function<void(const fs::path& outside)> place;
-        const char* status;
+        const char* status; // or, for a refused list, the link it names
         bool refusedWithMessage;
     } cases[] = {
         {"temp is a link to the outside folder", "victim.txt",
@@ -367,13 +367,16 @@ TEST_F(UpgradeJobTest, NothingIsWrittenOrDeletedThroughALinkedDownloadFolder)
          "下载文件出错，升级失败。", true},
         {"a folder in temp is a link", "docs/victim.txt",
          [this](const fs::path& outside) { fs::create_directory_symlink(outside, appFolder / "temp" / "docs"); },
-         "获取升级信息失败，未能升级。", false},
+         "temp/docs", false},
         {"the download's place in temp is a link", "victim.txt",
          [this](const fs::path& outside) { fs::create_symlink(outside / "victim.txt", appFolder / "temp" / "victim.txt"); },
-         "获取升级信息失败，未能升级。", false},
+         "temp/victim.txt", false},
         {"the target is a link", "victim.txt",
          [this](const fs::path& outside) { fs::create_symlink(outside / "victim.txt", appFolder / "victim.txt"); },
-         "获取升级信息失败，未能升级。", false},
+         "victim.txt", false},
+        {"a folder of the target is a link", "docs/victim.txt",
+         [this](const fs::path& outside) { fs::create_directory_symlink(outside, appFolder / "docs"); },
+         "docs", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,7 +391,12 @@ TEST_F(UpgradeJobTest, NothingIsWrittenOrDeletedThroughALinkedDownloadFolder)
 
         clickStart(form);
 
-        EXPECT_EQ(text(c.status), named<QLabel>(form, "statusLabel")->text());
+        // A refused list names the link it does not follow.
+        const QString status = c.refusedWithMessage
+            ? text(c.status)
+            : text("%1 是指向别处的链接，升级程序不跟随它，没有升级任何文件。")
+                  .arg(QString::fromStdString((appFolder / c.status).string()));
+        EXPECT_EQ(status, named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ("the user's own file", readBytes(outside / "victim.txt"));
         EXPECT_EQ(1, std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()))
             << "nothing else written there";
@@ -443,12 +451,16 @@ TEST_F(UpgradeJobTest, InstalledFilesAndTheWaitingUpdater)
 TEST_F(UpgradeJobTest, AListNamingAFileOutsideTheFolderIsRefusedWhole)
 {
     TempDir outside;
-    const char* const names[] = {
-        "/etc/ondalo-victim", "../victim", "docs/../../victim", "docs\\victim", "docs//victim",
-        "", // a line without "="
-        "temp/update", "away/victim", "link.txt",
+    const struct {
+        const char* name;
+        const char* link; // the link the refusal names, "" for none
+    } cases[] = {
+        {"/etc/ondalo-victim", ""}, {"../victim", ""}, {"docs/../../victim", ""}, {"docs\\victim", ""},
+        {"docs//victim", ""},
+        {"", ""}, // a line without "="
+        {"temp/update", ""}, {"away/victim", "away"}, {"link.txt", "link.txt"},
     };
-    for (const char* name : names) {
+    for (const auto& [name, link] : cases) {
         SCOPED_TRACE(name);
         clearFolder();
         useServer(true);
@@ -463,7 +475,10 @@ TEST_F(UpgradeJobTest, AListNamingAFileOutsideTheFolderIsRefusedWhole)
         clickStart(form);
 
         EXPECT_EQ(QList<QByteArray>{"update.inf"}, requested()) << "nothing downloaded";
-        EXPECT_EQ(text("获取升级信息失败，未能升级。"), named<QLabel>(form, "statusLabel")->text());
+        const QString status = *link ? text("%1 是指向别处的链接，升级程序不跟随它，没有升级任何文件。")
+                                           .arg(QString::fromStdString((appFolder / link).string()))
+                                     : text("获取升级信息失败，未能升级。");
+        EXPECT_EQ(status, named<QLabel>(form, "statusLabel")->text());
         EXPECT_EQ("kept", readBytes(outside / "victim"));
         EXPECT_FALSE(fs::exists(appFolder / "readme.txt"));
         EXPECT_TRUE(form.isVisible());

@@ -3,10 +3,13 @@
 #include "tests/updater/UpdaterWindowFixture.h"
 
 #include "tests/support/NamedChild.h"
+#include "tests/support/WaitFor.h"
 
 #include "platform/Gb18030Codec.h"
+#include "platform/InterfaceLanguage.h"
 #include "updater/ServerListView.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -82,6 +85,59 @@ TEST_F(UpdaterWindowTest, LayoutOfEachMode)
         EXPECT_TRUE(named<QLabel>(form, "sizeLabel")->text().isEmpty());
         EXPECT_FALSE(form.aborted());
         EXPECT_TRUE(std::filesystem::is_directory(appFolder / "temp"));
+    }
+}
+
+TEST_F(UpdaterWindowTest, ALongStatusTakesMoreLinesInEitherLanguageAndIsNeverCut)
+{
+    const QString folder = QStringLiteral("/home/someone/.local/share/ondalo/temp/docs");
+    const struct {
+        const char* source;
+        QString argument; // for %1, or empty
+        const char* size; // the transfer size beside it, or ""
+    } cases[] = {
+        {"获取升级信息失败，未能升级。", {}, ""},
+        {"获取信息出错，更新数据失败！", {}, ""},
+        {"本程序是为这台电脑的所有用户安装的，由系统的软件包管理器升级。", {}, ""},
+        {"%1 是指向别处的链接，升级程序不跟随它，没有升级任何文件。", folder, ""},
+        {"正在下载文件(%1)...", QStringLiteral("docs/a-rather-long-help-page-name.html"), "1.5 MB/12.5 MB"},
+        {"用户中止", {}, ""},
+    };
+    for (const auto choice : {InterfaceLanguage::Choice::Chinese, InterfaceLanguage::Choice::English}) {
+        const InterfaceLanguage language(choice);
+        for (const auto& c : cases) {
+            QString status = QCoreApplication::translate("UpdaterWindow", c.source);
+            if (!c.argument.isEmpty())
+                status = status.arg(c.argument);
+            SCOPED_TRACE(status.toStdString());
+            UpdaterWindow& form = show();
+            auto* label = named<QLabel>(form, "statusLabel");
+            auto* size = named<QLabel>(form, "sizeLabel");
+            label->setText(status);
+            size->setText(QString::fromUtf8(c.size));
+            // Room for every line the text needs at the width it has, once
+            // the layouts have run, as the event loop runs them.
+            const auto needed = [&] {
+                return label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, status);
+            };
+            waitFor([&] { return needed().height() <= label->height(); });
+            EXPECT_LE(needed().width(), label->width());
+            EXPECT_LE(needed().height(), label->height());
+            // Inside the panel, above the bar, beside the size, above the buttons, in the window.
+            auto* panel = named<QFrame>(form, "statusPanel");
+            const QRect labelPlace(label->mapTo(panel, QPoint()), label->size());
+            EXPECT_TRUE(panel->contentsRect().contains(labelPlace));
+            EXPECT_LE(labelPlace.bottom(), named<QProgressBar>(form, "progressBar")->geometry().top());
+            if (*c.size) {
+                EXPECT_FALSE(labelPlace.intersects(size->geometry()));
+                EXPECT_LE(size->fontMetrics().horizontalAdvance(size->text()), size->width());
+            }
+            for (const char* button : {"startButton", "cancelButton"}) {
+                auto* place = named<QPushButton>(form, button);
+                EXPECT_LT(panel->mapTo(&form, QPoint(0, panel->height())).y(), place->mapTo(&form, QPoint()).y());
+                EXPECT_TRUE(form.rect().contains(QRect(place->mapTo(&form, QPoint()), place->size()))) << button;
+            }
+        }
     }
 }
 

@@ -115,20 +115,23 @@ TEST(UpgradeList, RefusesTargetsOutsideTheFolderOrOnLinks)
     struct Case {
         const char* name;
         bool safe;
+        const char* firstLink; // what the user is told, "" for none
     } cases[] = {
-        {"docs/a.txt", true},
-        {"new.txt", true},
-        {"newfolder/new.txt", true},
-        {"inner/b.txt", true}, // resolves inside
-        {"away/victim", false},
-        {"away/new", false},
-        {"link.txt", false},
-        {"innerlink.txt", false}, // a link, even to a file inside
-        {"../x", false},
+        {"docs/a.txt", true, ""},
+        {"new.txt", true, ""},
+        {"newfolder/new.txt", true, ""},
+        {"inner/b.txt", true, "inner"}, // resolves inside
+        {"away/victim", false, "away"},
+        {"away/new", false, "away"},
+        {"away/deeper/new", false, "away"},
+        {"link.txt", false, "link.txt"},
+        {"innerlink.txt", false, "innerlink.txt"}, // a link, even to a file inside
+        {"../x", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.safe, isSafeInstallTarget(app.path(), c.name));
+        EXPECT_EQ(*c.firstLink ? app / c.firstLink : fs::path(), firstLinkOf(app.path(), c.name));
     }
 }
 

@@ -156,6 +156,10 @@ void ProxyDialog::writeChoice()
             ? tr("端口必须是 %1 到 %2 之间的数字，代理服务器设置没有改变。").arg(MinProxyPort).arg(MaxProxyPort)
             : tr("设置代理服务器出错。");
         m_dialogs.messageBox(this, text, QApplication::applicationDisplayName(), MessageButtons::Ok, MessageIcon::None);
+        // Nothing was written: the dialog stays with what was typed, for the port to be mended.
+        m_portEdit->setFocus(Qt::OtherFocusReason);
+        m_portEdit->selectAll();
+        return;
     } catch (const RegistryFileRefusedError& error) {
         showErrorBox(m_dialogs, this, QString::fromUtf8(error.what()));
     } catch (const std::exception&) {

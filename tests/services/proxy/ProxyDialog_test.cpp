@@ -46,15 +46,15 @@ protected:
         dialog->show();
         return dialog;
     }
-    // A given proxy with this port, and OK.
-    void submitGivenProxy(const char* port)
+    // A given proxy with this port, and OK; the dialog as OK left it.
+    std::unique_ptr<ProxyDialog> submitGivenProxy(const char* port)
     {
-        const auto dialog = open();
+        auto dialog = open();
         QTest::mouseClick(named<QRadioButton>(*dialog, "givenButton"), Qt::LeftButton);
         named<QComboBox>(*dialog, "addressBox")->setEditText(QStringLiteral("proxy.lan"));
         named<QLineEdit>(*dialog, "portEdit")->setText(QString::fromUtf8(port));
         QTest::mouseClick(named<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
-        EXPECT_FALSE(dialog->isVisible());
+        return dialog;
     }
     std::string realValue(const char* key)
     {
@@ -148,32 +148,47 @@ TEST_F(ProxyDialogTest, OkWritesTheShownAddressAndPortEvenForNoProxy)
               RegistryValue::binaryNumber(0));
 }
 
-TEST_F(ProxyDialogTest, APortThatIsNotANumberWritesNothingAndStillCloses)
+TEST_F(ProxyDialogTest, ARefusedPortWritesNothingAndKeepsTheDialogOpenOnThePort)
 {
-    for (const char* port : {"abc", ""}) {
-        SCOPED_TRACE(port);
+    const QString range = QStringLiteral("端口必须是 1 到 65535 之间的数字，代理服务器设置没有改变。");
+    const struct {
+        const char* port;
+        QString message;
+    } cases[] = {
+        {"abc", QString::fromUtf8(WriteError)}, {"", QString::fromUtf8(WriteError)},
+        {"-1", range}, {"0", range}, {"65536", range}, {"99999", range},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
         dialogs.clearAsked();
         dialogs.answer({MessageResult::Ok});
-        submitGivenProxy(port);
-        EXPECT_EQ(dialogs.askedTexts(), QStringList{QString::fromUtf8(WriteError)});
+        const auto dialog = submitGivenProxy(c.port);
+        EXPECT_EQ(dialogs.askedTexts(), QStringList{c.message});
         EXPECT_FALSE(std::filesystem::exists(file));
+        // Everything typed is still there, the port ready to be mended.
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(named<QRadioButton>(*dialog, "givenButton")->isChecked());
+        EXPECT_EQ(named<QComboBox>(*dialog, "addressBox")->currentText(), QStringLiteral("proxy.lan"));
+        EXPECT_EQ(named<QLineEdit>(*dialog, "portEdit")->text(), QString::fromUtf8(c.port));
+        EXPECT_EQ(dialog->focusWidget(), named<QLineEdit>(*dialog, "portEdit"));
     }
+    // The mended port is written and closes the dialog.
+    dialogs.clearAsked();
+    dialogs.answer({MessageResult::Ok});
+    auto dialog = submitGivenProxy("99999");
+    named<QLineEdit>(*dialog, "portEdit")->setText(QStringLiteral("8080"));
+    QTest::mouseClick(named<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(realValue("HTTPProxyPort"), "8080");
 }
 
-TEST_F(ProxyDialogTest, APortOutsideOneTo65535IsRefusedWithItsRange)
+TEST_F(ProxyDialogTest, AcceptedPortsAtTheEndsOfTheRangeAreWritten)
 {
-    for (const char* port : {"-1", "0", "65536", "99999"}) {
-        SCOPED_TRACE(port);
-        dialogs.clearAsked();
-        dialogs.answer({MessageResult::Ok});
-        submitGivenProxy(port);
-        EXPECT_EQ(dialogs.askedTexts(), QStringList{QStringLiteral("端口必须是 1 到 65535 之间的数字，代理服务器设置没有改变。")});
-        EXPECT_FALSE(std::filesystem::exists(file));
-    }
     for (const char* port : {"1", "65535"}) {
         SCOPED_TRACE(port);
         dialogs.clearAsked();
-        submitGivenProxy(port);
+        EXPECT_FALSE(submitGivenProxy(port)->isVisible());
         EXPECT_TRUE(dialogs.asked().empty());
         EXPECT_EQ(realValue("HTTPProxyPort"), port);
     }
