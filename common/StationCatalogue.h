@@ -75,6 +75,8 @@ public:
     // One listener at a time; nullptr for none.
     void setListener(CatalogueListener* listener);
 
+    // The folder of the data files ("." for the working folder).
+    std::filesystem::path folder() const { return m_folder.empty() ? std::filesystem::path(".") : m_folder; }
     std::filesystem::path treeFile() const { return m_folder / TreeFileName; }
     std::filesystem::path recordFile() const { return m_folder / RecordFileName; }
     // The record of the named station (first match, exact bytes), read from

@@ -7,6 +7,7 @@
 #include "common/FieldScrambler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -79,7 +80,7 @@ std::filesystem::path keepPartialRecordAside(const std::filesystem::path& record
 {
     const auto kept = unusedAsideName(recordFile);
     if (!replaceFileAtomically(kept, tail))
-        throw FileCreateError(kept);
+        throw FileCreateError(kept, errno);
     return kept;
 }
 
@@ -202,16 +203,14 @@ std::string readRecordFileBytes(const std::filesystem::path& recordFile)
     return readWholeFile(recordFile);
 }
 
-std::filesystem::path appendRecordsAtomically(const std::filesystem::path& recordFile, std::string content,
-                                              std::string_view newRecords)
+std::string appendedRecords(const std::filesystem::path& recordFile, std::string content, std::string_view newRecords,
+                            std::filesystem::path& keptTail)
 {
-    std::filesystem::path keptTail;
+    keptTail.clear();
     if (const std::size_t stray = content.size() % RecordLayout::Size; stray > 0) {
         keptTail = keepPartialRecordAside(recordFile, std::string_view(content).substr(content.size() - stray));
         content.resize(content.size() - stray);
     }
     content += newRecords;
-    if (!replaceFileAtomically(recordFile, content))
-        throw FileCreateError(recordFile);
-    return keptTail;
+    return content;
 }

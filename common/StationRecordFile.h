@@ -103,13 +103,14 @@ std::filesystem::path keepPartialRecordAside(const std::filesystem::path& record
 // (Mode::Keep) from this reading to its replacement. Throws FileOpenError.
 std::string readRecordFileBytes(const std::filesystem::path& recordFile);
 
-// Replaces the record file with content (what readRecordFileBytes gave)
-// followed by newRecords, in one atomic step. New records start at a record
-// boundary: stray bytes after the last whole record are kept aside first
-// (keepPartialRecordAside). Returns where they went, empty when there were
-// none. Throws FileCreateError.
-std::filesystem::path appendRecordsAtomically(const std::filesystem::path& recordFile, std::string content,
-                                              std::string_view newRecords);
+// The record file's new content: content (what readRecordFileBytes gave)
+// followed by newRecords, which start at a record boundary. Stray bytes
+// after the last whole record are kept aside first (keepPartialRecordAside);
+// keptTail says where, empty when there were none. Nothing else is written:
+// the caller replaces the file, with its tree (CatalogueCommit.h). Throws
+// FileCreateError.
+std::string appendedRecords(const std::filesystem::path& recordFile, std::string content, std::string_view newRecords,
+                            std::filesystem::path& keptTail);
 
 // The 247-byte on-disk image of a record and back; exposed for tests and fuzzing.
 std::string packRecord(const StationRecord& rec);

@@ -5,6 +5,7 @@
 #include "platform/FileErrors.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -141,8 +142,9 @@ void saveTreeFile(const std::filesystem::path& path, const TreeItems& items)
     const bool existed = std::filesystem::exists(path, ignored);
     ExclusiveFile held(path, ExclusiveFile::Mode::Keep);
     if (!replaceFileAtomically(path, writeTreeText(items))) {
+        const int cause = errno;
         if (!existed)
             std::filesystem::remove(path, ignored);
-        throw FileCreateError(path);
+        throw FileCreateError(path, cause);
     }
 }

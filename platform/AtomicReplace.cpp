@@ -80,11 +80,13 @@ bool replaceFileAtomically(const std::filesystem::path& path, std::string_view c
     ::fchmod(handle, mode);
     const bool written = writeAll(handle, content) && ::fsync(handle) == 0;
     const bool renamed = written && ::rename(temp.c_str(), path.c_str()) == 0;
+    const int cause = errno; // the failing step's, for the caller's message
     if (!renamed)
         ::unlink(temp.c_str());
     // Closing lets go of the lock, only once the name is gone or taken over;
     // the content was flushed before the rename.
     ::close(handle);
+    errno = cause;
     return renamed;
 }
 

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Writes content to a temporary file beside path, flushes it to disk and
-// renames it over path. Returns false (path untouched) when any step fails.
+// renames it over path. Returns false (path untouched) when any step fails,
+// errno then telling why (ENOSPC for a full disk).
 // The temporary file is named path + SaveFileMarker + six random characters
 // and stays locked while it is written. The new file keeps the old one's
 // permissions (0644 for a new file); executable adds execute permission.

@@ -9,6 +9,9 @@ namespace {
 // ProfileFile.h and TreeText.cpp make, with the path or line number as %1
 // and a number after it as %2.
 const char* const KnownForms[] = {
+    // Before the forms they extend, whose %1 would take the cause as part of the path.
+    QT_TRANSLATE_NOOP("ErrorTexts", "不能创建文件 %1：磁盘已满"),
+    QT_TRANSLATE_NOOP("ErrorTexts", "写 %1 失败：磁盘已满"),
     QT_TRANSLATE_NOOP("ErrorTexts", "不能打开文件 %1"),
     QT_TRANSLATE_NOOP("ErrorTexts", "不能创建文件 %1"),
     QT_TRANSLATE_NOOP("ErrorTexts", "写 %1 失败"),

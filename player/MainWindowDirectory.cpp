@@ -3,7 +3,6 @@
 
 #include "player/MainWindow.h"
 
-#include "common/TreeText.h"
 #include "platform/Dialogs.h"
 #include "player/directory/DirectoryWindow.h"
 #include "player/network/NetworkServices.h"
@@ -22,11 +21,8 @@ void MainWindow::showDirectoryWindow()
         host.catalogue = m_catalogue.get();
         host.selection = m_stationTree;
         host.play = [this](const QString& name, const QString& url) { playDirectoryStation(name, url); };
-        host.catalogueChanged = [this] {
-            // Saved now, as the records are; a tree file that could not be read is never replaced.
-            if (!m_treeFileUnsafe)
-                saveTreeFile(m_catalogue->treeFile(), m_catalogue->treeItems());
-        };
+        // A tree file that could not be read is never replaced.
+        host.treeFileWritable = [this] { return !m_treeFileUnsafe; };
         host.proxiesFor = [players = m_services.players](const MediaProxy& proxy, const QUrl& url) {
             return players ? players->proxiesFor(proxy, url) : QStringList();
         };

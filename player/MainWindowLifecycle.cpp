@@ -6,12 +6,14 @@
 #include "common/NodeKind.h"
 #include "common/ProfileBatch.h"
 #include "common/SettingsKeys.h"
+#include "common/stationdata/CatalogueCommit.h"
 #include "common/TreeText.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorTexts.h"
 #include "platform/ExclusiveFileChecks.h"
 #include "platform/FileErrors.h"
+#include "platform/LogCategories.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/media/WaveVolume.h"
 #include "platform/registry/RegistryStore.h"
@@ -37,6 +39,7 @@ void MainWindow::restoreState()
     // Saves that a kill or a crash cut short leave their temporary files.
     removeStaleSaveFiles(m_dataDir);
     removeStaleSaveFiles(m_dataDir / "temp");
+    finishCutShortCatalogueChange();
     // A tree file that cannot be read is reported and kept; start-up goes on.
     try {
         loadStationTree();
@@ -62,6 +65,32 @@ void MainWindow::restoreState()
     } catch (const std::exception& error) {
         showError(error);
     }
+}
+
+void MainWindow::finishCutShortCatalogueChange()
+{
+    const std::filesystem::path folder = m_catalogue->folder();
+    const QString journal = QString::fromStdString(catalogueJournalPath(folder).string());
+    QString text;
+    switch (finishCatalogueCommit(folder)) {
+    case CatalogueRepair::None:
+        return;
+    case CatalogueRepair::Completed:
+        qCInfo(playerLog, "a change of the catalogue cut short after its commit was completed from %s", qUtf8Printable(journal));
+        text = tr("上次对电台列表的修改在保存时被中断，已在启动时完成保存。");
+        break;
+    case CatalogueRepair::Undone:
+        qCInfo(playerLog, "a change of the catalogue cut short before its commit was undone in %s",
+               qUtf8Printable(QString::fromStdString(folder.string())));
+        text = tr("上次对电台列表的修改在保存前被中断，已撤销，电台列表保持原样。");
+        break;
+    case CatalogueRepair::Failed:
+        qCWarning(playerLog, "a change of the catalogue cut short could not be completed: %s kept", qUtf8Printable(journal));
+        showErrorBox(*m_services.dialogs, this,
+                     tr("上次对电台列表的修改被中断，无法完成；%1 保留未动，电台列表可能不完整。").arg(journal));
+        return;
+    }
+    m_services.dialogs->messageBox(this, text, tr("提示"), MessageButtons::Ok, MessageIcon::Information);
 }
 
 void MainWindow::loadStationTree()

@@ -4,7 +4,6 @@
 
 #include "player/MainWindow.h"
 
-#include "common/TreeText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileErrors.h"
 #include "platform/TrayIcon.h"
@@ -89,6 +88,9 @@ void MainWindow::importStations()
         if (file.size() > MaxPlaylistBytes)
             throw PlaylistError(PlaylistError::Reason::TooLarge);
         const QByteArray bytes = file.readAll();
+        // The import saves the tree with the records; a tree file that could not be read is never replaced.
+        if (m_treeFileUnsafe)
+            throw FileCreateError(m_catalogue->treeFile());
         const CatalogueImport result
             = importPlaylist(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), *m_catalogue);
         // The view shows the merged tree with the same node selected.
@@ -97,9 +99,6 @@ void MainWindow::importStations()
         m_catalogue->load(result.tree);
         if (!selectedText.empty())
             m_stationTree->selectNode(m_catalogue->findByText(selectedText));
-        // Saved now, as the records are; a tree file that could not be read is never replaced.
-        if (!m_treeFileUnsafe)
-            saveTreeFile(m_catalogue->treeFile(), m_catalogue->treeItems());
         m_services.dialogs->messageBox(this, importSummaryText(result), tr("提示"), MessageButtons::Ok,
                                        MessageIcon::Information);
     } catch (const PlaylistError& error) {

@@ -261,6 +261,14 @@ when the player is already running, it plays there and shows its window.
 <context>
     <name>ErrorTexts</name>
     <message>
+        <source>不能创建文件 %1：磁盘已满</source>
+        <translation>Cannot create the file %1: the disk is full</translation>
+    </message>
+    <message>
+        <source>写 %1 失败：磁盘已满</source>
+        <translation>Writing %1 failed: the disk is full</translation>
+    </message>
+    <message>
         <source>不能打开文件 %1</source>
         <translation>Cannot open the file %1</translation>
     </message>
@@ -380,6 +388,18 @@ when the player is already running, it plays there and shows its window.
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>上次对电台列表的修改在保存时被中断，已在启动时完成保存。</source>
+        <translation>The last change to the station list was interrupted while it was being saved; it has been saved in full now.</translation>
+    </message>
+    <message>
+        <source>上次对电台列表的修改在保存前被中断，已撤销，电台列表保持原样。</source>
+        <translation>The last change to the station list was interrupted before it was saved; it has been undone and the station list is as it was.</translation>
+    </message>
+    <message>
+        <source>上次对电台列表的修改被中断，无法完成；%1 保留未动，电台列表可能不完整。</source>
+        <translation>The last change to the station list was interrupted and cannot be completed; %1 has been kept as it is, and the station list may be incomplete.</translation>
+    </message>
     <message>
         <source>电台目录无法打开：程序文件不完整。</source>
         <translation>The station directory cannot be opened: the program's files are incomplete.</translation>

@@ -1,12 +1,14 @@
 // The updater: one window, whose job the first argument chooses.
 
 #include "common/DataFiles.h"
+#include "common/stationdata/CatalogueCommit.h"
 #include "platform/ApplicationFolders.h"
 #include "platform/CodeLoadingPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoxApplication.h"
 #include "platform/ErrorTexts.h"
 #include "platform/InterfaceLanguage.h"
+#include "platform/LogCategories.h"
 #include "platform/QtDialogs.h"
 #include "platform/TerminationSignals.h"
 #include "updater/UpdaterWindow.h"
@@ -44,6 +46,13 @@ int main(int argc, char* argv[])
     } catch (const std::exception& error) {
         showErrorBox(dialogs, nullptr, translatedErrorText(QString::fromUtf8(error.what())));
     }
+    // A change of the catalogue that a kill cut short is completed or undone
+    // before a job reads the files; the player says so to the user at its start.
+    if (const CatalogueRepair repair = finishCatalogueCommit(folders.dataFolder); repair != CatalogueRepair::None)
+        qCInfo(updateLog, "a change of the catalogue cut short was %s",
+               repair == CatalogueRepair::Completed ? "completed"
+               : repair == CatalogueRepair::Undone  ? "undone"
+                                                    : "left as found: it cannot be completed");
     UpdaterWindow updateForm(folders, QCoreApplication::arguments().mid(1), dialogs);
     QObject::connect(&updateForm, &UpdaterWindow::finished, &app, &QCoreApplication::quit);
     int exitStatus = 0;

@@ -61,7 +61,7 @@ void RecordFileDraft::commit()
 {
     const std::string bytes = ExclusiveFile(m_work, ExclusiveFile::Mode::ReadOnly).readAll();
     if (!replaceFileAtomically(m_target, bytes))
-        throw FileCreateError(m_target);
+        throw FileCreateError(m_target, errno);
     m_committed = true;
 }
 

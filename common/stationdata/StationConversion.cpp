@@ -1,6 +1,7 @@
 #include "common/stationdata/StationConversion.h"
 
 #include "common/NodeKind.h"
+#include "common/stationdata/CatalogueCommit.h"
 #include "common/stationdata/RecordFileDraft.h"
 #include "common/stationdata/RecordNameIndex.h"
 #include "common/StationText.h"
@@ -116,13 +117,9 @@ void convertStationText(const std::filesystem::path& appDir, const std::vector<s
         }
     }
     const TreeItems tree = mergedTree(appDir, entries, progress);
-    draft.commit();
-    try {
-        saveTreeFile(appDir / TreeFileName, tree);
-    } catch (...) {
-        draft.revert();
-        throw;
-    }
+    // The records and the tree that names them go in as one change: a kill
+    // between two replacements would leave records without their nodes.
+    commitCatalogue(appDir, readRecordFileBytes(draft.path()), tree);
 }
 
 void mergeTreeText(const std::filesystem::path& appDir, const std::vector<std::string>& lines,

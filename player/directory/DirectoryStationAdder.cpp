@@ -1,9 +1,11 @@
 #include "player/directory/DirectoryStationAdder.h"
 
+#include "common/stationdata/CatalogueCommit.h"
 #include "common/StationRecordFile.h"
 #include "common/StationText.h"
 #include "platform/Gb18030Codec.h"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,7 +18,8 @@ std::string fieldText(const QString& text, std::size_t capacity)
     return std::string(trimBlanks(Gb18030Codec::fromUnicode(Gb18030Codec::fitBytes(text.trimmed(), capacity))));
 }
 
-CatalogueNode* groupFor(StationCatalogue& catalogue, CatalogueNode* selected)
+// make: the group "目录中的电台" is made when missing; else nullptr then.
+CatalogueNode* groupFor(StationCatalogue& catalogue, CatalogueNode* selected, bool make)
 {
     if (selected && !selected->isStation())
         return selected;
@@ -30,7 +33,7 @@ CatalogueNode* groupFor(StationCatalogue& catalogue, CatalogueNode* selected)
                 return child;
         }
     }
-    return catalogue.addGroup(DirectoryStationsGroup, nullptr);
+    return make ? catalogue.addGroup(DirectoryStationsGroup, nullptr) : nullptr;
 }
 
 } // namespace
@@ -101,14 +104,30 @@ DirectoryAddition addDirectoryStations(StationCatalogue& catalogue, CatalogueNod
         newNodes.push_back(name);
     }
 
-    if (!newRecords.empty())
-        result.keptTail = appendRecordsAtomically(recordPath, content, newRecords);
     if (newNodes.empty())
         return result;
-    result.group = groupFor(catalogue, selected);
+    // The nodes go into the tree that is saved with the records, and out again
+    // if that fails: the view never shows stations that the files lack.
+    const bool groupExisted = groupFor(catalogue, selected, false) != nullptr;
+    result.group = groupFor(catalogue, selected, true);
+    std::vector<CatalogueNode*> addedNodes;
     for (const std::string& name : newNodes) {
-        if (catalogue.addStation(name, result.group))
+        if (CatalogueNode* node = catalogue.addStation(name, result.group)) {
+            addedNodes.push_back(node);
             result.added << Gb18030Codec::toUnicode(name);
+        }
+    }
+    try {
+        std::optional<std::string> changed;
+        if (!newRecords.empty())
+            changed = appendedRecords(recordPath, content, newRecords, result.keptTail);
+        commitCatalogue(catalogue.folder(), changed, catalogue.treeItems());
+    } catch (...) {
+        for (auto node = addedNodes.rbegin(); node != addedNodes.rend(); ++node)
+            catalogue.remove(*node);
+        if (!groupExisted)
+            catalogue.remove(result.group);
+        throw;
     }
     return result;
 }

@@ -14,8 +14,9 @@
 //   is used as it is.
 // - A stream address longer than a record holds cannot be cut without
 //   breaking it: the station is refused. A homepage too long is left out.
-// The new records are written in one atomic step before the tree changes,
-// so a failure changes nothing.
+// The new records and the tree with their nodes are saved as one change
+// (CatalogueCommit.h), so a failure changes nothing and a kill never leaves
+// records without their nodes.
 
 #include "common/StationCatalogue.h"
 #include "player/directory/DirectoryStation.h"
@@ -37,7 +38,7 @@ struct DirectoryAddition {
 // "目录中的电台" in the data code page.
 extern const std::string DirectoryStationsGroup;
 
-// Throws FileOpenError when the record file is held, FileCreateError when
-// it cannot be replaced; nothing has changed then.
+// Throws FileOpenError when the record file is held, SpecialFileError or
+// FileCreateError when the files cannot be replaced; nothing has changed then.
 DirectoryAddition addDirectoryStations(StationCatalogue& catalogue, CatalogueNode* selected,
                                        const DirectoryStations& stations);

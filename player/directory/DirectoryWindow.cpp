@@ -1,5 +1,6 @@
 #include "player/directory/DirectoryWindow.h"
 
+#include "platform/FileErrors.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/ObjectNames.h"
 #include "player/directory/DirectoryClient.h"
@@ -337,6 +338,8 @@ void DirectoryWindow::addSelected()
     for (const QModelIndex& row : rows)
         chosen << m_results->station(row.row());
     try {
+        if (m_host.treeFileWritable && !m_host.treeFileWritable())
+            throw FileCreateError(m_host.catalogue->treeFile());
         CatalogueNode* selected = m_host.selection ? m_host.selection->selectedNode() : nullptr;
         const DirectoryAddition result = addDirectoryStations(*m_host.catalogue, selected, chosen);
         QStringList sentences;
@@ -359,8 +362,6 @@ void DirectoryWindow::addSelected()
         if (!result.keptTail.empty())
             sentences << partialRecordKeptText(result.keptTail);
         m_statusLine->setText(sentences.join(QLatin1Char(' ')));
-        if (!result.added.isEmpty() && m_host.catalogueChanged)
-            m_host.catalogueChanged();
     } catch (const std::exception& error) {
         m_statusLine->setText(tr("电台没有添加：%1").arg(QString::fromUtf8(error.what())));
     }

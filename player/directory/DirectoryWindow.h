@@ -41,8 +41,9 @@ public:
         NodeSelection* selection = nullptr;
         // Plays a stream address as the station named, as a typed address plays.
         std::function<void(const QString& name, const QString& url)> play;
-        // The catalogue has new stations: the tree file is saved.
-        std::function<void()> catalogueChanged;
+        // Whether the tree file may be replaced (not when the start could
+        // not read it); stations are added with their tree saved.
+        std::function<bool()> treeFileWritable;
         // How the proxy choice answers, as for the streams.
         ProxyLookup proxiesFor;
     };

@@ -1,6 +1,7 @@
 #include "player/transfer/CatalogueImport.h"
 
 #include "common/NodeKind.h"
+#include "common/stationdata/CatalogueCommit.h"
 #include "common/stationdata/RecordNameIndex.h"
 #include "common/stationdata/TreeMerge.h"
 #include "common/stationdata/TreePaths.h"
@@ -128,9 +129,12 @@ CatalogueImport importPlaylist(std::string_view bytes, const StationCatalogue& c
         roots.appendPath(std::move(groups), rec.name, incoming);
     }
 
-    if (!newRecords.empty())
-        result.keptTail = appendRecordsAtomically(recordPath, readRecordFileBytes(recordPath), newRecords);
     result.tree = mergeTrees(catalogue.treeItems(), incoming);
+    std::optional<std::string> content;
+    if (!newRecords.empty())
+        content = appendedRecords(recordPath, readRecordFileBytes(recordPath), newRecords, result.keptTail);
+    // The new records and their nodes go in together: a kill never leaves one without the other.
+    commitCatalogue(catalogue.folder(), content, result.tree);
     return result;
 }
 

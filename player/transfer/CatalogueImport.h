@@ -42,13 +42,14 @@ inline constexpr long long MaxPlaylistBytes = 16 * 1024 * 1024;
 extern const std::string ImportedStationsGroup;
 
 // Reads the playlist, appends the records of its new stations to the
-// catalogue's record file in one atomic step (created when missing), and
-// returns the tree to load and save; the catalogue itself is left as it is.
-// A record file cut short inside a record has the stray bytes kept aside
-// (keepPartialRecordAside) and the new records written after its last whole one.
-// Throws PlaylistError before anything is written, FileOpenError when the
-// record file is held, FileCreateError when it cannot be replaced (it is
-// then as it was).
+// catalogue's record file (created when missing) and saves the merged tree
+// with them as one change (CatalogueCommit.h), and returns the tree to
+// load; the catalogue itself is left as it is. A record file cut short
+// inside a record has the stray bytes kept aside (keepPartialRecordAside)
+// and the new records written after its last whole one. Throws
+// PlaylistError before anything is written, FileOpenError when the record
+// file is held, SpecialFileError or FileCreateError when the files cannot
+// be replaced (both are then as they were).
 CatalogueImport importPlaylist(std::string_view bytes, const StationCatalogue& catalogue);
 
 // The sentence that tells the user where the stray bytes after the record

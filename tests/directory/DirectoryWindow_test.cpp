@@ -2,6 +2,7 @@
 // stand-in of the directory: searching, playing a result as the main window
 // plays an address, and adding results to the catalogue's files.
 
+#include "platform/ExclusiveFileChecks.h"
 #include "platform/TrayIcon.h"
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryResultModel.h"
@@ -171,6 +172,21 @@ TEST_F(DirectoryWindowTest, AddingFitsNamesRefusesLongAddressesAndKeepsNamesUniq
               treeShape(catalogue));
     EXPECT_EQ("http://elsewhere/", mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声 (2)"))));
     EXPECT_EQ("http://cnr/zgzs", mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))));
+}
+
+TEST_F(DirectoryWindowTest, StationsWhoseTreeCannotBeSavedAreNotAddedAndTheirRecordsNotWritten)
+{
+    // No group "目录中的电台" yet: the one made for the stations goes too.
+    start();
+    StationCatalogue& catalogue = mainWindow->catalogue();
+    const QString before = treeShape(catalogue);
+    const std::string records = readBytes(appPath("dtlb.dat"));
+    std::filesystem::remove(appPath("dttree.dat"));
+    std::filesystem::create_directory(appPath("dttree.dat"));
+    EXPECT_THROW(addDirectoryStations(catalogue, nullptr, {station(QStringLiteral("New"), QStringLiteral("http://new/"))}),
+                 SpecialFileError);
+    EXPECT_EQ(treeShape(catalogue), before);
+    EXPECT_EQ(readBytes(appPath("dtlb.dat")), records);
 }
 
 } // namespace

@@ -92,6 +92,12 @@ TEST(InterfaceLanguage, TextsComeInTheChosenLanguage)
          "不能打开文件 /tmp/a b.dat", "Cannot open the file /tmp/a b.dat"},
         {"write error", [] { return translatedErrorText(QString::fromUtf8(FileWriteError("/tmp/写 1").what())); },
          "写 /tmp/写 1 失败", "Writing /tmp/写 1 failed"},
+        {"full disk", [] { return translatedErrorText(QString::fromUtf8(FileCreateError("/d/dtlb.dat", ENOSPC).what())); },
+         "不能创建文件 /d/dtlb.dat：磁盘已满", "Cannot create the file /d/dtlb.dat: the disk is full"},
+        {"quota", [] { return translatedErrorText(QString::fromUtf8(FileWriteError("/d/dtlb.dat", EDQUOT).what())); },
+         "写 /d/dtlb.dat 失败：磁盘已满", "Writing /d/dtlb.dat failed: the disk is full"},
+        {"other cause", [] { return translatedErrorText(QString::fromUtf8(FileCreateError("/d/dtlb.dat", EACCES).what())); },
+         "不能创建文件 /d/dtlb.dat", "Cannot create the file /d/dtlb.dat"},
         {"other error", [] { return translatedErrorText(QStringLiteral("不能打开文件")); }, "不能打开文件",
          "不能打开文件"},
     };

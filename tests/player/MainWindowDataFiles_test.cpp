@@ -1,12 +1,15 @@
 // Data files that are not what they seem: a pipe, a folder or a device (or a
 // link to one) in a data file's place, or a preferences file too large to
 // read. The player starts, says which file it is and what, and closes without
-// replacing it; and the tree file's NUL box says where the original went.
+// replacing it; the tree file's NUL box says where the original went; and a
+// change of the catalogue that a kill cut short is mended at the start.
 
 #include "common/ProfileFile.h"
+#include "common/StationRecordFile.h"
 #include "platform/InterfaceLanguage.h"
 #include "tests/platform/SpecialFiles.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/player/TreeShape.h"
 
 #include <gtest/gtest.h>
 
@@ -102,5 +105,48 @@ TEST(MainWindowDataFiles, TheNulBoxIsInTheInterfaceLanguageAndSaysWhereTheOrigin
                   .arg(path);
         EXPECT_EQ(player.dialogs.askedTexts(), QStringList{expected});
         EXPECT_EQ(readBytes(player.appPath("dttree.dat.bad")), tree);
+    }
+}
+
+TEST(MainWindowDataFiles, AChangeOfTheCatalogueCutShortIsCompletedOrUndoneAtTheStartWhichSaysSo)
+{
+    // What a kill during an import leaves: new records with the old tree and
+    // the journal naming the new tree (after the commit), or new files
+    // without a journal (before it).
+    const std::string oldRecords = packRecord({"Old", "http://old/", 0, ""});
+    const std::string newRecords = oldRecords + packRecord({"New", "http://new/", 0, ""});
+    const std::string oldTree = "2/All\r\n\t0/News\r\n\t\t1/Old\r\n";
+    const std::string newTree = oldTree + "\t\t1/New\r\n";
+    const struct {
+        const char* what;
+        bool journal;
+        const char* shape;
+        const char* message;
+    } cases[] = {
+        {"committed", true, "All[News[Old New]]", "上次对电台列表的修改在保存时被中断，已在启动时完成保存。"},
+        {"not committed", false, "All[News[Old]]", "上次对电台列表的修改在保存前被中断，已撤销，电台列表保持原样。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerFixture player;
+        writeBytes(player.appPath("dttree.dat"), oldTree);
+        writeBytes(player.appPath("dttree.dat.ondalo-next"), newTree);
+        if (c.journal) {
+            writeBytes(player.appPath("dtlb.dat"), newRecords);
+            writeBytes(player.appPath("dttree.dat.ondalo-journal"),
+                       "dtlb.dat.ondalo-next dtlb.dat\ndttree.dat.ondalo-next dttree.dat\n");
+        } else {
+            writeBytes(player.appPath("dtlb.dat"), oldRecords);
+            writeBytes(player.appPath("dtlb.dat.ondalo-next"), newRecords);
+        }
+        MainWindow& form = player.start();
+        EXPECT_EQ(player.dialogs.askedTexts(), QStringList{QString::fromUtf8(c.message)});
+        ASSERT_EQ(player.dialogs.asked().size(), 1u);
+        EXPECT_EQ(player.dialogs.asked().front().icon, MessageIcon::Information);
+        EXPECT_EQ(treeShape(form.catalogue()), QString::fromUtf8(c.shape));
+        EXPECT_EQ(readBytes(player.appPath("dttree.dat")), c.journal ? newTree : oldTree);
+        EXPECT_EQ(readBytes(player.appPath("dtlb.dat")), c.journal ? newRecords : oldRecords);
+        for (const char* left : {"dttree.dat.ondalo-next", "dtlb.dat.ondalo-next", "dttree.dat.ondalo-journal"})
+            EXPECT_FALSE(std::filesystem::exists(player.appPath(left))) << left;
     }
 }

@@ -144,6 +144,24 @@ TEST_F(MainWindowTransferTest, ImportIntoARecordFileCutShortKeepsTheStrayBytesAs
     EXPECT_EQ(mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
 }
 
+TEST_F(MainWindowTransferTest, AnImportWhoseTreeCannotBeSavedAddsNoRecordEither)
+{
+    // A folder took the tree file's place after the start: the records
+    // without their nodes would be stations no list shows.
+    const std::string records = readBytes(appFolder / "dtlb.dat");
+    const QString before = shape();
+    std::filesystem::remove(appFolder / "dttree.dat");
+    std::filesystem::create_directory(appFolder / "dttree.dat");
+    writeBytes(appFolder / "in.m3u", "#EXTM3U\n#EXTINF:-1,新闻 / 新台\nhttp://new/\n");
+    dialogs.answerFile(playlistPath("in.m3u"));
+    trigger("importStationsAction");
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("是文件夹，不是普通文件"))) << dialogs.asked()[0].text.toStdString();
+    EXPECT_EQ(readBytes(appFolder / "dtlb.dat"), records);
+    EXPECT_EQ(shape(), before);
+}
+
 TEST_F(MainWindowTransferTest, CancelledDialogsDoNothing)
 {
     const QString before = shape();
