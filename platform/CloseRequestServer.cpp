@@ -3,6 +3,8 @@
 #include "platform/CloseRequestChannel.h"
 #include "platform/LocalConnection.h"
 #include "platform/LocalServer.h"
+#include "platform/LogCategories.h"
+#include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +25,12 @@ CloseRequestServer::~CloseRequestServer()
 bool CloseRequestServer::listen()
 {
     // Replaces a leftover of a process that had our pid.
-    return m_server->listen(CloseRequestChannel::socketPath(m_title, QCoreApplication::applicationPid()));
+    try {
+        return m_server->listen(CloseRequestChannel::socketPath(m_title, QCoreApplication::applicationPid()));
+    } catch (const PrivateFolderError& error) {
+        qCWarning(playerLog, "%s", error.what());
+        return false;
+    }
 }
 
 void CloseRequestServer::stopListening()
@@ -45,6 +52,9 @@ void CloseRequestServer::readRequest(LocalConnection* socket)
         socket->abort();
         return;
     }
+    // The closing sequence may ask the user first: the requester waits for
+    // its answer however long that takes.
+    socket->keepWhileSilent();
     m_handler();
     if (socket->isConnected()) {
         socket->write(CloseRequestChannel::Answer);

@@ -8,10 +8,10 @@
 #include "platform/ErrorTexts.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/QtDialogs.h"
+#include "platform/StartFolders.h"
 #include "platform/TerminationSignals.h"
 #include "updater/UpdaterWindow.h"
 
-#include <QFile>
 
 int main(int argc, char* argv[])
 {
@@ -37,8 +37,10 @@ int main(int argc, char* argv[])
 
     QtDialogs dialogs;
     app.setDialogs(&dialogs);
-    const ApplicationFolders folders =
-        ApplicationFolders::locate(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    const std::optional<ApplicationFolders> startingFolders = startFolders(dialogs);
+    if (!startingFolders)
+        return 1;
+    const ApplicationFolders& folders = *startingFolders;
     try {
         seedDataFolder(folders, userDataFiles());
     } catch (const std::exception& error) {
