@@ -7,6 +7,7 @@
 #include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 CloseRequestServer::CloseRequestServer(const QString& title, std::function<void()> handler, QObject* parent)
     : QObject(parent), m_title(title), m_handler(std::move(handler)), m_server(new LocalServer(this))
@@ -55,8 +56,10 @@ void CloseRequestServer::readRequest(LocalConnection* socket)
     // The closing sequence may ask the user first: the requester waits for
     // its answer however long that takes.
     socket->keepWhileSilent();
+    // The requester may go meanwhile, and its connection with it.
+    const QPointer<LocalConnection> requester(socket);
     m_handler();
-    if (socket->isConnected()) {
+    if (requester && socket->isConnected()) {
         socket->write(CloseRequestChannel::Answer);
         socket->disconnectFromServer();
     }

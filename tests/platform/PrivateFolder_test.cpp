@@ -98,7 +98,8 @@ TEST(PrivateFolder, OnlyAFolderOfTheUsersOwnIsUsed)
             expected.replace(at, 6, folder.string());
         EXPECT_EQ(expected, error) << c.what;
         EXPECT_EQ(c.mode, modeOf(folder)) << c.what;
-        if (!before.empty())
+        if (!before.empty()) {
             EXPECT_EQ(before, readBytes(folder / "dttree.dat")) << c.what;
+        }
     }
 }
