@@ -63,7 +63,7 @@ fs::path userDataFolder()
         return fs::path(data) / "ondalo";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "ondalo";
-    return privateTempFolder() / "data";
+    return userTempFolder() / "data";
 }
 
 void makeDataFolder(const ApplicationFolders& folders)

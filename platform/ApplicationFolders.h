@@ -21,17 +21,14 @@ struct ApplicationFolders {
     // The program files cannot be changed by the programs themselves.
     bool isSystemInstall() const { return programFolder != dataFolder; }
 
-    // The folders for programs that run from programFolder. Throws
-    // PrivateFolderError when the user's data folder would be the fallback
-    // one (see userDataFolder) and that cannot be the user's.
+    // The folders for programs that run from programFolder.
     static ApplicationFolders locate(const std::filesystem::path& programFolder);
     // A program folder where both live, as tests and the portable layout have it.
     static ApplicationFolders portable(const std::filesystem::path& folder) { return {folder, folder}; }
 };
 
 // $XDG_DATA_HOME/ondalo, ~/.local/share/ondalo when unset; without a home
-// folder, data in privateTempFolder(), never a folder every user may reach.
-// Throws PrivateFolderError when that one is not the user's.
+// folder, data in userTempFolder(), never a folder every user may reach.
 std::filesystem::path userDataFolder();
 
 // Makes the data folder, where it is not the program folder, the user's

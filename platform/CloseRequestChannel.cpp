@@ -13,7 +13,7 @@ QString socketFolder()
     // Qt gives no runtime folder but one of the user's own, 0700.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const std::filesystem::path base =
-        runtime.isEmpty() ? privateTempFolder() : std::filesystem::path(QFile::encodeName(runtime).toStdString());
+        runtime.isEmpty() ? userTempFolder() : std::filesystem::path(QFile::encodeName(runtime).toStdString());
     const std::filesystem::path folder = base / "ondalo";
     makePrivateFolder(folder);
     return QFile::decodeName(folder.c_str());

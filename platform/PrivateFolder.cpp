@@ -25,7 +25,9 @@ constexpr mode_t WritableByOthers = S_IWGRP | S_IWOTH;
 
 void makePrivateFolder(const fs::path& folder, uid_t owner)
 {
-    if (const fs::path parent = folder.parent_path(); !parent.empty()) {
+    if (const fs::path parent = folder.parent_path(); parent == userTempFolder()) {
+        makePrivateFolder(parent, owner);
+    } else if (!parent.empty()) {
         std::error_code error;
         fs::create_directories(parent, error);
         if (error)
@@ -48,13 +50,11 @@ void makePrivateFolder(const fs::path& folder, uid_t owner)
         throw PrivateFolderError("不能把文件夹 " + folder.string() + " 设为只有本用户可用");
 }
 
-fs::path privateTempFolder()
+fs::path userTempFolder()
 {
     std::error_code error;
     fs::path base = fs::temp_directory_path(error);
     if (error)
         base = "/tmp";
-    const fs::path folder = base / ("ondalo-" + std::to_string(::getuid()));
-    makePrivateFolder(folder);
-    return folder;
+    return base / ("ondalo-" + std::to_string(::getuid()));
 }

@@ -19,10 +19,12 @@ public:
 // Makes folder (0700; the folders above it as the umask has them) when it is
 // missing. One that is there must be a real folder (not a link) of owner,
 // which no one else may write in: one of owner's that others may write in is
-// made 0700; another user's is refused and left as it is. Throws
-// PrivateFolderError. The owner is this process's user but in tests.
+// made 0700; another user's is refused and left as it is. A folder directly
+// in userTempFolder() has that one made so first. Throws PrivateFolderError.
+// The owner is this process's user but in tests.
 void makePrivateFolder(const std::filesystem::path& folder, uid_t owner = ::getuid());
 
-// The fallback for a user without a home folder: ondalo-UID in the system's
-// temporary folder, made private. Throws PrivateFolderError.
-std::filesystem::path privateTempFolder();
+// Where the folders of a user without a home folder go: ondalo-UID in the
+// system's temporary folder, where another user may have been first; named
+// only, made by makePrivateFolder.
+std::filesystem::path userTempFolder();

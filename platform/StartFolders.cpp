@@ -14,7 +14,7 @@ std::optional<ApplicationFolders> startFolders(Dialogs& dialogs)
         ApplicationFolders folders =
             ApplicationFolders::locate(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
         makeDataFolder(folders);
-        (void)userConfigFolder(); // its fallback is checked here, before anything is read
+        makeFallbackConfigFolder();
         return folders;
     } catch (const PrivateFolderError& error) {
         showErrorBox(dialogs, nullptr,

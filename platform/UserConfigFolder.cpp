@@ -10,5 +10,11 @@ std::filesystem::path userConfigFolder()
         return std::filesystem::path(config) / "ondalo";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".config" / "ondalo";
-    return privateTempFolder() / "config";
+    return userTempFolder() / "config";
+}
+
+void makeFallbackConfigFolder()
+{
+    if (const std::filesystem::path folder = userConfigFolder(); folder.parent_path() == userTempFolder())
+        makePrivateFolder(folder);
 }

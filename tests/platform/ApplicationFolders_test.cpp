@@ -44,6 +44,17 @@ private:
     std::optional<std::string> m_old;
 };
 
+// What a folder's refusal says; empty when the folder was used.
+std::string refusal(const std::function<void()>& make)
+{
+    try {
+        make();
+    } catch (const PrivateFolderError& error) {
+        return error.what();
+    }
+    return {};
+}
+
 class ApplicationFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -140,15 +151,9 @@ TEST_F(ApplicationFoldersTest, ADataFolderThatCannotBeMadeIsNamedInTheError)
     ScopedVariable dataHome("XDG_DATA_HOME", (home / "blocked").string());
     writeBytes(programFolder / SystemInstallMarker, "");
     const ApplicationFolders folders = ApplicationFolders::locate(programFolder);
-    for (const auto& make : {std::function([&] { makeDataFolder(folders); }),
-                             std::function([&] { seedDataFolder(folders, shipped); })}) {
-        try {
-            make();
-            ADD_FAILURE() << "no error";
-        } catch (const PrivateFolderError& error) {
-            EXPECT_EQ("不能创建文件夹 " + (home / "blocked/ondalo").string() + "：路径中有一处不是文件夹", error.what());
-        }
-    }
+    const std::string refused = "不能创建文件夹 " + (home / "blocked/ondalo").string() + "：路径中有一处不是文件夹";
+    EXPECT_EQ(refused, refusal([&] { makeDataFolder(folders); }));
+    EXPECT_EQ(refused, refusal([&] { seedDataFolder(folders, shipped); }));
     EXPECT_EQ("", readBytes(home / "blocked"));
 }
 
@@ -174,8 +179,9 @@ TEST_F(ApplicationFoldersTest, WithoutAHomeTheFilesStayInAFolderOfTheUsersOwn)
     EXPECT_EQ(own / "data", folders.dataFolder);
     EXPECT_EQ(own / "config", userConfigFolder());
     seedDataFolder(folders, shipped);
+    makeFallbackConfigFolder();
     EXPECT_EQ("shipped dttree.dat", readBytes(folders.dataFolder / "dttree.dat"));
-    for (const fs::path& folder : {own, folders.dataFolder}) {
+    for (const fs::path& folder : {own, folders.dataFolder, userConfigFolder()}) {
         struct stat status {};
         ASSERT_EQ(0, ::lstat(folder.c_str(), &status));
         EXPECT_EQ(::getuid(), status.st_uid);
@@ -192,18 +198,10 @@ TEST_F(ApplicationFoldersTest, WithoutAHomeTheFilesStayInAFolderOfTheUsersOwn)
     fs::permissions(own, fs::perms::all);
     ASSERT_EQ(0, ::chown(own.c_str(), 65534, 65534));
     const std::string refused = "文件夹 " + own.string() + " 属于另一个用户（用户号 65534），程序不使用它";
-    try {
-        ApplicationFolders::locate(programFolder);
-        ADD_FAILURE() << "the data folder was used";
-    } catch (const PrivateFolderError& error) {
-        EXPECT_EQ(refused, error.what());
-    }
-    try {
-        userConfigFolder();
-        ADD_FAILURE() << "the config folder was used";
-    } catch (const PrivateFolderError& error) {
-        EXPECT_EQ(refused, error.what());
-    }
+    // Named without a word: the programs locate their folders before they can show one.
+    EXPECT_NO_THROW(ApplicationFolders::locate(programFolder));
+    EXPECT_EQ(refused, refusal([&] { makeDataFolder(ApplicationFolders::locate(programFolder)); }));
+    EXPECT_EQ(refused, refusal(makeFallbackConfigFolder));
     EXPECT_EQ("planted", readBytes(own / "data" / "dttree.dat"));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(own / "data"), fs::directory_iterator()));
 }
