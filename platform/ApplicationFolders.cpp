@@ -2,6 +2,7 @@
 
 #include "platform/AtomicReplace.h"
 #include "platform/FileErrors.h"
+#include "platform/PrivateFolder.h"
 #include "platform/WholeFile.h"
 
 #include <unistd.h>
@@ -58,20 +59,24 @@ ApplicationFolders ApplicationFolders::locate(const fs::path& programFolder)
 
 fs::path userDataFolder()
 {
-    fs::path base;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = fs::temp_directory_path();
-    return base / "ondalo";
+        return fs::path(data) / "ondalo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "ondalo";
+    return userTempFolder() / "data";
+}
+
+void makeDataFolder(const ApplicationFolders& folders)
+{
+    if (folders.isSystemInstall())
+        makePrivateFolder(folders.dataFolder);
 }
 
 void seedDataFolder(const ApplicationFolders& folders, const std::vector<std::string>& shippedFiles)
 {
     if (!folders.isSystemInstall())
         return;
+    makeDataFolder(folders);
     std::error_code error;
     fs::create_directories(folders.dataFolder / "temp", error);
     if (!fs::is_directory(folders.dataFolder / "temp", error))

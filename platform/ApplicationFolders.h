@@ -27,12 +27,18 @@ struct ApplicationFolders {
     static ApplicationFolders portable(const std::filesystem::path& folder) { return {folder, folder}; }
 };
 
-// $XDG_DATA_HOME/ondalo, ~/.local/share/ondalo when unset.
+// $XDG_DATA_HOME/ondalo, ~/.local/share/ondalo when unset; without a home
+// folder, data in userTempFolder(), never a folder every user may reach.
 std::filesystem::path userDataFolder();
 
-// Creates the data folder and its temp folder, and copies each of the shipped
+// Makes the data folder, where it is not the program folder, the user's
+// alone (makePrivateFolder); throws PrivateFolderError when it cannot be.
+void makeDataFolder(const ApplicationFolders& folders);
+
+// Makes the data folder (makeDataFolder) and its temp folder, and copies each of the shipped
 // files that the data folder does not hold yet from the program folder. A
 // file the user has is never replaced, and a copy cut short leaves no file
 // of that name. Nothing happens when both folders are one. Throws
-// FileCreateError naming what could not be made.
+// PrivateFolderError for the data folder, FileCreateError naming anything
+// else that could not be made.
 void seedDataFolder(const ApplicationFolders& folders, const std::vector<std::string>& shippedFiles);

@@ -1,24 +1,22 @@
 #include "platform/CloseRequestChannel.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace CloseRequestChannel {
 
 QString socketFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath() + QStringLiteral("/ondalo-") + QString::number(::getuid());
-    const QString folder = base + QStringLiteral("/ondalo");
-    QDir().mkpath(folder);
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    return folder;
+    // Qt gives no runtime folder but one of the user's own, 0700.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const std::filesystem::path base =
+        runtime.isEmpty() ? userTempFolder() : std::filesystem::path(QFile::encodeName(runtime).toStdString());
+    const std::filesystem::path folder = base / "ondalo";
+    makePrivateFolder(folder);
+    return QFile::decodeName(folder.c_str());
 }
 
 QString socketStem(const QString& title)

@@ -1,6 +1,8 @@
 #include "platform/CloseRequestClient.h"
 
 #include "platform/CloseRequestChannel.h"
+#include "platform/LogCategories.h"
+#include "platform/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +18,15 @@ CloseRequestClient::~CloseRequestClient() = default;
 QStringList CloseRequestClient::runningWindows() const
 {
     QStringList running;
-    const QDir folder(CloseRequestChannel::socketFolder());
+    QString socketFolder;
+    try {
+        socketFolder = CloseRequestChannel::socketFolder();
+    } catch (const PrivateFolderError& error) {
+        // No window of ours can listen in a folder that is not the user's.
+        qCWarning(updateLog, "%s", error.what());
+        return running;
+    }
+    const QDir folder(socketFolder);
     const QString stem = CloseRequestChannel::socketStem(m_title);
     for (const QString& name : folder.entryList({stem + QLatin1Char('*')}, QDir::System | QDir::Files)) {
         const QString path = folder.filePath(name);

@@ -3,8 +3,11 @@
 #include "platform/CloseRequestChannel.h"
 #include "platform/LocalConnection.h"
 #include "platform/LocalServer.h"
+#include "platform/LogCategories.h"
+#include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 CloseRequestServer::CloseRequestServer(const QString& title, std::function<void()> handler, QObject* parent)
     : QObject(parent), m_title(title), m_handler(std::move(handler)), m_server(new LocalServer(this))
@@ -23,7 +26,12 @@ CloseRequestServer::~CloseRequestServer()
 bool CloseRequestServer::listen()
 {
     // Replaces a leftover of a process that had our pid.
-    return m_server->listen(CloseRequestChannel::socketPath(m_title, QCoreApplication::applicationPid()));
+    try {
+        return m_server->listen(CloseRequestChannel::socketPath(m_title, QCoreApplication::applicationPid()));
+    } catch (const PrivateFolderError& error) {
+        qCWarning(playerLog, "%s", error.what());
+        return false;
+    }
 }
 
 void CloseRequestServer::stopListening()
@@ -45,8 +53,13 @@ void CloseRequestServer::readRequest(LocalConnection* socket)
         socket->abort();
         return;
     }
+    // The closing sequence may ask the user first: the requester waits for
+    // its answer however long that takes.
+    socket->keepWhileSilent();
+    // The requester may go meanwhile, and its connection with it.
+    const QPointer<LocalConnection> requester(socket);
     m_handler();
-    if (socket->isConnected()) {
+    if (requester && socket->isConnected()) {
         socket->write(CloseRequestChannel::Answer);
         socket->disconnectFromServer();
     }

@@ -11,7 +11,8 @@
 #include <optional>
 
 namespace InstanceChannel {
-// The lock file and the socket of the player that keeps its data in dataFolder.
+// The lock file and the socket of the player that keeps its data in dataFolder;
+// throw PrivateFolderError when the runtime folder is not the user's alone.
 QString lockPath(const QString& dataFolder);
 QString socketPath(const QString& dataFolder);
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileHandle.h"
 #include "platform/InstanceChannel.h"
+#include "platform/PeerCredentials.h"
 
 #include <QFile>
 
@@ -42,7 +43,7 @@ bool waitFor(int handle, short events, std::chrono::steady_clock::time_point dea
 // Blocking, with the deadline: a later start has nothing else to do while it
 // waits, and no event loop runs yet.
 InstanceClient::Result InstanceClient::handOver(const QString& dataFolder, const QStringList& arguments,
-                                                std::chrono::steady_clock::time_point deadline)
+                                                std::chrono::steady_clock::time_point deadline, uid_t user)
 {
     const QByteArray path = QFile::encodeName(InstanceChannel::socketPath(dataFolder));
     sockaddr_un address{};
@@ -64,6 +65,13 @@ InstanceClient::Result InstanceClient::handOver(const QString& dataFolder, const
         if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
             return Result::NotListening;
     }
+    // The addresses and files may carry tokens: they go to the user's own
+    // player or nowhere.
+    const std::optional<uid_t> listener = peerUser(socket.get());
+    if (!listener)
+        return Result::NotListening;
+    if (*listener != user)
+        return Result::OtherUser;
     const QByteArray request = InstanceChannel::encodeRequest(arguments);
     for (qsizetype sent = 0; sent < request.size();) {
         const ssize_t count = ::send(socket.get(), request.constData() + sent, static_cast<size_t>(request.size() - sent),

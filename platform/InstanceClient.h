@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <chrono>
 
 class InstanceClient {
@@ -13,8 +16,12 @@ public:
         Delivered,    // the running player took the arguments
         NotListening, // nobody listens (yet, or any more): claim again
         NoAnswer,     // connected, but no answer before the deadline
+        OtherUser,    // the listener runs as another user: it was sent nothing
     };
 
+    // Hands the arguments over only to a listener that runs as user (this
+    // process's user but in tests), as the player takes them only from its
+    // own user.
     static Result handOver(const QString& dataFolder, const QStringList& arguments,
-                           std::chrono::steady_clock::time_point deadline);
+                           std::chrono::steady_clock::time_point deadline, uid_t user = ::getuid());
 };

@@ -3,6 +3,7 @@
 #include "platform/InstanceChannel.h"
 #include "platform/LocalConnection.h"
 #include "platform/LocalServer.h"
+#include "platform/PrivateFolder.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -52,7 +53,11 @@ bool InstanceServer::listen()
 {
     if (!holdsLock())
         return false;
-    return m_server->listen(InstanceChannel::socketPath(m_dataFolder));
+    try {
+        return m_server->listen(InstanceChannel::socketPath(m_dataFolder));
+    } catch (const PrivateFolderError&) {
+        return false; // taken from us since the claim: nobody can reach us
+    }
 }
 
 void InstanceServer::release()

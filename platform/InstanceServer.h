@@ -23,6 +23,7 @@ public:
     InstanceServer(const InstanceServer&) = delete;
     InstanceServer& operator=(const InstanceServer&) = delete;
 
+    // Throws PrivateFolderError when the runtime folder is not the user's.
     Claim claim();
     // Listens for later starts; a socket left by a player that crashed is
     // replaced, since only the holder of the lock may listen.

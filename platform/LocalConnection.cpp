@@ -1,6 +1,7 @@
 #include "platform/LocalConnection.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -86,6 +87,22 @@ void LocalConnection::abort()
     end();
 }
 
+void LocalConnection::endWhenSilentFor(std::chrono::milliseconds limit)
+{
+    if (!m_silenceTimer) {
+        m_silenceTimer = new QTimer(this);
+        m_silenceTimer->setSingleShot(true);
+        connect(m_silenceTimer, &QTimer::timeout, this, &LocalConnection::abort);
+    }
+    m_silenceTimer->start(limit);
+}
+
+void LocalConnection::keepWhileSilent()
+{
+    if (m_silenceTimer)
+        m_silenceTimer->stop();
+}
+
 void LocalConnection::onReadable()
 {
     bool arrived = false;
@@ -107,6 +124,8 @@ void LocalConnection::onReadable()
         // Nothing more comes; what did come is still read first.
         m_readNotifier->setEnabled(false);
     }
+    if (arrived && m_silenceTimer && m_silenceTimer->isActive())
+        m_silenceTimer->start();
     if (arrived)
         Q_EMIT readyRead();
     if (ended)
@@ -124,6 +143,7 @@ void LocalConnection::end()
         return;
     m_readNotifier->setEnabled(false);
     m_writeNotifier->setEnabled(false);
+    keepWhileSilent();
     ::close(m_handle);
     m_handle = -1;
     Q_EMIT disconnected();

@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <chrono>
+
 class QSocketNotifier;
+class QTimer;
 
 class LocalConnection : public QObject {
     Q_OBJECT
@@ -40,6 +43,12 @@ public:
     // Ends it at once; whatever is unsent is dropped.
     void abort();
 
+    // Ends it (abort) once the peer has sent nothing for limit, so that a
+    // silent peer does not hold it; each arrival starts the limit again.
+    void endWhenSilentFor(std::chrono::milliseconds limit);
+    // Keeps it however long the peer is silent: it waits for us now.
+    void keepWhileSilent();
+
 Q_SIGNALS:
     void readyRead();
     // Once, when the connection ends from either side.
@@ -53,6 +62,7 @@ private:
     int m_handle;
     QSocketNotifier* m_readNotifier;
     QSocketNotifier* m_writeNotifier;
+    QTimer* m_silenceTimer = nullptr;
     QByteArray m_received;
     QByteArray m_unsent;
     bool m_closeWhenSent = false;

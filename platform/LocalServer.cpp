@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,7 +19,15 @@ namespace {
 constexpr int Backlog = 50;
 }
 
-LocalServer::LocalServer(QObject* parent) : QObject(parent) {}
+LocalServer::LocalServer(QObject* parent) : QObject(parent), m_resumeTimer(new QTimer(this))
+{
+    m_resumeTimer->setSingleShot(true);
+    m_resumeTimer->setInterval(OutOfHandlesPause);
+    connect(m_resumeTimer, &QTimer::timeout, this, [this] {
+        if (m_notifier)
+            m_notifier->setEnabled(true);
+    });
+}
 
 LocalServer::~LocalServer()
 {
@@ -60,6 +69,7 @@ void LocalServer::close()
 {
     if (m_handle < 0)
         return;
+    m_resumeTimer->stop();
     delete m_notifier;
     m_notifier = nullptr;
     ::close(m_handle);
@@ -68,21 +78,42 @@ void LocalServer::close()
     m_path.clear();
 }
 
+int LocalServer::connectionCount() const
+{
+    int open = 0;
+    for (const LocalConnection* connection : findChildren<LocalConnection*>(Qt::FindDirectChildrenOnly))
+        open += connection->isConnected() ? 1 : 0;
+    return open;
+}
+
 void LocalServer::acceptConnections()
 {
-    while (m_handle >= 0) {
+    // A round at a time: a client that connects without end does not keep
+    // the event loop here.
+    for (int round = 0; round < MaxConnections && m_handle >= 0; ++round) {
         const int handle = ::accept4(m_handle, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (handle < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return; // none waits (EAGAIN), or out of handles: the next call tries again
+            // Out of handles: the waiting connection would wake us again at
+            // once, and for as long as the handles lack. Paused rather than
+            // taken and closed with a spare handle kept for it: the handles
+            // are short elsewhere in the process (ours are capped), so what
+            // waits is served once they are back, and no handle is held
+            // idle for the case.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                m_notifier->setEnabled(false);
+                m_resumeTimer->start();
+            }
+            return; // else none waits (EAGAIN)
         }
-        if (!peerIsSameUser(handle)) {
+        if (!peerIsSameUser(handle) || connectionCount() >= MaxConnections) {
             ::close(handle);
             continue;
         }
         auto* connection = new LocalConnection(handle, this);
         connect(connection, &LocalConnection::disconnected, connection, &QObject::deleteLater);
+        connection->endWhenSilentFor(SilenceLimit);
         Q_EMIT newConnection(connection);
     }
 }

@@ -21,6 +21,8 @@ StartOutcome claimOrHandOver(InstanceServer& server, const QString& dataFolder, 
             return StartOutcome::HandedOver;
         case InstanceClient::Result::NoAnswer:
             return StartOutcome::NoAnswer;
+        case InstanceClient::Result::OtherUser:
+            return StartOutcome::OtherUser;
         case InstanceClient::Result::NotListening:
             break;
         }

@@ -12,10 +12,12 @@ enum class StartOutcome {
     Run,        // this process is the one (or no lock can be had here): go on
     HandedOver, // the running one took the arguments: end
     NoAnswer,   // one is running but did not answer in time: end, touching nothing
+    OtherUser,  // another user's program listens at the socket: end, it got nothing
 };
 
 // Claims server's lock, or else hands arguments to its holder, trying again
 // while the holder is not listening yet (it is starting) or is going away,
-// for at most patience.
+// for at most patience. Throws PrivateFolderError when the runtime folder is
+// not the user's alone: no player may start then, nor hand anything over.
 StartOutcome claimOrHandOver(InstanceServer& server, const QString& dataFolder, const QStringList& arguments,
                              std::chrono::milliseconds patience);

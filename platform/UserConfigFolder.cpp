@@ -1,15 +1,20 @@
 #include "platform/UserConfigFolder.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <cstdlib>
 
 std::filesystem::path userConfigFolder()
 {
-    std::filesystem::path base;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".config";
-    else
-        base = std::filesystem::temp_directory_path();
-    return base / "ondalo";
+        return std::filesystem::path(config) / "ondalo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "ondalo";
+    return userTempFolder() / "config";
+}
+
+void makeFallbackConfigFolder()
+{
+    if (const std::filesystem::path folder = userConfigFolder(); folder.parent_path() == userTempFolder())
+        makePrivateFolder(folder);
 }

@@ -8,15 +8,18 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoxApplication.h"
 #include "platform/ErrorTexts.h"
+#include "platform/InstanceChannel.h"
 #include "platform/InstanceServer.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/LogCategories.h"
 #include "platform/media/MediaEnvironment.h"
 #include "platform/media/WaveVolume.h"
+#include "platform/PrivateFolder.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtShell.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/SingleInstanceStart.h"
+#include "platform/StartFolders.h"
 #include "platform/TerminationSignals.h"
 #include "player/CommandLine.h"
 #include "player/GroupNameDialog.h"
@@ -39,6 +42,9 @@
 namespace {
 
 const char* const NotRespondingText = QT_TRANSLATE_NOOP("MainWindow", "云雀星网络收音机已在运行，但没有响应。");
+const char* const OtherUserText =
+    QT_TRANSLATE_NOOP("MainWindow", "在 %1 监听的是另一个用户的程序，这次启动没有把任何内容交给它，也没有另开播放器。");
+const char* const RuntimeFolderText = QT_TRANSLATE_NOOP("MainWindow", "运行时文件夹不能使用，播放器没有启动。\n%1");
 // How long a later start waits for the running player's answer.
 constexpr std::chrono::seconds HandOverPatience{5};
 constexpr int UsageErrorStatus = 2;
@@ -92,11 +98,23 @@ int main(int argc, char* argv[])
 
     QtDialogs dialogs;
     app.setDialogs(&dialogs);
-    const ApplicationFolders folders =
-        ApplicationFolders::locate(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    const std::optional<ApplicationFolders> startingFolders = startFolders(dialogs);
+    if (!startingFolders)
+        return 1;
+    const ApplicationFolders& folders = *startingFolders;
     const QString dataFolder = QFile::decodeName(folders.dataFolder.c_str());
     InstanceServer instance(dataFolder);
-    switch (claimOrHandOver(instance, dataFolder, commandLine.items, HandOverPatience)) {
+    StartOutcome outcome = StartOutcome::NoAnswer;
+    try {
+        outcome = claimOrHandOver(instance, dataFolder, commandLine.items, HandOverPatience);
+    } catch (const PrivateFolderError& error) {
+        // Running alone would be a second player on the same files.
+        showErrorBox(dialogs, nullptr,
+                     QCoreApplication::translate("MainWindow", RuntimeFolderText)
+                         .arg(translatedErrorText(QString::fromUtf8(error.what()))));
+        return 1;
+    }
+    switch (outcome) {
     case StartOutcome::Run:
         break;
     case StartOutcome::HandedOver:
@@ -104,6 +122,12 @@ int main(int argc, char* argv[])
     case StartOutcome::NoAnswer:
         dialogs.messageBox(nullptr, QCoreApplication::translate("MainWindow", NotRespondingText), title,
                            MessageButtons::Ok, MessageIcon::Warning);
+        return 1;
+    case StartOutcome::OtherUser:
+        dialogs.messageBox(nullptr,
+                           QCoreApplication::translate("MainWindow", OtherUserText)
+                               .arg(InstanceChannel::socketPath(dataFolder)),
+                           title, MessageButtons::Ok, MessageIcon::Warning);
         return 1;
     }
     try {

@@ -37,6 +37,15 @@
     </message>
 </context>
 <context>
+    <name>ApplicationFolders</name>
+    <message>
+        <source>数据文件夹不能使用，程序没有启动。
+%1</source>
+        <translation>The data folder cannot be used; the program did not start.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>CatalogueImport</name>
     <message>
         <source>电台资料文件的末尾有不完整的资料，已另存为 %1；新的电台资料写在最后一个完整的资料之后。</source>
@@ -311,6 +320,34 @@ when the player is already running, it plays there and shows its window.
     <message>
         <source>文件 %1 大于 %2 字节，程序不读取也不改写它</source>
         <translation>The file %1 is larger than %2 bytes: the program neither reads nor changes it</translation>
+    </message>
+    <message>
+        <source>不能创建文件夹 %1：路径中有一处不是文件夹</source>
+        <translation>Cannot create the folder %1: a part of its path is not a folder</translation>
+    </message>
+    <message>
+        <source>不能创建文件夹 %1：没有权限</source>
+        <translation>Cannot create the folder %1: permission denied</translation>
+    </message>
+    <message>
+        <source>不能创建文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 是符号链接，程序不使用它</source>
+        <translation>The folder %1 is a symbolic link: the program does not use it</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 属于另一个用户（用户号 %2），程序不使用它</source>
+        <translation>The folder %1 belongs to another user (user ID %2): the program does not use it</translation>
+    </message>
+    <message>
+        <source>%1 不是文件夹，程序不使用它</source>
+        <translation>%1 is not a folder: the program does not use it</translation>
+    </message>
+    <message>
+        <source>不能把文件夹 %1 设为只有本用户可用</source>
+        <translation>Cannot make the folder %1 private to this user</translation>
     </message>
 </context>
 <context>
@@ -665,6 +702,16 @@ Stations not exported, having no stream address: %1.</translation>
     <message>
         <source>查找电台(&amp;F)…</source>
         <translation>&amp;Find Stations…</translation>
+    </message>
+    <message>
+        <source>在 %1 监听的是另一个用户的程序，这次启动没有把任何内容交给它，也没有另开播放器。</source>
+        <translation>What listens at %1 is another user&apos;s program: this start gave it nothing and did not open a second player.</translation>
+    </message>
+    <message>
+        <source>运行时文件夹不能使用，播放器没有启动。
+%1</source>
+        <translation>The runtime folder cannot be used; the player did not start.
+%1</translation>
     </message>
 </context>
 <context>

@@ -10,10 +10,10 @@
 #include "platform/InterfaceLanguage.h"
 #include "platform/LogCategories.h"
 #include "platform/QtDialogs.h"
+#include "platform/StartFolders.h"
 #include "platform/TerminationSignals.h"
 #include "updater/UpdaterWindow.h"
 
-#include <QFile>
 
 int main(int argc, char* argv[])
 {
@@ -39,8 +39,10 @@ int main(int argc, char* argv[])
 
     QtDialogs dialogs;
     app.setDialogs(&dialogs);
-    const ApplicationFolders folders =
-        ApplicationFolders::locate(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    const std::optional<ApplicationFolders> startingFolders = startFolders(dialogs);
+    if (!startingFolders)
+        return 1;
+    const ApplicationFolders& folders = *startingFolders;
     try {
         seedDataFolder(folders, userDataFiles());
     } catch (const std::exception& error) {

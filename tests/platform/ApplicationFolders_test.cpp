@@ -1,12 +1,16 @@
 #include "platform/ApplicationFolders.h"
 
+#include "platform/PrivateFolder.h"
+#include "platform/UserConfigFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -39,6 +43,17 @@ private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
+
+// What a folder's refusal says; empty when the folder was used.
+std::string refusal(const std::function<void()>& make)
+{
+    try {
+        make();
+    } catch (const PrivateFolderError& error) {
+        return error.what();
+    }
+    return {};
+}
 
 class ApplicationFoldersTest : public ::testing::Test {
 protected:
@@ -135,11 +150,58 @@ TEST_F(ApplicationFoldersTest, ADataFolderThatCannotBeMadeIsNamedInTheError)
     writeBytes(home / "blocked", "");
     ScopedVariable dataHome("XDG_DATA_HOME", (home / "blocked").string());
     writeBytes(programFolder / SystemInstallMarker, "");
-    try {
-        seedDataFolder(ApplicationFolders::locate(programFolder), shipped);
-        FAIL() << "no error";
-    } catch (const std::exception& error) {
-        EXPECT_EQ("不能创建文件 " + (home / "blocked/ondalo/temp").string(), error.what());
-    }
+    const ApplicationFolders folders = ApplicationFolders::locate(programFolder);
+    const std::string refused = "不能创建文件夹 " + (home / "blocked/ondalo").string() + "：路径中有一处不是文件夹";
+    EXPECT_EQ(refused, refusal([&] { makeDataFolder(folders); }));
+    EXPECT_EQ(refused, refusal([&] { seedDataFolder(folders, shipped); }));
     EXPECT_EQ("", readBytes(home / "blocked"));
+}
+
+// Without a home folder the user's files go to the temporary folder, into a
+// folder of the user's own: never one that another user made first.
+TEST_F(ApplicationFoldersTest, WithoutAHomeTheFilesStayInAFolderOfTheUsersOwn)
+{
+    const fs::path temp = home / "tmp";
+    fs::create_directory(temp);
+    ScopedVariable tempVariable("TMPDIR", temp.string());
+    ScopedVariable noHome("HOME", "");
+    ScopedVariable noConfigHome("XDG_CONFIG_HOME", "");
+    writeBytes(programFolder / SystemInstallMarker, "");
+    // Another user was there first, where a folder named for no user would be.
+    for (const fs::path& planted : {temp / "ondalo", temp / "ondalo" / "data"}) {
+        fs::create_directories(planted);
+        fs::permissions(planted, fs::perms::all);
+        writeBytes(planted / "dttree.dat", "planted");
+    }
+
+    const ApplicationFolders folders = ApplicationFolders::locate(programFolder);
+    const fs::path own = temp / ("ondalo-" + std::to_string(::getuid()));
+    EXPECT_EQ(own / "data", folders.dataFolder);
+    EXPECT_EQ(own / "config", userConfigFolder());
+    seedDataFolder(folders, shipped);
+    makeFallbackConfigFolder();
+    EXPECT_EQ("shipped dttree.dat", readBytes(folders.dataFolder / "dttree.dat"));
+    for (const fs::path& folder : {own, folders.dataFolder, userConfigFolder()}) {
+        struct stat status {};
+        ASSERT_EQ(0, ::lstat(folder.c_str(), &status));
+        EXPECT_EQ(::getuid(), status.st_uid);
+        EXPECT_EQ(0700u, status.st_mode & 07777u) << folder;
+    }
+    EXPECT_EQ("planted", readBytes(temp / "ondalo" / "dttree.dat"));
+
+    if (::geteuid() != 0)
+        return; // only root can give the folder to another user
+    // The same folder made first by another user: refused, left as it was.
+    fs::remove_all(own);
+    fs::create_directories(own / "data");
+    writeBytes(own / "data" / "dttree.dat", "planted");
+    fs::permissions(own, fs::perms::all);
+    ASSERT_EQ(0, ::chown(own.c_str(), 65534, 65534));
+    const std::string refused = "文件夹 " + own.string() + " 属于另一个用户（用户号 65534），程序不使用它";
+    // Named without a word: the programs locate their folders before they can show one.
+    EXPECT_NO_THROW(ApplicationFolders::locate(programFolder));
+    EXPECT_EQ(refused, refusal([&] { makeDataFolder(ApplicationFolders::locate(programFolder)); }));
+    EXPECT_EQ(refused, refusal(makeFallbackConfigFolder));
+    EXPECT_EQ("planted", readBytes(own / "data" / "dttree.dat"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(own / "data"), fs::directory_iterator()));
 }

@@ -1,8 +1,12 @@
+#include "platform/CloseRequestChannel.h"
 #include "platform/CloseRequestClient.h"
 #include "platform/CloseRequestServer.h"
+#include "platform/LocalServer.h"
 #include "tests/support/WaitFor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalSocket>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,27 @@ TEST(CloseRequest, AbortedClientSendsNothing)
     client.abort();
     requestCloseAndWait(client);
     EXPECT_EQ(0, handled);
+}
+
+// The closing sequence may ask the user first and wait for the answer longer
+// than a silent connection is kept: the requester still hears its end.
+TEST(CloseRequest, AnAnswerThatTakesTheUserLongerThanTheSilenceLimitStillComes)
+{
+    const QString title = testTitle();
+    CloseRequestServer server(title, [] {
+        QElapsedTimer asking; // the question box's own event loop meanwhile
+        asking.start();
+        while (asking.elapsed() < LocalServer::SilenceLimit.count() + 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    });
+    ASSERT_TRUE(server.listen());
+    QLocalSocket requester;
+    requester.connectToServer(CloseRequestChannel::socketPath(title, QCoreApplication::applicationPid()));
+    ASSERT_TRUE(requester.waitForConnected(1000));
+    requester.write(CloseRequestChannel::Request);
+    EXPECT_TRUE(waitFor([&] { return requester.canReadLine() || requester.state() != QLocalSocket::ConnectedState; },
+                        20000));
+    EXPECT_EQ(QByteArray(CloseRequestChannel::Answer), requester.readLine());
 }
 
 int main(int argc, char** argv)
