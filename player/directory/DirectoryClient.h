@@ -59,6 +59,7 @@ Q_SIGNALS:
     void listFailed(DirectoryList list, const QString& problem);
 
 private:
+    enum class RequestKind { Search, List, Click };
     struct Request;
     void start(std::unique_ptr<Request> request);
     void send(Request& request);
@@ -67,6 +68,8 @@ private:
     void onFinished(Request& request);
     void tryNextServer(Request& request, const QString& problem, bool unreachable);
     void finish(Request& request); // removes it
+    // The failure of a request of kind, as its signal says it.
+    void report(RequestKind kind, DirectoryList list, const QString& problem);
     void abandonSearches();
 
     DirectoryServers* m_servers = nullptr;

@@ -79,13 +79,14 @@ bool isWebAddress(const QString& text)
         && !url.host().isEmpty();
 }
 
-StationList readStations(const QByteArray& json)
+StationList readStations(const QByteArray& json, int maxEntries)
 {
     StationList list;
     const QJsonArray entries = arrayOf(json, list.problem);
-    list.stations.reserve(entries.size());
-    for (const QJsonValue& entry : entries) {
-        const QJsonObject object = entry.toObject();
+    const qsizetype read = std::min<qsizetype>(entries.size(), std::max(maxEntries, 0));
+    list.stations.reserve(read);
+    for (qsizetype i = 0; i < read; ++i) {
+        const QJsonObject object = entries.at(i).toObject();
         DirectoryStation station;
         station.name = textOf(object, QLatin1String("name"));
         station.streamUrl = textOf(object, QLatin1String("url_resolved"));
