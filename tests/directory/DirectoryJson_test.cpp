@@ -92,6 +92,25 @@ TEST(DirectoryJson, BadAnswersGiveAReasonOrLeaveOutWhatCannotBeUsed)
     }
 }
 
+// A server that answers past the limit asked: only the entries asked for
+// are read, those left out counted among them.
+TEST(DirectoryJson, ReadsNoMoreEntriesThanAsked)
+{
+    const QByteArray json = R"J([{"name":"A","url":"http://a/"},{"name":""},{"name":"C","url":"http://c/"},
+                                 {"name":"D","url":"http://d/"},{"name":"E","url":"http://e/"}])J";
+    const struct {
+        int asked;
+        int stations;
+        int skipped;
+    } cases[] = {{3, 2, 1}, {1, 1, 0}, {0, 0, 0}, {-1, 0, 0}, {100, 4, 1}};
+    for (const auto& c : cases) {
+        const StationList list = readStations(json, c.asked);
+        EXPECT_EQ(Problem::None, list.problem) << c.asked;
+        EXPECT_EQ(c.stations, list.stations.size()) << c.asked;
+        EXPECT_EQ(c.skipped, list.skipped) << c.asked;
+    }
+}
+
 TEST(DirectoryJson, InvalidUtf8CostsOnlyTheBadLetters)
 {
     const QByteArray json = "[{\"name\":\"Bad \xC3\x28 \xFF name\",\"url\":\"http://a/\"}]";
