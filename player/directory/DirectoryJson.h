@@ -39,7 +39,8 @@ struct CategoryList {
 };
 
 // The first maxEntries entries of the answer, used or skipped; a server
-// that answers past the limit asked gets no more rows for it.
+// that answers past the limit asked gets no more rows for it, and what
+// follows them is not read (so it may be anything).
 StationList readStations(const QByteArray& json, int maxEntries = INT_MAX);
 CategoryList readCategories(const QByteArray& json);
 
