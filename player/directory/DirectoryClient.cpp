@@ -183,6 +183,9 @@ void DirectoryClient::send(Request& request)
     request.body.clear();
     request.tooLarge = false;
     QNetworkReply* reply = m_network->get(networkRequest);
+    // Qt reads no further ahead than this, even while the window is busy:
+    // the answer's cap then bounds what the memory holds of it.
+    reply->setReadBufferSize(ReadBufferBytes);
     request.reply = reply;
     Request* pending = &request;
     auto* deadline = new QTimer(reply);

@@ -28,6 +28,7 @@ class DirectoryClient : public QObject {
 public:
     // 10 000 stations take about 10 MB; anything far past that is no answer of the directory.
     static constexpr qint64 MaxAnswerBytes = 32LL * 1024 * 1024;
+    static constexpr qint64 ReadBufferBytes = 64 * 1024;
     static constexpr std::chrono::milliseconds DefaultSilence{15000};
     static constexpr std::chrono::milliseconds DefaultDeadline{30000};
 

@@ -6,6 +6,7 @@
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryServers.h"
 #include "tests/directory/DirectoryMock.h"
+#include "tests/directory/EndlessBodyServer.h"
 #include "tests/playback/support/LoopbackHttpProxy.h"
 #include "tests/support/WaitFor.h"
 
@@ -147,6 +148,27 @@ TEST(DirectoryClient, BadAnswersEndInAClearMessage)
         EXPECT_TRUE(outcome.list.stations.isEmpty()) << c.what;
         EXPECT_TRUE(outcome.problem.startsWith(c.problem)) << c.what << ": " << outcome.problem.toStdString();
     }
+}
+
+// An answer without end costs no more than the cap, even while the window
+// is too busy to take it: Qt reads no further ahead than the client takes.
+TEST(DirectoryClient, AnAnswerWithoutEndIsNotReadAheadOfTheClient)
+{
+    EndlessBodyServer server;
+    DirectoryClient client;
+    client.useServers({QUrl(server.url(QString()))});
+    bool answered = false;
+    QString problem;
+    QObject::connect(&client, &DirectoryClient::searchFailed, &client, [&](const QString& why) {
+        answered = true;
+        problem = why;
+    });
+    client.search(DirectoryQuery{});
+    ASSERT_TRUE(waitFor([&] { return server.bytesSent() > 0; }));
+    const qint64 sent = server.waitUntilStalledOrPast(3 * DirectoryClient::MaxAnswerBytes);
+    EXPECT_LT(sent, DirectoryClient::MaxAnswerBytes / 2) << "read on without taking";
+    ASSERT_TRUE(waitFor([&] { return answered; }, 20000));
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("电台目录服务器的回答超过 32 MB"))) << problem.toStdString();
 }
 
 TEST(DirectoryClient, NoServerSaysSoInTheWordsTheWindowShows)
