@@ -231,8 +231,12 @@ when the player is already running, it plays there and shows its window.
         <translation>%1 stations found.</translation>
     </message>
     <message>
-        <source>向下滚动看更多。</source>
-        <translation>Scroll down for more.</translation>
+        <source>找到 %1 个电台。向下滚动看更多。</source>
+        <translation>%1 stations found. Scroll down for more.</translation>
+    </message>
+    <message>
+        <source>已列出 %1 个电台，列表不再加长：要看其余的电台，请缩小查找范围。</source>
+        <translation>%1 stations listed, as many as the list takes: narrow the search to see the others.</translation>
     </message>
     <message>
         <source>请先选择要添加的电台。</source>

@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray json(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const DirectoryJson::StationList stations = DirectoryJson::readStations(json);
     FUZZ_REQUIRE(stations.problem == DirectoryJson::Problem::None || stations.stations.isEmpty());
+    // A page of two: never more entries than asked.
+    const DirectoryJson::StationList page = DirectoryJson::readStations(json, 2);
+    FUZZ_REQUIRE(page.stations.size() + page.skipped <= 2);
     FUZZ_REQUIRE(stations.skipped >= 0);
     for (const DirectoryStation& station : stations.stations) {
         FUZZ_REQUIRE(!station.name.isEmpty());

@@ -1,9 +1,25 @@
 #include "platform/media/NetworkProxyFactory.h"
 
+namespace {
+
+// A proxy without an address: it fails every request, where an empty
+// answer would let Qt go direct.
+QList<QNetworkProxy> refuseEveryRequest()
+{
+    return {QNetworkProxy(QNetworkProxy::HttpProxy)};
+}
+
+} // namespace
+
 QList<QNetworkProxy> NetworkProxyFactory::queryProxy(const QNetworkProxyQuery& query)
 {
-    QList<QNetworkProxy> proxies;
+    // An invalid Given proxy lets no request out, whatever the lookup says.
+    if (!m_proxy.isValid())
+        return refuseEveryRequest();
     const QStringList answers = m_lookup ? m_lookup(m_proxy, query.url()) : QStringList();
+    if (answers.isEmpty())
+        return ownAnswer(query);
+    QList<QNetworkProxy> proxies;
     for (const QString& answer : answers) {
         const QUrl proxy(answer);
         const QString scheme = proxy.scheme().toLower();
@@ -14,9 +30,21 @@ QList<QNetworkProxy> NetworkProxyFactory::queryProxy(const QNetworkProxyQuery& q
         else if (scheme.startsWith(QStringLiteral("socks")))
             proxies << QNetworkProxy(QNetworkProxy::Socks5Proxy, proxy.host(), static_cast<quint16>(proxy.port(1080)));
     }
-    // Nothing Qt can use: a proxy without an address fails the request,
-    // where an empty answer would let Qt go direct.
-    if (proxies.isEmpty())
-        proxies << QNetworkProxy(QNetworkProxy::HttpProxy);
-    return proxies;
+    // Only kinds Qt cannot use: going direct would pass by what the lookup chose.
+    return proxies.isEmpty() ? refuseEveryRequest() : proxies;
+}
+
+QList<QNetworkProxy> NetworkProxyFactory::ownAnswer(const QNetworkProxyQuery& query) const
+{
+    switch (m_proxy.mode) {
+    case MediaProxy::Mode::Direct:
+        return {QNetworkProxy(QNetworkProxy::NoProxy)};
+    case MediaProxy::Mode::Given: {
+        const QUrl given(m_proxy.uri());
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, given.host(), static_cast<quint16>(given.port()))};
+    }
+    case MediaProxy::Mode::System:
+        break;
+    }
+    return systemProxyForQuery(query);
 }

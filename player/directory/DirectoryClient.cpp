@@ -25,7 +25,7 @@ QString unreachableText()
 } // namespace
 
 struct DirectoryClient::Request {
-    enum class Kind { Search, List, Click };
+    using Kind = RequestKind;
     Kind kind = Kind::Search;
     QString path;
     DirectoryQuery query;
@@ -125,6 +125,13 @@ void DirectoryClient::abandonSearches()
 
 void DirectoryClient::start(std::unique_ptr<Request> request)
 {
+    if (!m_proxy.isValid()) {
+        // No request may go out; "cannot connect" would hide that the setting is why.
+        QTimer::singleShot(0, this, [this, kind = request->kind, list = request->list, problem = m_proxy.problem()] {
+            report(kind, list, problem);
+        });
+        return;
+    }
     Request& started = *request;
     m_requests.push_back(std::move(request));
     if (!m_servers->servers().isEmpty())
@@ -146,12 +153,16 @@ void DirectoryClient::onServersFailed(const QString& problem)
     std::vector<std::unique_ptr<Request>> waiting;
     waiting.swap(m_requests);
     const QString shown = problem.isEmpty() ? unreachableText() : problem;
-    for (const auto& request : waiting) {
-        if (request->kind == Request::Kind::Search)
-            Q_EMIT searchFailed(shown);
-        else if (request->kind == Request::Kind::List)
-            Q_EMIT listFailed(request->list, shown);
-    }
+    for (const auto& request : waiting)
+        report(request->kind, request->list, shown);
+}
+
+void DirectoryClient::report(RequestKind kind, DirectoryList list, const QString& problem)
+{
+    if (kind == Request::Kind::Search)
+        Q_EMIT searchFailed(problem);
+    else if (kind == Request::Kind::List)
+        Q_EMIT listFailed(list, problem);
 }
 
 void DirectoryClient::send(Request& request)
@@ -172,6 +183,9 @@ void DirectoryClient::send(Request& request)
     request.body.clear();
     request.tooLarge = false;
     QNetworkReply* reply = m_network->get(networkRequest);
+    // Qt reads no further ahead than this, even while the window is busy:
+    // the answer's cap then bounds what the memory holds of it.
+    reply->setReadBufferSize(ReadBufferBytes);
     request.reply = reply;
     Request* pending = &request;
     auto* deadline = new QTimer(reply);
@@ -237,7 +251,7 @@ void DirectoryClient::onFinished(Request& request)
     switch (request.kind) {
     case Request::Kind::Search: {
         Q_EMIT searchAnswerArrived();
-        const DirectoryJson::StationList list = DirectoryJson::readStations(request.body);
+        const DirectoryJson::StationList list = DirectoryJson::readStations(request.body, request.query.limit);
         if (list.problem != DirectoryJson::Problem::None) {
             tryNextServer(request, QCoreApplication::translate("DirectoryClient", "电台目录服务器的回答不是电台列表。"), false);
             return;
@@ -277,10 +291,7 @@ void DirectoryClient::tryNextServer(Request& request, const QString& problem, bo
     const Request::Kind kind = request.kind;
     const DirectoryList list = request.list;
     finish(request);
-    if (kind == Request::Kind::Search)
-        Q_EMIT searchFailed(problem);
-    else if (kind == Request::Kind::List)
-        Q_EMIT listFailed(list, problem);
+    report(kind, list, problem);
 }
 
 void DirectoryClient::finish(Request& request)

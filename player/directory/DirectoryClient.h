@@ -28,6 +28,7 @@ class DirectoryClient : public QObject {
 public:
     // 10 000 stations take about 10 MB; anything far past that is no answer of the directory.
     static constexpr qint64 MaxAnswerBytes = 32LL * 1024 * 1024;
+    static constexpr qint64 ReadBufferBytes = 64 * 1024;
     static constexpr std::chrono::milliseconds DefaultSilence{15000};
     static constexpr std::chrono::milliseconds DefaultDeadline{30000};
 
@@ -59,6 +60,7 @@ Q_SIGNALS:
     void listFailed(DirectoryList list, const QString& problem);
 
 private:
+    enum class RequestKind { Search, List, Click };
     struct Request;
     void start(std::unique_ptr<Request> request);
     void send(Request& request);
@@ -67,6 +69,8 @@ private:
     void onFinished(Request& request);
     void tryNextServer(Request& request, const QString& problem, bool unreachable);
     void finish(Request& request); // removes it
+    // The failure of a request of kind, as its signal says it.
+    void report(RequestKind kind, DirectoryList list, const QString& problem);
     void abandonSearches();
 
     DirectoryServers* m_servers = nullptr;

@@ -67,6 +67,45 @@ QJsonArray arrayOf(const QByteArray& json, Problem& problem)
     return document.array();
 }
 
+// The first entries of an array answer, closed again: what a server sends
+// past them is never parsed, so its size costs no memory beyond its bytes.
+// The whole answer when it is no array or has no more entries than these.
+QByteArray firstEntries(const QByteArray& json, int entries)
+{
+    qsizetype i = 0;
+    while (i < json.size() && QChar::isSpace(static_cast<uchar>(json.at(i))))
+        ++i;
+    if (entries < 1 || i == json.size() || json.at(i) != '[')
+        return json;
+    int depth = 0;
+    int ended = 0; // entries followed by a comma
+    bool inString = false;
+    bool escaped = false;
+    for (; i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (--depth <= 0)
+                return json; // the array ends here
+        } else if (c == ',' && depth == 1 && ++ended == entries) {
+            return json.left(i) + ']';
+        }
+    }
+    return json;
+}
+
 } // namespace
 
 bool isWebAddress(const QString& text)
@@ -79,13 +118,14 @@ bool isWebAddress(const QString& text)
         && !url.host().isEmpty();
 }
 
-StationList readStations(const QByteArray& json)
+StationList readStations(const QByteArray& json, int maxEntries)
 {
     StationList list;
-    const QJsonArray entries = arrayOf(json, list.problem);
-    list.stations.reserve(entries.size());
-    for (const QJsonValue& entry : entries) {
-        const QJsonObject object = entry.toObject();
+    const QJsonArray entries = arrayOf(firstEntries(json, maxEntries), list.problem);
+    const qsizetype read = std::min<qsizetype>(entries.size(), std::max(maxEntries, 0));
+    list.stations.reserve(read);
+    for (qsizetype i = 0; i < read; ++i) {
+        const QJsonObject object = entries.at(i).toObject();
         DirectoryStation station;
         station.name = textOf(object, QLatin1String("name"));
         station.streamUrl = textOf(object, QLatin1String("url_resolved"));

@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 
+#include <climits>
+
 namespace DirectoryJson {
 
 // Longer texts are cut (at a character boundary, never inside a pair).
@@ -36,7 +38,10 @@ struct CategoryList {
     Problem problem = Problem::None;
 };
 
-StationList readStations(const QByteArray& json);
+// The first maxEntries entries of the answer, used or skipped; a server
+// that answers past the limit asked gets no more rows for it, and what
+// follows them is not read (so it may be anything).
+StationList readStations(const QByteArray& json, int maxEntries = INT_MAX);
 CategoryList readCategories(const QByteArray& json);
 
 // Whether text is an absolute http or https address with a host.

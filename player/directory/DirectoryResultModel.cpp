@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+#include <algorithm>
+
 DirectoryResultModel::DirectoryResultModel(FaviconCache* pictures, QObject* parent)
     : QAbstractTableModel(parent), m_pictures(pictures)
 {
@@ -15,21 +17,24 @@ void DirectoryResultModel::setStations(DirectoryStations stations, bool more)
 {
     beginResetModel();
     m_stations = std::move(stations);
-    m_more = more;
+    if (m_stations.size() > MaxRows)
+        m_stations.resize(MaxRows);
+    m_more = more && !isFull();
     m_asked = false;
     endResetModel();
 }
 
 void DirectoryResultModel::appendStations(const DirectoryStations& stations, bool more)
 {
-    m_more = more;
     m_asked = false;
-    if (stations.isEmpty())
-        return;
-    const int first = static_cast<int>(m_stations.size());
-    beginInsertRows({}, first, first + static_cast<int>(stations.size()) - 1);
-    m_stations += stations;
-    endInsertRows();
+    const qsizetype taken = std::min<qsizetype>(stations.size(), MaxRows - m_stations.size());
+    if (taken > 0) {
+        const int first = static_cast<int>(m_stations.size());
+        beginInsertRows({}, first, first + static_cast<int>(taken) - 1);
+        m_stations += stations.mid(0, taken);
+        endInsertRows();
+    }
+    m_more = more && !isFull();
 }
 
 void DirectoryResultModel::clear()

@@ -1,7 +1,8 @@
 #pragma once
 // The stations a search found, as rows of a table: name (with the station's
 // picture), country, tags, codec and bit rate. More rows are asked for when
-// the view reaches the end of those it has.
+// the view reaches the end of those it has, up to MaxRows: a server that
+// never stops having more cannot fill the memory.
 
 #include "player/directory/DirectoryStation.h"
 
@@ -13,13 +14,18 @@ class DirectoryResultModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { NameColumn, CountryColumn, TagsColumn, CodecColumn, BitrateColumn, ColumnCount };
+    // A few megabytes of rows; more than anyone scrolls through.
+    static constexpr int MaxRows = 10000;
 
     explicit DirectoryResultModel(FaviconCache* pictures = nullptr, QObject* parent = nullptr);
 
     // The rows of a new search; more: the directory may have further pages.
+    // Rows past MaxRows are left out, and no more are asked for then.
     void setStations(DirectoryStations stations, bool more);
     void appendStations(const DirectoryStations& stations, bool more);
     void clear();
+    // MaxRows rows are here.
+    bool isFull() const { return m_stations.size() >= MaxRows; }
     const DirectoryStation& station(int row) const { return m_stations.at(row); }
     const DirectoryStations& stations() const { return m_stations; }
 

@@ -228,7 +228,7 @@ DirectoryQuery DirectoryWindow::queryFromControls() const
     query.tag = m_tagFilter->currentData().toString();
     query.order = static_cast<DirectoryQuery::Order>(m_orderChoice->currentData().toInt());
     query.hideBroken = m_hideBrokenBox->isChecked();
-    query.limit = m_pageSize;
+    query.limit = std::min(m_pageSize, DirectoryResultModel::MaxRows);
     query.offset = 0;
     return query;
 }
@@ -250,6 +250,8 @@ void DirectoryWindow::fetchMore()
         return;
     DirectoryQuery next = m_query;
     next.offset = m_nextOffset;
+    // No more is asked for than the list still takes.
+    next.limit = std::min(m_pageSize, DirectoryResultModel::MaxRows - m_results->rowCount());
     m_statusLine->setText(tr("正在读取更多电台…"));
     m_client->search(next);
 }
@@ -257,14 +259,15 @@ void DirectoryWindow::fetchMore()
 void DirectoryWindow::onStationsFound(const DirectoryQuery& query, const DirectoryJson::StationList& list)
 {
     const int answered = static_cast<int>(list.stations.size()) + list.skipped;
-    m_more = answered >= query.limit;
+    const bool pageFull = answered >= query.limit;
     m_nextOffset = query.offset + answered;
     if (query.offset == 0) {
-        m_results->setStations(list.stations, m_more);
+        m_results->setStations(list.stations, pageFull);
         m_resultView->scrollToTop();
     } else {
-        m_results->appendStations(list.stations, m_more);
+        m_results->appendStations(list.stations, pageFull);
     }
+    m_more = pageFull && !m_results->isFull();
     showCount();
     Q_EMIT resultsShown();
 }
@@ -275,10 +278,14 @@ void DirectoryWindow::showCount()
         m_statusLine->setText(tr("没有找到电台。"));
         return;
     }
-    QString text = tr("找到 %1 个电台。").arg(m_results->rowCount());
-    if (m_more)
-        text += tr("向下滚动看更多。");
-    m_statusLine->setText(text);
+    // Whole sentences, each translated as one.
+    const int rows = m_results->rowCount();
+    if (m_results->isFull())
+        m_statusLine->setText(tr("已列出 %1 个电台，列表不再加长：要看其余的电台，请缩小查找范围。").arg(rows));
+    else if (m_more)
+        m_statusLine->setText(tr("找到 %1 个电台。向下滚动看更多。").arg(rows));
+    else
+        m_statusLine->setText(tr("找到 %1 个电台。").arg(rows));
 }
 
 void DirectoryWindow::onSearchFailed(const QString& problem)

@@ -1,5 +1,6 @@
 #include "player/directory/FaviconCache.h"
 
+#include "platform/DiskUsage.h"
 #include "platform/media/NetworkProxyFactory.h"
 #include "player/directory/DirectoryClient.h"
 
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 
 FaviconCache::FaviconCache(QString folder, qint64 folderLimit, QObject* parent)
     : QObject(parent), m_folder(std::move(folder)), m_folderLimit(folderLimit)
@@ -84,22 +86,39 @@ void FaviconCache::startDownloads()
         request.setMaximumRedirectsAllowed(3);
         QNetworkReply* reply = m_network->get(request);
         ++m_running;
-        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-            if (received > MaxDownloadBytes || total > MaxDownloadBytes)
+        // Qt holds no more than this of a body, however fast it comes: the
+        // bytes are taken and counted as they arrive, and one past the limit
+        // ends the transfer.
+        reply->setReadBufferSize(ReadBufferBytes);
+        auto body = std::make_shared<QByteArray>();
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+            if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxDownloadBytes)
                 reply->abort();
         });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, url] { onDownloaded(reply, url); });
+        connect(reply, &QNetworkReply::readyRead, reply, [reply, body] { takeBody(*reply, *body); });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, url, body] { onDownloaded(reply, url, *body); });
     }
 }
 
-void FaviconCache::onDownloaded(QNetworkReply* reply, const QString& url)
+bool FaviconCache::takeBody(QNetworkReply& reply, QByteArray& body)
+{
+    body += reply.read(std::min(reply.bytesAvailable(), MaxDownloadBytes - body.size() + 1));
+    if (body.size() <= MaxDownloadBytes)
+        return true;
+    body.clear();
+    reply.abort();
+    return false;
+}
+
+void FaviconCache::onDownloaded(QNetworkReply* reply, const QString& url, QByteArray& body)
 {
     reply->deleteLater();
     --m_running;
     m_queued.remove(url);
     QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->read(MaxDownloadBytes));
+    if (reply->error() == QNetworkReply::NoError && takeBody(*reply, body))
+        image.loadFromData(body);
+    body.clear();
     // Huge pictures are refused before decoding (Qt's allocation limit) and here after.
     if (image.isNull() || image.width() > 4096 || image.height() > 4096) {
         m_failed.insert(url);
@@ -123,13 +142,17 @@ void FaviconCache::onDownloaded(QNetworkReply* reply, const QString& url)
 void FaviconCache::trimFolder()
 {
     QFileInfoList files = QDir(m_folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Time);
+    // What the files take on the disk: a picture of 300 bytes costs a whole block.
+    const auto usage = [](const QFileInfo& file) {
+        return static_cast<qint64>(bytesOnDisk(QFile::encodeName(file.filePath()).toStdString()));
+    };
     qint64 total = 0;
     for (const QFileInfo& file : files)
-        total += file.size();
+        total += usage(file);
     // Newest first: the oldest go until the folder fits.
     while (total > m_folderLimit && !files.isEmpty()) {
         const QFileInfo oldest = files.takeLast();
-        total -= oldest.size();
+        total -= usage(oldest);
         QFile::remove(oldest.filePath());
     }
 }

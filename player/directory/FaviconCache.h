@@ -23,8 +23,11 @@ class FaviconCache : public QObject {
     Q_OBJECT
 public:
     static constexpr int Size = 16;
+    // Of a picture's body as read, so a body without end costs no more.
     static constexpr qint64 MaxDownloadBytes = 512 * 1024;
+    static constexpr qint64 ReadBufferBytes = 64 * 1024;
     static constexpr int MaxParallel = 4;
+    // Of the disk the folder's pictures take, counted in whole blocks.
     static constexpr qint64 DefaultFolderLimit = 8LL * 1024 * 1024;
 
     // folder: where the pictures are kept (made when needed).
@@ -47,7 +50,10 @@ Q_SIGNALS:
 private:
     QString fileFor(const QString& url) const;
     void startDownloads();
-    void onDownloaded(QNetworkReply* reply, const QString& url);
+    // Adds what has come of reply's body to body; false, the transfer
+    // ended and body emptied, once it passes MaxDownloadBytes.
+    static bool takeBody(QNetworkReply& reply, QByteArray& body);
+    void onDownloaded(QNetworkReply* reply, const QString& url, QByteArray& body);
     void trimFolder();
 
     QString m_folder;

@@ -6,6 +6,7 @@
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryServers.h"
 #include "tests/directory/DirectoryMock.h"
+#include "tests/directory/EndlessBodyServer.h"
 #include "tests/playback/support/LoopbackHttpProxy.h"
 #include "tests/support/WaitFor.h"
 
@@ -149,6 +150,27 @@ TEST(DirectoryClient, BadAnswersEndInAClearMessage)
     }
 }
 
+// An answer without end costs no more than the cap, even while the window
+// is too busy to take it: Qt reads no further ahead than the client takes.
+TEST(DirectoryClient, AnAnswerWithoutEndIsNotReadAheadOfTheClient)
+{
+    EndlessBodyServer server;
+    DirectoryClient client;
+    client.useServers({QUrl(server.url(QString()))});
+    bool answered = false;
+    QString problem;
+    QObject::connect(&client, &DirectoryClient::searchFailed, &client, [&](const QString& why) {
+        answered = true;
+        problem = why;
+    });
+    client.search(DirectoryQuery{});
+    ASSERT_TRUE(waitFor([&] { return server.bytesSent() > 0; }));
+    const qint64 sent = server.waitUntilStalledOrPast(3 * DirectoryClient::MaxAnswerBytes);
+    EXPECT_LT(sent, DirectoryClient::MaxAnswerBytes / 2) << "read on without taking";
+    ASSERT_TRUE(waitFor([&] { return answered; }, 20000));
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("电台目录服务器的回答超过 32 MB"))) << problem.toStdString();
+}
+
 TEST(DirectoryClient, NoServerSaysSoInTheWordsTheWindowShows)
 {
     qputenv("ONDALO_DIRECTORY_URL", closedPortUrl().toUtf8());
@@ -232,41 +254,79 @@ TEST(DirectoryClient, AnUnusableOverrideIsReportedAndNothingIsAsked)
 }
 
 // Requests go the way the proxy lookup answers for the choice, as the
-// streams' do; a lookup with no usable answer fails the search rather than
-// going direct.
+// streams' do. A lookup with no answer (the media engines missing) leaves
+// the choice to Qt: direct, the given proxy, the desktop's; only an answer
+// Qt cannot use fails the search rather than going direct.
 TEST(DirectoryClient, GoesTheWayTheProxyLookupAnswers)
 {
     LoopbackHttpProxy proxy;
     ASSERT_TRUE(proxy.isListening());
-    const MediaProxy choice = MediaProxy::given(QStringLiteral("127.0.0.1"), proxy.port());
+    const MediaProxy given = MediaProxy::given(QStringLiteral("127.0.0.1"), proxy.port());
     const struct Case {
         const char* name;
+        MediaProxy choice;
         QStringList answer;
         bool found;
         int throughProxy;
     } cases[] = {
-        {"the proxy", {proxy.url()}, true, 1},
-        {"nothing usable", {}, false, 0},
-        {"an unknown kind", {QStringLiteral("ftp://127.0.0.1:21")}, false, 0},
+        {"the proxy", given, {proxy.url()}, true, 1},
+        {"no answer, a given proxy", given, {}, true, 1},
+        {"no answer, direct", MediaProxy::direct(), {}, true, 0},
+        {"an unknown kind", given, {QStringLiteral("ftp://127.0.0.1:21")}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DirectoryMock mock(3);
         DirectoryClient client;
         MediaProxy asked;
-        client.setProxy(choice, [&](const MediaProxy& askedChoice, const QUrl&) {
+        client.setProxy(c.choice, [&](const MediaProxy& askedChoice, const QUrl&) {
             asked = askedChoice;
             return c.answer;
         });
         const int before = proxy.totalRequests();
         const SearchOutcome outcome = searchFor(client, DirectoryQuery{});
         EXPECT_EQ(c.found, outcome.problem.isEmpty()) << outcome.problem.toStdString();
-        EXPECT_EQ(choice, asked);
+        EXPECT_EQ(c.choice, asked);
         EXPECT_EQ(c.throughProxy, proxy.totalRequests() - before);
-        if (!c.found) {
-            EXPECT_TRUE(mock.server().requests().isEmpty()) << "went direct";
-        }
+        EXPECT_EQ(c.found, !mock.server().requests().isEmpty()) << "nothing may go direct";
     }
+}
+
+// Without a lookup's answer the desktop's proxy is the environment's, as a
+// stream's would be: a server only the proxy can reach is reached.
+TEST(DirectoryClient, WithoutALookupTheSystemChoiceFollowsTheEnvironment)
+{
+    LoopbackHttpProxy proxy;
+    ASSERT_TRUE(proxy.isListening());
+    DirectoryMock mock(2);
+    proxy.mapHost(QStringLiteral("directory.example"), mock.server().port());
+    qputenv("http_proxy", proxy.url().toUtf8());
+    DirectoryClient client;
+    client.setProxy(MediaProxy::system(), [](const MediaProxy&, const QUrl&) { return QStringList(); });
+    client.useServers({QUrl(QStringLiteral("http://directory.example:%1").arg(mock.server().port()))});
+    const SearchOutcome outcome = searchFor(client, DirectoryQuery{});
+    qunsetenv("http_proxy");
+    EXPECT_TRUE(outcome.problem.isEmpty()) << outcome.problem.toStdString();
+    EXPECT_EQ(2, outcome.list.stations.size());
+    EXPECT_EQ(1, proxy.totalRequests());
+}
+
+// An invalid given proxy lets nothing out, and the window is told why
+// rather than that no server could be reached.
+TEST(DirectoryClient, AnInvalidGivenProxyIsTheReasonGiven)
+{
+    DirectoryMock mock(3);
+    for (const MediaProxy& choice : {MediaProxy::given(QString(), 8080), MediaProxy::given(QStringLiteral("127.0.0.1"), 0)}) {
+        DirectoryClient client;
+        client.setProxy(choice, [](const MediaProxy&, const QUrl&) { return QStringList(); });
+        QSignalSpy lists(&client, &DirectoryClient::listFailed);
+        client.fetchList(DirectoryList::Tags);
+        const SearchOutcome outcome = searchFor(client, DirectoryQuery{});
+        EXPECT_EQ(choice.problem(), outcome.problem);
+        ASSERT_TRUE(waitFor([&] { return lists.size() == 1; }));
+        EXPECT_EQ(choice.problem(), lists.at(0).at(1).toString());
+    }
+    EXPECT_TRUE(mock.server().requests().isEmpty());
 }
 
 } // namespace

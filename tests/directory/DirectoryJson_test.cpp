@@ -92,6 +92,37 @@ TEST(DirectoryJson, BadAnswersGiveAReasonOrLeaveOutWhatCannotBeUsed)
     }
 }
 
+// A server that answers past the limit asked: only the entries asked for
+// are read, those left out counted among them.
+TEST(DirectoryJson, ReadsNoMoreEntriesThanAsked)
+{
+    const QByteArray json = R"J([{"name":"A","url":"http://a/"},{"name":""},{"name":"C","url":"http://c/"},
+                                 {"name":"D","url":"http://d/"},{"name":"E","url":"http://e/"}])J";
+    const struct {
+        int asked;
+        int stations;
+        int skipped;
+    } cases[] = {{3, 2, 1}, {1, 1, 0}, {0, 0, 0}, {-1, 0, 0}, {100, 4, 1}};
+    for (const auto& c : cases) {
+        const StationList list = readStations(json, c.asked);
+        EXPECT_EQ(Problem::None, list.problem) << c.asked;
+        EXPECT_EQ(c.stations, list.stations.size()) << c.asked;
+        EXPECT_EQ(c.skipped, list.skipped) << c.asked;
+    }
+    // Past the entries asked nothing is read; up to them, brackets and
+    // commas inside texts are text.
+    const QByteArray tricky = R"J( [{"name":"A, [B] \"],{","url":"http://a/"},{"name":"C","url":"http://c/"},
+                                   {"name":"D","url":"http://d/"}, not json at all)J";
+    const StationList cut = readStations(tricky, 2);
+    EXPECT_EQ(Problem::None, cut.problem);
+    ASSERT_EQ(2, cut.stations.size());
+    EXPECT_EQ(QStringLiteral("A, [B] \"],{"), cut.stations[0].name);
+    EXPECT_EQ(3, readStations(tricky, 3).stations.size());
+    EXPECT_EQ(Problem::NotJson, readStations(tricky, 4).problem);
+    EXPECT_EQ(Problem::NotAList, readStations(R"J({"a":1,"b":2,"c":3})J", 1).problem);
+    EXPECT_EQ(Problem::NotJson, readStations(R"J([{"name":"A","url":"http://a/"})J", 1).problem);
+}
+
 TEST(DirectoryJson, InvalidUtf8CostsOnlyTheBadLetters)
 {
     const QByteArray json = "[{\"name\":\"Bad \xC3\x28 \xFF name\",\"url\":\"http://a/\"}]";

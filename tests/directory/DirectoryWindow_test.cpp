@@ -3,11 +3,13 @@
 // plays an address, and adding results to the catalogue's files.
 
 #include "platform/ExclusiveFileChecks.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/TrayIcon.h"
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryStationAdder.h"
 #include "player/NodeSelection.h"
+#include "player/playback/ModulePlayerFactory.h"
 #include "tests/directory/DirectoryMock.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/player/TreeShape.h"
@@ -137,6 +139,80 @@ TEST_F(DirectoryWindowTest, WithoutAServerTheWindowSaysSoAndTheCatalogueStaysAsI
     EXPECT_EQ(QStringLiteral("请先选择要添加的电台。"), statusLine(window));
     qunsetenv("ONDALO_DIRECTORY_URL");
     EXPECT_EQ(tree, readBytes(appFolder / "dttree.dat"));
+}
+
+// The proxy lookup lives with the media engines; without their module the
+// directory still answers, and playing a result is what cannot work.
+TEST_F(DirectoryWindowTest, SearchesWithoutTheMediaEngineModule)
+{
+    DirectoryMock mock(3);
+    ModulePlayerFactory noEngines(QString::fromStdString(appPath(ModulePlayerFactory::FileName).string()), nullptr, {});
+    otherPlayers = &noEngines;
+    start();
+    DirectoryWindow& window = openWindow();
+    window.searchNow();
+    EXPECT_TRUE(waitFor([&] { return window.results().rowCount() == 3; })) << statusLine(window).toStdString();
+    EXPECT_EQ(QStringLiteral("找到 3 个电台。"), statusLine(window));
+}
+
+// A server that ignores the limit asked gets a page's rows for a page, and
+// the list stops growing at its cap, saying so.
+TEST_F(DirectoryWindowTest, AServerIgnoringTheLimitFillsTheListOnlyToItsCap)
+{
+    DirectoryMock mock(0);
+    mock.answerSearches(HttpReply::ok(DirectoryMock::stationsJson(6000)));
+    start();
+    DirectoryWindow& window = openWindow();
+    window.setPageSize(4000);
+    window.searchNow();
+    const int pages[] = {4000, 8000, DirectoryResultModel::MaxRows};
+    for (const int rows : pages) {
+        if (rows != pages[0])
+            window.results().fetchMore({});
+        ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == rows; }))
+            << window.results().rowCount() << " rows: " << statusLine(window).toStdString();
+    }
+    EXPECT_TRUE(mock.requestedPaths().constLast().contains("&limit=2000&offset=8000"))
+        << mock.requestedPaths().constLast().toStdString();
+    EXPECT_FALSE(window.results().canFetchMore({}));
+    EXPECT_EQ(QStringLiteral("已列出 10000 个电台，列表不再加长：要看其余的电台，请缩小查找范围。"), statusLine(window));
+    const int asked = mock.server().requests().size();
+    window.results().fetchMore({});
+    QTest::qWait(0);
+    EXPECT_EQ(asked, mock.server().requests().size());
+    EXPECT_EQ(DirectoryResultModel::MaxRows, window.results().rowCount());
+}
+
+// Each status is one sentence or two in the interface's language, spaced
+// as that language spaces them.
+TEST_F(DirectoryWindowTest, TheCountIsToldInWholeSentences)
+{
+    const struct {
+        InterfaceLanguage::Choice language;
+        int pageSize;
+        const char* expected;
+    } cases[] = {
+        {InterfaceLanguage::Choice::Chinese, 3, "找到 3 个电台。向下滚动看更多。"},
+        {InterfaceLanguage::Choice::Chinese, 10, "找到 3 个电台。"},
+        {InterfaceLanguage::Choice::English, 3, "3 stations found. Scroll down for more."},
+        {InterfaceLanguage::Choice::English, 10, "3 stations found."},
+    };
+    DirectoryMock mock(3);
+    for (const auto& c : cases) {
+        const InterfaceLanguage language(c.language);
+        start();
+        DirectoryWindow& window = openWindow();
+        window.setPageSize(c.pageSize);
+        // As the first page shows: the list may ask for the next one at once.
+        QString shown;
+        QObject::connect(&window, &DirectoryWindow::resultsShown, &window, [&] {
+            if (shown.isEmpty())
+                shown = statusLine(window);
+        });
+        window.searchNow();
+        ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
+        EXPECT_EQ(QString::fromUtf8(c.expected), shown);
+    }
 }
 
 DirectoryStation station(const QString& name, const QString& url, const QString& homepage = {})

@@ -41,7 +41,7 @@ public:
         services.appDir = appFolder.path();
         services.dialogs = &dialogs;
         services.shell = &shell;
-        services.players = &players;
+        services.players = otherPlayers ? otherPlayers : &players;
         services.volume = &volume;
         services.registry = &registry;
         services.network = otherNetwork ? otherNetwork : &network;
@@ -62,6 +62,7 @@ public:
     RegistryStore registry{appFolder / "registry.reg"};
     QtNetworkServices network;
     NetworkServices* otherNetwork = nullptr; // instead of network at the next start()
+    PlayerFactory* otherPlayers = nullptr;   // instead of players at the next start()
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<StationEditorDialog> stationEditor;
     std::unique_ptr<GroupNameDialog> groupDialog;
