@@ -2,9 +2,10 @@
 # The Play/Stop stress as a listener's machine meets it: RUNS runs of
 # play-stop-over-bus.sh (PAIRS pairs each) against real-rate stations
 # (icecast2 fed by ffmpeg -re, and a live HLS list; SHAPES from
-# bench/realrate/real-rate-station.sh), taking the stations in turn, with
-# every core kept busy by stress-ng and core dumps on. Odd runs pause
-# 0–50 ms between Play and Stop in half their pairs, even runs never pause.
+# bench/realrate/real-rate-station.sh), two runs on each station in turn,
+# with every core kept busy by stress-ng and core dumps on. Of each two,
+# the first pauses 0–50 ms between Play and Stop in half its pairs, the
+# second never pauses.
 # A player that dies leaves its core, log and binary in CORES
 # (gdb Ondalo-<pair> core-<pair>). Prints one line per run and the deaths.
 #
@@ -35,7 +36,7 @@ at_exit 'kill "$load"'
 
 deaths=0
 for run in $(seq "$runs"); do
-    name=${names[$(( (run - 1) % ${#names[@]} ))]}
+    name=${names[$(( (run - 1) / 2 % ${#names[@]} ))]}
     pause=0
     [ $((run % 2)) -eq 0 ] || pause=50
     started=$SECONDS
