@@ -5,7 +5,7 @@
 #include "platform/ErrorTexts.h"
 #include "platform/LogCategories.h"
 #include "platform/TrayIcon.h"
-#include "player/playback/PlaybackMonitor.h"
+#include "player/playback/NowPlaying.h"
 #include "player/StationTreeModel.h"
 #include "player/UpdaterHandOff.h"
 
@@ -18,11 +18,13 @@ MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_catalogue(std::make_unique<StationCatalogue>(services.folders().dataFolder))
+    , m_nowPlaying(std::make_unique<NowPlaying>(*m_catalogue, tr(ApplicationTitle)))
     , m_updaterHandOff(std::make_unique<UpdaterHandOff>(services.folders(), *services.shell))
 {
     createControls();
     createMenus();
     createTray();
+    followNowPlaying();
     nameControls();
     restoreState();
     // The updater asks the running player to close; it gets the same closing

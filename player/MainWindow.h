@@ -7,7 +7,6 @@
 #include "common/StationCatalogue.h"
 #include "common/StationRecordFile.h"
 #include "player/directory/DirectoryWindow.h"
-#include "player/playback/PlaybackView.h"
 #include "player/playback/RecentStations.h"
 #include "player/PlayerServices.h"
 #include "player/services/mpris/PlayerRemote.h"
@@ -32,7 +31,7 @@ class QWidget;
 class StationTreeModel;
 class StationTreeView;
 class UpdaterHandOff;
-class PlaybackMonitor;
+class NowPlaying;
 class StationEditorDialog;
 class GroupNameDialog;
 class TrayIcon;
@@ -40,7 +39,7 @@ class TrayIcon;
 // The application title: main window caption, first tray hint, error box title.
 extern const char* const ApplicationTitle;
 
-class MainWindow : public QMainWindow, public PlaybackView, public PlayerRemote {
+class MainWindow : public QMainWindow, public PlayerRemote {
     Q_OBJECT
 public:
     explicit MainWindow(const PlayerServices& services, QWidget* parent = nullptr);
@@ -52,19 +51,13 @@ public:
     const std::filesystem::path& iniPath() const { return m_iniPath; }
     const PlayerServices& services() const { return m_services; }
 
-    // The station record found last by lookupStation.
-    const StationRecord& currentRecord() const { return m_currentRecord; }
-    // The station (name and address) that Play plays when nothing is selected.
-    const std::string& lastStationName() const { return m_lastStationName; }
-    const std::string& lastStationUrl() const { return m_lastStationUrl; }
+    // What plays, which every view of the window follows.
+    NowPlaying& nowPlaying() const { return *m_nowPlaying; }
 
     // The dialogs that live as long as the main window.
     void attachDialogs(StationEditorDialog* stationEditor, GroupNameDialog* groupDialog);
 
     // The catalogue (MainWindowCatalogue.cpp).
-    // The stream address of the named station; refreshes currentRecord when
-    // found, empty when not. Throws FileOpenError when the record file is held.
-    std::string lookupStation(const std::string& name);
     StationCatalogue& catalogue() { return *m_catalogue; }
     NodeSelection& selection();
     void openProgrammeGuide();
@@ -74,9 +67,6 @@ public:
     void deleteSelectedNode();
     void expandAll();
     void collapseAll();
-    // Plays the station named by a station-menu or recent-stations item;
-    // false when it has no record.
-    bool playMenuStation(const std::string& name);
     // The catalogue to and from playlist files (MainWindowTransfer.cpp).
     void exportStations();
     void importStations();
@@ -84,34 +74,15 @@ public:
     // (MainWindowDirectory.cpp).
     void showDirectoryWindow();
     QDialog* directoryWindow() const { return m_directoryWindow; }
-    // Plays a directory station's stream address as a typed address plays,
-    // the status and tray naming the station.
-    void playDirectoryStation(const QString& name, const QString& url);
 
     // Playback (MainWindowPlayback.cpp).
     void playSelectedStation();
     void stop();
     void showOpenUrlDialog();
-    // What OK of the open-URL dialog does on the main window.
-    void playTypedUrl(const QString& url);
-    void addRecentStation(const std::string& name);
     void applyVolume(int position);
-    PlaybackMonitor* playback() const { return m_playback.get(); }
     const RecentStations& recent() const { return m_recent; }
     // The recent-stations items of the File menu, top first.
     QList<QAction*> recentItems() const;
-
-    // PlaybackView
-    void setInfoText(const QString& text) override;
-    void setPositionText(const QString& text) override;
-    void setSpeedText(const QString& text) override;
-    void setStatusText(const QString& text) override;
-    void setStreamTitle(const QString& title) override;
-    void setPlayEnabled(bool enabled) override;
-    void setStopEnabled(bool enabled) override;
-    bool trayCycling() const override;
-    void setTrayCycling(bool on) override;
-    void setTrayCycleInterval(int ms) override;
 
     // PlayerRemote: desktop media controls (MainWindowRemote.cpp).
     RemoteState remoteState() const override;
@@ -204,13 +175,10 @@ private:
     void showError(const std::exception& error);
     bool confirmExitWithoutSaving();
     void finishClosing();
-    // Shows a catalogue station as playing; returns its address, decoded.
-    QString showPlayingStation(const std::string& name, const std::string& url);
-    // The status bar and the tray hint for what plays now, with its title.
-    void showNowPlaying();
+    // The labels, buttons and status bar follow what plays.
+    void followNowPlaying();
+    void addRecentStation(const std::string& name);
     void rebuildRecentMenu();
-    // playType: the station's play format, 0 for an address alone.
-    void playStream(const QString& url, std::int32_t playType);
     void playCommandLineItems(const QStringList& items);
 
     // Controls; each has an objectName of the same name without the prefix.
@@ -260,21 +228,6 @@ private:
     QAction* m_homePageAction = nullptr;         // 云雀星收音机网页
     QAction* m_aboutAction = nullptr;            // 关于
 
-    StationRecord m_currentRecord;
-    std::string m_lastStationName;
-    std::string m_lastStationUrl;
-    // What media controls' Play plays again: the station or the address
-    // played last (at start the first recent station); both empty: nothing.
-    std::string m_replayStation;
-    QString m_replayAddress;
-    bool m_paused = false; // stopped by the media controls' Pause
-    // What the status bar and the tray hint name: a station or a typed
-    // address, and the title its stream gave last.
-    QString m_nowPlayingName;
-    bool m_nowPlayingTyped = false;
-    QString m_streamTitle;
-    QString m_nowPlayingUrl;
-
     std::filesystem::path m_appDir;
     std::filesystem::path m_dataDir;
     std::filesystem::path m_iniPath;
@@ -284,11 +237,11 @@ private:
     StationEditorDialog* m_stationEditor = nullptr;
     GroupNameDialog* m_groupDialog = nullptr;
     QPointer<QDialog> m_directoryWindow;
-    std::unique_ptr<PlaybackMonitor> m_playback;
     RecentStations m_recent;
-    // The catalogue outlives the model that shows it.
+    // The catalogue outlives the models that show it and play from it.
     std::unique_ptr<StationCatalogue> m_catalogue;
     std::unique_ptr<StationTreeModel> m_treeModel;
+    std::unique_ptr<NowPlaying> m_nowPlaying;
     std::unique_ptr<UpdaterHandOff> m_updaterHandOff;
     bool m_treeFileUnsafe = false; // a tree file we could not read and could not keep aside
     bool m_closed = false;

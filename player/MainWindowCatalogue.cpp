@@ -8,6 +8,7 @@
 #include "platform/Gb18030Codec.h"
 #include "platform/Shell.h"
 #include "player/GroupNameDialog.h"
+#include "player/playback/NowPlaying.h"
 #include "player/StationEditorDialog.h"
 #include "player/StationTreeModel.h"
 #include "player/StationTreeView.h"
@@ -37,15 +38,6 @@ void MainWindow::attachDialogs(StationEditorDialog* stationEditor, GroupNameDial
     m_groupDialog = groupDialog;
 }
 
-std::string MainWindow::lookupStation(const std::string& name)
-{
-    const std::optional<StationRecord> found = m_catalogue->findRecord(name);
-    if (!found)
-        return std::string();
-    m_currentRecord = *found;
-    return m_currentRecord.playUrl;
-}
-
 void MainWindow::fillStationMenu(QMenu* menu, const CatalogueNode* node)
 {
     // Built anew at every opening: the catalogue may have changed meanwhile.
@@ -68,7 +60,7 @@ void MainWindow::fillStationMenu(QMenu* menu, const CatalogueNode* node)
         QAction* item = menu->addAction(caption);
         if (child->isStation()) {
             const std::string name = child->text();
-            connect(item, &QAction::triggered, this, [this, name] { playMenuStation(name); });
+            connect(item, &QAction::triggered, this, [this, name] { m_nowPlaying->playStation(name); });
         }
     }
 }
@@ -79,9 +71,11 @@ void MainWindow::openProgrammeGuide()
     if (!node || !node->isStation())
         return;
     const std::string& name = node->text();
+    // The station met last needs no reading of the record file.
+    const StationRecord& current = m_nowPlaying->station();
     std::string address;
-    if (name == m_currentRecord.name) {
-        address = m_currentRecord.playBillUrl;
+    if (name == current.name) {
+        address = current.playBillUrl;
     } else {
         const std::optional<StationRecord> found = m_catalogue->findRecord(name);
         if (!found)

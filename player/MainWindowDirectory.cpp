@@ -6,13 +6,12 @@
 #include "platform/Dialogs.h"
 #include "player/directory/DirectoryWindow.h"
 #include "player/network/NetworkServices.h"
+#include "player/playback/NowPlaying.h"
 #include "player/playback/PlayerFactory.h"
 #include "player/services/proxy/ComponentProxies.h"
 #include "player/StationTreeView.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QStatusBar>
 
 void MainWindow::showDirectoryWindow()
 {
@@ -20,7 +19,7 @@ void MainWindow::showDirectoryWindow()
         DirectoryWindow::Host host;
         host.catalogue = m_catalogue.get();
         host.selection = m_stationTree;
-        host.play = [this](const QString& name, const QString& url) { playDirectoryStation(name, url); };
+        host.play = [this](const QString& name, const QString& url) { m_nowPlaying->playDirectoryResult(name, url); };
         // A tree file that could not be read is never replaced.
         host.treeFileWritable = [this] { return !m_treeFileUnsafe; };
         host.proxiesFor = [players = m_services.players](const MediaProxy& proxy, const QUrl& url) {
@@ -38,20 +37,4 @@ void MainWindow::showDirectoryWindow()
     m_directoryWindow->show();
     m_directoryWindow->raise();
     m_directoryWindow->activateWindow();
-}
-
-void MainWindow::playDirectoryStation(const QString& name, const QString& url)
-{
-    m_bitRateLabel->clear();
-    m_positionLabel->clear();
-    m_statusBar->setToolTip(name + QLatin1Char(' ') + url);
-    m_nowPlayingName = name;
-    m_nowPlayingTyped = false;
-    m_nowPlayingUrl = url;
-    m_streamTitle.clear();
-    // Media controls' Play plays the address again, as after a typed one.
-    m_replayAddress = url;
-    m_replayStation.clear();
-    showNowPlaying();
-    playStream(url, 0); // chosen by the address alone, as a typed one
 }

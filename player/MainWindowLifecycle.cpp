@@ -19,7 +19,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/TrayIcon.h"
 #include "player/network/NetworkServices.h"
-#include "player/playback/PlaybackMonitor.h"
+#include "player/playback/NowPlaying.h"
 #include "player/playback/VolumeLevel.h"
 #include "player/services/banner/Banner.h"
 #include "player/services/BuildSettings.h"
@@ -199,15 +199,12 @@ void MainWindow::startBanner()
 
 void MainWindow::createPlayers()
 {
-    m_playback = std::make_unique<PlaybackMonitor>(*this, *m_services.players);
-    m_playback->createPlayersAtFirstStream();
+    m_nowPlaying->createPlayers(*m_services.players);
 }
 
 void MainWindow::freePlayers()
 {
-    if (m_playback)
-        m_playback->freePlayers();
-    m_playback.reset();
+    m_nowPlaying->freePlayers();
 }
 
 void MainWindow::loadRecentStations()
@@ -216,7 +213,7 @@ void MainWindow::loadRecentStations()
     rebuildRecentMenu();
     // The station the last run played, for the media controls' Play.
     if (!m_recent.entries().empty())
-        m_replayStation = m_recent.entries().front().name;
+        m_nowPlaying->setReplayStation(m_recent.entries().front().name);
 }
 
 void MainWindow::restoreGeometry()

@@ -5,13 +5,12 @@
 
 #include "player/MainWindow.h"
 
-#include "player/playback/PlaybackMonitor.h"
+#include "player/playback/NowPlaying.h"
 #include "player/playback/UrlHistory.h"
 
 #include <QApplication>
 #include <QSlider>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 // How often a request waits for the user to close a dialog.
@@ -21,33 +20,20 @@ constexpr int DialogCheckMs = 250;
 RemoteState MainWindow::remoteState() const
 {
     RemoteState state;
-    state.playing = m_stopButton->isEnabled();
-    state.paused = m_paused && !state.playing;
-    state.canPlay = !m_replayStation.empty() || !m_replayAddress.isEmpty();
-    state.stationName = m_nowPlayingName;
-    state.streamTitle = m_streamTitle;
-    state.url = m_nowPlayingUrl;
+    state.playing = m_nowPlaying->isPlaying();
+    state.paused = m_nowPlaying->isPaused();
+    state.canPlay = m_nowPlaying->canReplay();
+    state.stationName = m_nowPlaying->name();
+    state.streamTitle = m_nowPlaying->streamTitle();
+    state.url = m_nowPlaying->url();
     state.volume = m_volumeSlider->value();
     return state;
 }
 
 void MainWindow::playLastStation()
 {
-    if (m_stopButton->isEnabled())
-        return;
-    if (!m_replayAddress.isEmpty()) {
-        playTypedUrl(m_replayAddress);
-        return;
-    }
-    if (m_replayStation.empty())
-        return;
     try {
-        // Looked up again: the station may have been edited or deleted since.
-        if (!playMenuStation(m_replayStation)) {
-            m_replayStation.clear();
-            m_paused = false;
-            Q_EMIT remoteStateChanged();
-        }
+        m_nowPlaying->replay();
     } catch (const std::exception& error) {
         showError(error);
     }
@@ -55,17 +41,13 @@ void MainWindow::playLastStation()
 
 void MainWindow::pausePlayback()
 {
-    if (!m_stopButton->isEnabled())
-        return;
-    m_paused = true;
-    m_playback->stop();
-    Q_EMIT remoteStateChanged();
+    m_nowPlaying->pause();
 }
 
 void MainWindow::stopPlayback()
 {
-    if (m_stopButton->isEnabled() || m_paused)
-        stop();
+    if (m_nowPlaying->isPlaying() || m_nowPlaying->isPaused())
+        m_nowPlaying->stop();
 }
 
 void MainWindow::setVolumePosition(int position)
@@ -75,7 +57,7 @@ void MainWindow::setVolumePosition(int position)
 
 void MainWindow::playAddress(const QString& url)
 {
-    playTypedUrl(url);
+    m_nowPlaying->playAddress(url);
 }
 
 void MainWindow::raiseWindow()
@@ -121,5 +103,5 @@ void MainWindow::playCommandLineItems(const QStringList& items)
     } catch (const std::exception& error) {
         showError(error); // the address plays all the same, as it does from the dialog
     }
-    playTypedUrl(items.last());
+    m_nowPlaying->playAddress(items.last());
 }

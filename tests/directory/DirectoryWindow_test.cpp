@@ -5,6 +5,7 @@
 #include "platform/ExclusiveFileChecks.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/TrayIcon.h"
+#include "player/playback/NowPlaying.h"
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryStationAdder.h"
@@ -246,8 +247,8 @@ TEST_F(DirectoryWindowTest, AddingFitsNamesRefusesLongAddressesAndKeepsNamesUniq
     EXPECT_EQ(1, result.guidesLeftOut);
     EXPECT_EQ(QStringLiteral("全球电台[新闻[中国之声] 音乐 目录中的电台[中国之声 (2) 中中中中中中中中中中中中中中中中中中中中 Guide]]"),
               treeShape(catalogue));
-    EXPECT_EQ("http://elsewhere/", mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声 (2)"))));
-    EXPECT_EQ("http://cnr/zgzs", mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))));
+    EXPECT_EQ("http://elsewhere/", mainWindow->nowPlaying().lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声 (2)"))));
+    EXPECT_EQ("http://cnr/zgzs", mainWindow->nowPlaying().lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))));
 }
 
 TEST_F(DirectoryWindowTest, StationsWhoseTreeCannotBeSavedAreNotAddedAndTheirRecordsNotWritten)

@@ -1,5 +1,6 @@
 #include "common/NodeKind.h"
 #include "platform/FileErrors.h"
+#include "player/playback/NowPlaying.h"
 #include "player/StationTreeView.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/player/TreeShape.h"
@@ -80,14 +81,16 @@ protected:
 TEST_F(MainWindowCatalogueTest, LookupRefreshesTheCurrentRecordOnlyWhenFound)
 {
     MainWindow& form = start();
-    EXPECT_EQ("http://rnb/stream.mp3", form.lookupStation("R&B"));
-    EXPECT_EQ("R&B", form.currentRecord().name);
-    EXPECT_EQ(2, form.currentRecord().playType);
-    EXPECT_EQ("", form.lookupStation(bytes(QStringLiteral("无记录台"))));
-    EXPECT_EQ("R&B", form.currentRecord().name) << "a failed lookup keeps the last record";
+    EXPECT_EQ("http://rnb/stream.mp3", form.nowPlaying().lookupStation("R&B"));
+    EXPECT_TRUE(form.nowPlaying().playStation("R&B"));
+    EXPECT_EQ("R&B", form.nowPlaying().station().name);
+    EXPECT_EQ(2, form.nowPlaying().station().playType);
+    EXPECT_EQ("", form.nowPlaying().lookupStation(bytes(QStringLiteral("无记录台"))));
+    EXPECT_FALSE(form.nowPlaying().playStation(bytes(QStringLiteral("无记录台"))));
+    EXPECT_EQ("R&B", form.nowPlaying().station().name) << "a failed lookup keeps the last record";
 
     StationRecordFile holder(appPath("dtlb.dat"), StationRecordFile::Mode::ReadWrite);
-    EXPECT_THROW(form.lookupStation("Jazz"), FileOpenError);
+    EXPECT_THROW(form.nowPlaying().lookupStation("Jazz"), FileOpenError);
 }
 
 TEST_F(MainWindowCatalogueTest, StationMenuMirrorsOnlyTheFirstNodesSubtree)
@@ -103,7 +106,7 @@ TEST_F(MainWindowCatalogueTest, StationMenuMirrorsOnlyTheFirstNodesSubtree)
     EXPECT_EQ(QStringLiteral("R&&B"), music[0]->text()) << "an ampersand shows as itself";
 
     music[0]->trigger();
-    EXPECT_EQ("R&B", form.currentRecord().name) << "the station plays under its real name";
+    EXPECT_EQ("R&B", form.nowPlaying().station().name) << "the station plays under its real name";
 }
 
 TEST_F(MainWindowCatalogueTest, StationMenuFollowsSelectionChangesAndMoves)
@@ -152,7 +155,7 @@ TEST_F(MainWindowCatalogueTest, DeleteAsksAndKeepsTheRecords)
 
     // A station added again with the same name finds its record.
     form.catalogue().addStation("Jazz", nullptr);
-    EXPECT_EQ("http://jazz/a.pls", form.lookupStation("Jazz"));
+    EXPECT_EQ("http://jazz/a.pls", form.nowPlaying().lookupStation("Jazz"));
 
     // The first node and no selection are never deleted, nor asked about.
     dialogs.clearAsked();
@@ -166,7 +169,7 @@ TEST_F(MainWindowCatalogueTest, DeleteAsksAndKeepsTheRecords)
 TEST_F(MainWindowCatalogueTest, ProgrammeGuideOfTheStationPlayedLastNeedsNoFile)
 {
     MainWindow& form = start();
-    form.lookupStation(bytes(QStringLiteral("中国之声")));
+    form.nowPlaying().playStation(bytes(QStringLiteral("中国之声")));
     selectNode(QStringLiteral("中国之声"));
     StationRecordFile holder(appPath("dtlb.dat"), StationRecordFile::Mode::ReadWrite); // no one else may read it
     form.openProgrammeGuide();
@@ -185,7 +188,7 @@ TEST_F(MainWindowCatalogueTest, ProgrammeGuideLooksUpOtherStationsAndIgnoresGrou
     named<StationTreeView>(form, "stationTree")->selectNode(nullptr);
     form.openProgrammeGuide();
     EXPECT_EQ(QStringList{QStringLiteral("http://jazz/list")}, shell.webPages);
-    EXPECT_EQ("", form.currentRecord().name) << "the guide does not change the current record";
+    EXPECT_EQ("", form.nowPlaying().station().name) << "the guide does not change the current record";
 }
 
 TEST_F(MainWindowCatalogueTest, ExpandAndCollapseEverything)
@@ -239,7 +242,7 @@ TEST_F(MainWindowCatalogueTest, AddInsertsTheStationWhereTheSelectionSays)
         EXPECT_EQ((StationRecord{bytes(c.name.trimmed()), "http://new/live", 2, "http://new/"}), records.back()) << c.what;
         EXPECT_EQ(c.name.trimmed(), nodeText(named<StationTreeView>(form, "stationTree")->selectedNode()).trimmed()) << c.what;
         EXPECT_TRUE(named<QLineEdit>(editor, "nameEdit")->text().isEmpty()) << "fields are cleared after Add";
-        EXPECT_EQ("http://new/live", form.lookupStation(bytes(c.name.trimmed()))) << "the new node plays";
+        EXPECT_EQ("http://new/live", form.nowPlaying().lookupStation(bytes(c.name.trimmed()))) << "the new node plays";
     }
 }
 
@@ -302,7 +305,7 @@ TEST_F(MainWindowCatalogueTest, ModifyOverwritesInPlaceAndRenamesTheNode)
     ASSERT_EQ(3u, records.size());
     EXPECT_EQ((StationRecord{"Soul", "http://rnb/stream.mp3", 2, "http://rnb/"}), records[1]);
     EXPECT_EQ(QStringLiteral("Soul"), nodeText(named<StationTreeView>(form, "stationTree")->selectedNode()));
-    EXPECT_EQ("", form.lookupStation("R&B"));
+    EXPECT_EQ("", form.nowPlaying().lookupStation("R&B"));
     EXPECT_EQ(QStringLiteral("Soul"), openMenu(openMenu(named<QMenu>(form, "stationMenu")).at(1)->menu()).at(0)->text());
 }
 
@@ -315,7 +318,7 @@ TEST_F(MainWindowCatalogueTest, ModifyToAnotherRecordsNameGivesTwoRecordsFoundIn
     editor.modifyStation();
     editor.closeRecordFile();
     EXPECT_EQ(3u, storedRecords().size());
-    EXPECT_EQ("http://rnb/stream.mp3", form.lookupStation("R&B"));
+    EXPECT_EQ("http://rnb/stream.mp3", form.nowPlaying().lookupStation("R&B"));
 }
 
 TEST_F(MainWindowCatalogueTest, ModifyOfAStationWithoutRecordAppendsItOnlyOnModify)
@@ -365,17 +368,17 @@ TEST_F(MainWindowCatalogueTest, NameThatWouldNotFitIsCutToWholeCharacters)
     const StationRecord stored = storedRecords().back();
     EXPECT_EQ(39u, stored.name.size());
     EXPECT_EQ(stored.name, named<StationTreeView>(form, "stationTree")->selectedNode()->text()) << "node and record carry the same name";
-    form.lookupStation(stored.name);
-    EXPECT_EQ(stored.name, form.currentRecord().name);
+    form.nowPlaying().playStation(stored.name);
+    EXPECT_EQ(stored.name, form.nowPlaying().station().name);
 }
 
 TEST_F(MainWindowCatalogueTest, EditorHoldsTheRecordFileWhileShown)
 {
     MainWindow& form = start();
     StationEditorDialog& editor = openEditor(StationEditorDialog::Mode::Add);
-    EXPECT_THROW(form.lookupStation("Jazz"), FileOpenError);
+    EXPECT_THROW(form.nowPlaying().lookupStation("Jazz"), FileOpenError);
     editor.closeRecordFile();
-    EXPECT_FALSE(form.lookupStation("Jazz").empty());
+    EXPECT_FALSE(form.nowPlaying().lookupStation("Jazz").empty());
 }
 
 TEST_F(MainWindowCatalogueTest, EditorCreatesAMissingRecordFileAndReportsAnUnusableOne)

@@ -1,4 +1,5 @@
 #include "platform/TrayIcon.h"
+#include "player/playback/NowPlaying.h"
 #include "player/playback/PlaybackMonitor.h"
 #include "player/StationTreeView.h"
 #include "tests/player/PlayerFixture.h"
@@ -52,8 +53,8 @@ TEST_F(MainWindowPlaybackTest, PlayButtonPlaysTheSelectedStation)
     MainWindow& form = start();
     selectNode(QStringLiteral("R&B"));
     form.playSelectedStation();
-    EXPECT_EQ("R&B", form.lastStationName());
-    EXPECT_EQ("http://rnb/stream.mp3", form.lastStationUrl());
+    EXPECT_EQ("R&B", form.nowPlaying().lastStationName());
+    EXPECT_EQ("http://rnb/stream.mp3", form.nowPlaying().lastStationUrl());
     EXPECT_EQ(QStringLiteral(" R&B"), named<QStatusBar>(form, "statusBar")->currentMessage());
     EXPECT_EQ(QStringLiteral("R&B http://rnb/stream.mp3"), named<QStatusBar>(form, "statusBar")->toolTip());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【R&B】"), named<TrayIcon>(form, "tray")->hint());
@@ -152,7 +153,7 @@ TEST_F(MainWindowPlaybackTest, StationMenuAndRecentItemsPlayWithoutTouchingThePl
     ASSERT_EQ(QStringLiteral("Jazz"), jazz->text());
     jazz->trigger();
     EXPECT_TRUE(named<QToolButton>(form, "playButton")->isEnabled());
-    EXPECT_TRUE(form.lastStationName().empty());
+    EXPECT_TRUE(form.nowPlaying().lastStationName().empty());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【Jazz】"), named<TrayIcon>(form, "tray")->hint());
     openMenu(openMenu(named<QMenu>(form, "stationMenu")).at(0)->menu()).at(0)->trigger(); // R&B
     EXPECT_EQ((QStringList{QStringLiteral("&1  R&&B"), QStringLiteral("&2  Jazz")}), recentCaptions());
@@ -194,7 +195,7 @@ TEST_F(MainWindowPlaybackTest, TypedUrlIsChosenByItsLooksAlone)
     MainWindow& form = start();
     selectNode(QStringLiteral("Jazz"));
     form.playSelectedStation(); // the current record now says Windows Media
-    form.playTypedUrl(QStringLiteral("http://typed/live")); // no dot after the last "/": Real
+    form.playAddress(QStringLiteral("http://typed/live")); // no dot after the last "/": Real
     EXPECT_TRUE(players.realCalls().contains(QStringLiteral("open http://typed/live")));
     EXPECT_EQ(QStringLiteral("http://typed/live"), named<QStatusBar>(form, "statusBar")->currentMessage());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://typed/live】"), named<TrayIcon>(form, "tray")->hint());
@@ -231,7 +232,7 @@ TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlayin
     } cases[] = {
         {"a station", [&] { selectNode(QStringLiteral("R&B")); form.playSelectedStation(); },
          &FakePlayerFactory::mediaEngine, QStringLiteral(" R&B"), QStringLiteral("云雀星网络收音机  【R&B】")},
-        {"a typed address", [&] { form.playTypedUrl(QStringLiteral("http://typed/live")); },
+        {"a typed address", [&] { form.playAddress(QStringLiteral("http://typed/live")); },
          &FakePlayerFactory::realEngine, QStringLiteral("http://typed/live"),
          QStringLiteral("云雀星网络收音机  【http://typed/live】")},
     };
@@ -273,7 +274,7 @@ TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlayin
     form.playSelectedStation();
     players.mediaEngine->enter(MediaEngine::State::Playing);
     players.mediaEngine->announceTitle(title);
-    form.playTypedUrl(QStringLiteral("http://other/live"));
+    form.playAddress(QStringLiteral("http://other/live"));
     EXPECT_EQ(QStringLiteral("http://other/live"), status());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://other/live】"), hint());
 }

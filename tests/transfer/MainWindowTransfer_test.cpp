@@ -2,6 +2,7 @@
 // they write and read, what the tree view then shows, and the boxes that
 // tell the user how it went.
 
+#include "player/playback/NowPlaying.h"
 #include "player/StationTreeView.h"
 #include "player/transfer/CatalogueImport.h"
 #include "tests/player/PlayerFixture.h"
@@ -67,8 +68,8 @@ TEST_F(MainWindowTransferTest, ImportMergesShowsAndSavesTheTree)
     EXPECT_EQ(shape(), QStringLiteral("全球电台[新闻[中国之声] 音乐[Jazz] 导入的电台[孤台]]"));
     EXPECT_EQ(readFile("dttree.dat"), QStringLiteral("2/全球电台\r\n\t0/新闻\r\n\t\t1/中国之声\r\n\t0/音乐\r\n\t\t1/Jazz\r\n"
                                                      "\t0/导入的电台\r\n\t\t1/孤台\r\n"));
-    EXPECT_EQ(mainWindow->lookupStation("Jazz"), "http://jazz/");
-    EXPECT_EQ(mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
+    EXPECT_EQ(mainWindow->nowPlaying().lookupStation("Jazz"), "http://jazz/");
+    EXPECT_EQ(mainWindow->nowPlaying().lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.asked()[0].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("导入完毕：新增 2 个电台。\n1 个电台原来已有，保留原来的资料。"));
@@ -140,8 +141,8 @@ TEST_F(MainWindowTransferTest, ImportIntoARecordFileCutShortKeepsTheStrayBytesAs
                   .arg(playlistPath("dtlb.dat.bad")));
     EXPECT_EQ(readBytes(appFolder / "dtlb.dat.bad"), stray);
     EXPECT_EQ(readBytes(appFolder / "dtlb.dat").size(), 2u * RecordLayout::Size);
-    EXPECT_EQ(mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("新台"))), "http://new/");
-    EXPECT_EQ(mainWindow->lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
+    EXPECT_EQ(mainWindow->nowPlaying().lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("新台"))), "http://new/");
+    EXPECT_EQ(mainWindow->nowPlaying().lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
 }
 
 TEST_F(MainWindowTransferTest, AnImportWhoseTreeCannotBeSavedAddsNoRecordEither)
@@ -183,7 +184,7 @@ TEST_F(MainWindowTransferTest, ExportThenImportIntoAnEmptyCatalogueKeepsEverythi
     other.dialogs.answerFile(QString::fromStdString((other.appFolder / "all.m3u").string()));
     named<QAction>(empty, "importStationsAction")->trigger();
     EXPECT_EQ(treeShape(empty.catalogue()), QStringLiteral("全球电台[新闻[中国之声]]"));
-    EXPECT_EQ(empty.lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
+    EXPECT_EQ(empty.nowPlaying().lookupStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))), "http://cnr/zgzs");
 }
 
 } // namespace

@@ -364,7 +364,7 @@ TEST(MprisServiceWithoutBus, PlayerRunsAsBeforeWithNothingRegistered)
         MprisService service(window, QStringLiteral("x"), QDBusConnection::connectToBus(QString(), name));
         EXPECT_FALSE(service.isRegistered());
         QObject::connect(&window, &MainWindow::remoteStateChanged, &service, &MprisService::refresh);
-        window.playTypedUrl(QStringLiteral("http://typed/live"));
+        window.playAddress(QStringLiteral("http://typed/live"));
         named<QSlider>(window, "volumeSlider")->setValue(3);
     }
     QDBusConnection::disconnectFromBus(name);
