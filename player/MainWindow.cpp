@@ -5,6 +5,7 @@
 #include "platform/ErrorTexts.h"
 #include "platform/LogCategories.h"
 #include "platform/TrayIcon.h"
+#include "player/NowPlayingRemote.h"
 #include "player/playback/NowPlaying.h"
 #include "player/StationTreeModel.h"
 #include "player/UpdaterHandOff.h"
@@ -19,6 +20,9 @@ MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
     , m_services(services)
     , m_catalogue(std::make_unique<StationCatalogue>(services.folders().dataFolder))
     , m_nowPlaying(std::make_unique<NowPlaying>(*m_catalogue, tr(ApplicationTitle)))
+    , m_remote(std::make_unique<NowPlayingRemote>(
+          *m_nowPlaying, NowPlayingRemote::Window{[this] { showMainWindow(); }, [this] { endProgram(); },
+                                                  [this](const std::exception& error) { showError(error); }}))
     , m_updaterHandOff(std::make_unique<UpdaterHandOff>(services.folders(), *services.shell))
 {
     createControls();

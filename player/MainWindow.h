@@ -9,7 +9,6 @@
 #include "player/directory/DirectoryWindow.h"
 #include "player/playback/RecentStations.h"
 #include "player/PlayerServices.h"
-#include "player/services/mpris/PlayerRemote.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -32,6 +31,7 @@ class StationTreeModel;
 class StationTreeView;
 class UpdaterHandOff;
 class NowPlaying;
+class NowPlayingRemote;
 class StationEditorDialog;
 class GroupNameDialog;
 class TrayIcon;
@@ -39,7 +39,7 @@ class TrayIcon;
 // The application title: main window caption, first tray hint, error box title.
 extern const char* const ApplicationTitle;
 
-class MainWindow : public QMainWindow, public PlayerRemote {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(const PlayerServices& services, QWidget* parent = nullptr);
@@ -53,6 +53,8 @@ public:
 
     // What plays, which every view of the window follows.
     NowPlaying& nowPlaying() const { return *m_nowPlaying; }
+    // What the desktop's media controls see of it and ask of it.
+    NowPlayingRemote& remote() const { return *m_remote; }
 
     // The dialogs that live as long as the main window.
     void attachDialogs(StationEditorDialog* stationEditor, GroupNameDialog* groupDialog);
@@ -84,15 +86,9 @@ public:
     // The recent-stations items of the File menu, top first.
     QList<QAction*> recentItems() const;
 
-    // PlayerRemote: desktop media controls (MainWindowRemote.cpp).
-    RemoteState remoteState() const override;
-    void playLastStation() override;
-    void pausePlayback() override;
-    void stopPlayback() override;
-    void setVolumePosition(int position) override;
-    void playAddress(const QString& url) override;
-    void raiseWindow() override;
-    void endProgram() override;
+    // Ends the program as a logout does: saved, with no question
+    // (MainWindowRemote.cpp).
+    void endProgram();
 
     // Runs the closing sequence; false (window kept) when saving failed,
     // after the error box was shown.
@@ -130,8 +126,6 @@ Q_SIGNALS:
     // The closing sequence has saved what it saves, by a close or at the end
     // of a session: another player may take over the files.
     void closingFinished();
-    // What remoteState reports may have changed.
-    void remoteStateChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -242,6 +236,7 @@ private:
     std::unique_ptr<StationCatalogue> m_catalogue;
     std::unique_ptr<StationTreeModel> m_treeModel;
     std::unique_ptr<NowPlaying> m_nowPlaying;
+    std::unique_ptr<NowPlayingRemote> m_remote;
     std::unique_ptr<UpdaterHandOff> m_updaterHandOff;
     bool m_treeFileUnsafe = false; // a tree file we could not read and could not keep aside
     bool m_closed = false;

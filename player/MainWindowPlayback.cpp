@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSlider>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -32,7 +33,9 @@ void MainWindow::followNowPlaying()
     connect(playing, &NowPlaying::trayCyclingChanged, m_tray, &TrayIcon::setCycleIcons);
     connect(playing, &NowPlaying::trayCycleIntervalChanged, m_tray, &TrayIcon::setCycleInterval);
     connect(playing, &NowPlaying::stationStarted, this, &MainWindow::addRecentStation);
-    connect(playing, &NowPlaying::changed, this, &MainWindow::remoteStateChanged);
+    // The slider and the media controls move the volume alike.
+    playing->setVolume(m_volumeSlider->value());
+    connect(playing, &NowPlaying::volumeChanged, m_volumeSlider, &QSlider::setValue);
 }
 
 void MainWindow::playSelectedStation()
@@ -84,5 +87,5 @@ void MainWindow::applyVolume(int position)
     // The level applies at once; only keeping it for the next start can fail.
     if (m_services.volume && !m_services.volume->set(waveLevelOf(position)))
         qCWarning(playbackLog, "the volume level could not be kept for the next start");
-    Q_EMIT remoteStateChanged();
+    m_nowPlaying->setVolume(position);
 }

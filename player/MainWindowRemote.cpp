@@ -1,7 +1,5 @@
-// What desktop media controls and later starts of the player see of the
-// main window and may ask of it: the Play and Stop buttons, the volume
-// slider, the tray's "show", the open-URL dialog's road and the end of a
-// session.
+// What later starts of the player and the end of a session ask of the main
+// window: the open-URL dialog's road, and the end of the program.
 
 #include "player/MainWindow.h"
 
@@ -9,61 +7,12 @@
 #include "player/playback/UrlHistory.h"
 
 #include <QApplication>
-#include <QSlider>
 #include <QTimer>
 
 namespace {
 // How often a request waits for the user to close a dialog.
 constexpr int DialogCheckMs = 250;
 } // namespace
-
-RemoteState MainWindow::remoteState() const
-{
-    RemoteState state;
-    state.playing = m_nowPlaying->isPlaying();
-    state.paused = m_nowPlaying->isPaused();
-    state.canPlay = m_nowPlaying->canReplay();
-    state.stationName = m_nowPlaying->name();
-    state.streamTitle = m_nowPlaying->streamTitle();
-    state.url = m_nowPlaying->url();
-    state.volume = m_volumeSlider->value();
-    return state;
-}
-
-void MainWindow::playLastStation()
-{
-    try {
-        m_nowPlaying->replay();
-    } catch (const std::exception& error) {
-        showError(error);
-    }
-}
-
-void MainWindow::pausePlayback()
-{
-    m_nowPlaying->pause();
-}
-
-void MainWindow::stopPlayback()
-{
-    if (m_nowPlaying->isPlaying() || m_nowPlaying->isPaused())
-        m_nowPlaying->stop();
-}
-
-void MainWindow::setVolumePosition(int position)
-{
-    m_volumeSlider->setValue(position);
-}
-
-void MainWindow::playAddress(const QString& url)
-{
-    m_nowPlaying->playAddress(url);
-}
-
-void MainWindow::raiseWindow()
-{
-    showMainWindow();
-}
 
 void MainWindow::endProgram()
 {

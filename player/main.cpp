@@ -24,6 +24,7 @@
 #include "player/CommandLine.h"
 #include "player/GroupNameDialog.h"
 #include "player/MainWindow.h"
+#include "player/NowPlayingRemote.h"
 #include "player/network/ModuleNetworkServices.h"
 #include "player/playback/ModulePlayerFactory.h"
 #include "player/PlayerServices.h"
@@ -192,8 +193,8 @@ int main(int argc, char* argv[])
     // Media keys and desktop widgets; without a session bus nothing changes.
     // Reached after the window shows: the bus is not needed to show it, and
     // nothing arrives from it before the event loop runs.
-    MprisService mediaControls(mainWindow, title, QDBusConnection::sessionBus());
-    QObject::connect(&mainWindow, &MainWindow::remoteStateChanged, &mediaControls, &MprisService::refresh);
+    MprisService mediaControls(mainWindow.remote(), title, QDBusConnection::sessionBus());
+    QObject::connect(&mainWindow.remote(), &NowPlayingRemote::remoteStateChanged, &mediaControls, &MprisService::refresh);
     QObject::connect(&instance, &InstanceServer::openRequested, &mainWindow, &MainWindow::openFromCommandLine);
     if (!instance.listen() && instance.holdsLock())
         qCWarning(playerLog, "later starts of the player cannot reach this one: %s", qUtf8Printable(dataFolder));

@@ -178,6 +178,15 @@ void NowPlaying::replay()
     }
 }
 
+void NowPlaying::setVolume(int position)
+{
+    if (position == m_volume)
+        return;
+    m_volume = position;
+    Q_EMIT volumeChanged(position);
+    Q_EMIT changed();
+}
+
 void NowPlaying::setInfoText(const QString& text)
 {
     m_stateText = text;

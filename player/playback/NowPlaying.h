@@ -82,6 +82,9 @@ public:
     bool isPaused() const { return m_paused && !m_playing; }
     bool canReplay() const { return !m_replayStation.empty() || !m_replayAddress.isEmpty(); }
     bool trayCycling() const override { return m_trayCycling; }
+    // The volume slider's position, 0 to 255.
+    int volume() const { return m_volume; }
+    void setVolume(int position);
     // What replay plays when nothing has played yet (the last run's station).
     void setReplayStation(const std::string& name) { m_replayStation = name; }
 
@@ -98,6 +101,7 @@ Q_SIGNALS:
     void stopEnabledChanged(bool enabled);
     void trayCyclingChanged(bool on);
     void trayCycleIntervalChanged(int ms);
+    void volumeChanged(int position);
     // A catalogue station started: it joins the recent stations.
     void stationStarted(const std::string& name);
     // Anything the media controls show may have changed.
@@ -146,4 +150,5 @@ private:
     QString m_bitRateText;
     bool m_playing = false;
     bool m_trayCycling = false;
+    int m_volume = 0;
 };

@@ -195,7 +195,7 @@ TEST_F(MainWindowPlaybackTest, TypedUrlIsChosenByItsLooksAlone)
     MainWindow& form = start();
     selectNode(QStringLiteral("Jazz"));
     form.playSelectedStation(); // the current record now says Windows Media
-    form.playAddress(QStringLiteral("http://typed/live")); // no dot after the last "/": Real
+    form.nowPlaying().playAddress(QStringLiteral("http://typed/live")); // no dot after the last "/": Real
     EXPECT_TRUE(players.realCalls().contains(QStringLiteral("open http://typed/live")));
     EXPECT_EQ(QStringLiteral("http://typed/live"), named<QStatusBar>(form, "statusBar")->currentMessage());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://typed/live】"), named<TrayIcon>(form, "tray")->hint());
@@ -232,7 +232,7 @@ TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlayin
     } cases[] = {
         {"a station", [&] { selectNode(QStringLiteral("R&B")); form.playSelectedStation(); },
          &FakePlayerFactory::mediaEngine, QStringLiteral(" R&B"), QStringLiteral("云雀星网络收音机  【R&B】")},
-        {"a typed address", [&] { form.playAddress(QStringLiteral("http://typed/live")); },
+        {"a typed address", [&] { form.nowPlaying().playAddress(QStringLiteral("http://typed/live")); },
          &FakePlayerFactory::realEngine, QStringLiteral("http://typed/live"),
          QStringLiteral("云雀星网络收音机  【http://typed/live】")},
     };
@@ -274,7 +274,7 @@ TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlayin
     form.playSelectedStation();
     players.mediaEngine->enter(MediaEngine::State::Playing);
     players.mediaEngine->announceTitle(title);
-    form.playAddress(QStringLiteral("http://other/live"));
+    form.nowPlaying().playAddress(QStringLiteral("http://other/live"));
     EXPECT_EQ(QStringLiteral("http://other/live"), status());
     EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://other/live】"), hint());
 }

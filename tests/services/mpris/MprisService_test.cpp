@@ -1,6 +1,7 @@
 // The player's main window on a private session bus, driven and read as a
 // desktop's media controls would, from a connection of their own.
 
+#include "player/NowPlayingRemote.h"
 #include "player/services/mpris/MprisProperties.h"
 #include "player/services/mpris/MprisService.h"
 #include "player/StationTreeView.h"
@@ -67,9 +68,9 @@ protected:
         records.appendRecord({"R&B", "http://rnb/stream.mp3", 0, "http://rnb/"});
         records.appendRecord({"Jazz", "http://jazz/live.mp3", 0, ""});
         start();
-        service = std::make_unique<MprisService>(*mainWindow, QString::fromUtf8(ApplicationTitle),
+        service = std::make_unique<MprisService>(mainWindow->remote(), QString::fromUtf8(ApplicationTitle),
                                                  bus.connect(QStringLiteral("player")));
-        QObject::connect(mainWindow.get(), &MainWindow::remoteStateChanged, service.get(), &MprisService::refresh);
+        QObject::connect(&mainWindow->remote(), &NowPlayingRemote::remoteStateChanged, service.get(), &MprisService::refresh);
         ASSERT_TRUE(service->isRegistered());
         ASSERT_TRUE(client.isConnected());
     }
@@ -361,10 +362,10 @@ TEST(MprisServiceWithoutBus, PlayerRunsAsBeforeWithNothingRegistered)
     MainWindow& window = player.start();
     const QString name = QStringLiteral("no-bus");
     {
-        MprisService service(window, QStringLiteral("x"), QDBusConnection::connectToBus(QString(), name));
+        MprisService service(window.remote(), QStringLiteral("x"), QDBusConnection::connectToBus(QString(), name));
         EXPECT_FALSE(service.isRegistered());
-        QObject::connect(&window, &MainWindow::remoteStateChanged, &service, &MprisService::refresh);
-        window.playAddress(QStringLiteral("http://typed/live"));
+        QObject::connect(&window.remote(), &NowPlayingRemote::remoteStateChanged, &service, &MprisService::refresh);
+        window.remote().playAddress(QStringLiteral("http://typed/live"));
         named<QSlider>(window, "volumeSlider")->setValue(3);
     }
     QDBusConnection::disconnectFromBus(name);
@@ -380,9 +381,9 @@ TEST_F(MprisServiceTest, PlayResumesWhatPlayedLastAcrossARestartAPauseAndAnAddre
     writeFile("Ondalo.ini", QStringLiteral("[lastopen]\r\n1=Jazz\r\n"));
     service.reset();
     start();
-    service = std::make_unique<MprisService>(*mainWindow, QString::fromUtf8(ApplicationTitle),
+    service = std::make_unique<MprisService>(mainWindow->remote(), QString::fromUtf8(ApplicationTitle),
                                              bus.connect(QStringLiteral("player again")));
-    QObject::connect(mainWindow.get(), &MainWindow::remoteStateChanged, service.get(), &MprisService::refresh);
+    QObject::connect(&mainWindow->remote(), &NowPlayingRemote::remoteStateChanged, service.get(), &MprisService::refresh);
     ASSERT_TRUE(service->isRegistered());
     EXPECT_TRUE(playerProperty("CanPlay").toBool());
     callPlayer("Play");

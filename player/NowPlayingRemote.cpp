@@ -1,0 +1,64 @@
+#include "player/NowPlayingRemote.h"
+
+#include "player/playback/NowPlaying.h"
+
+NowPlayingRemote::NowPlayingRemote(NowPlaying& nowPlaying, Window window, QObject* parent)
+    : QObject(parent)
+    , m_nowPlaying(nowPlaying)
+    , m_window(std::move(window))
+{
+    connect(&m_nowPlaying, &NowPlaying::changed, this, &NowPlayingRemote::remoteStateChanged);
+}
+
+RemoteState NowPlayingRemote::remoteState() const
+{
+    RemoteState state;
+    state.playing = m_nowPlaying.isPlaying();
+    state.paused = m_nowPlaying.isPaused();
+    state.canPlay = m_nowPlaying.canReplay();
+    state.stationName = m_nowPlaying.name();
+    state.streamTitle = m_nowPlaying.streamTitle();
+    state.url = m_nowPlaying.url();
+    state.volume = m_nowPlaying.volume();
+    return state;
+}
+
+void NowPlayingRemote::playLastStation()
+{
+    try {
+        m_nowPlaying.replay();
+    } catch (const std::exception& error) {
+        m_window.showError(error);
+    }
+}
+
+void NowPlayingRemote::pausePlayback()
+{
+    m_nowPlaying.pause();
+}
+
+void NowPlayingRemote::stopPlayback()
+{
+    if (m_nowPlaying.isPlaying() || m_nowPlaying.isPaused())
+        m_nowPlaying.stop();
+}
+
+void NowPlayingRemote::setVolumePosition(int position)
+{
+    m_nowPlaying.setVolume(position);
+}
+
+void NowPlayingRemote::playAddress(const QString& url)
+{
+    m_nowPlaying.playAddress(url);
+}
+
+void NowPlayingRemote::raiseWindow()
+{
+    m_window.raise();
+}
+
+void NowPlayingRemote::endProgram()
+{
+    m_window.endProgram();
+}
