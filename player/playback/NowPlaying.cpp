@@ -86,31 +86,25 @@ bool NowPlaying::playStation(const std::string& name)
 
 void NowPlaying::playAddress(const QString& url)
 {
-    show(url, true, url, url);
-    // A typed address is played by what it looks like, whatever the last
-    // station's format was.
-    playStream(url, 0);
+    playUnlisted(url, true, url, url);
 }
 
 void NowPlaying::playDirectoryResult(const QString& name, const QString& url)
 {
-    show(name, false, url, name + QLatin1Char(' ') + url);
-    playStream(url, 0); // chosen by the address alone, as a typed one
+    playUnlisted(name, false, url, name + QLatin1Char(' ') + url);
 }
 
-void NowPlaying::show(const QString& name, bool typed, const QString& url, const QString& toolTip)
+void NowPlaying::playUnlisted(const QString& name, bool typed, const QString& url, const QString& toolTip)
 {
     // An address starts on empty labels; Play replays it, not a station.
     setSpeedText(QString());
     setPositionText(QString());
-    Q_EMIT toolTipChanged(toolTip);
-    m_name = name;
-    m_typed = typed;
-    m_url = url;
-    m_streamTitle.clear();
     m_replayAddress = url;
     m_replayStation.clear();
-    showNowPlaying();
+    show(name, typed, url, toolTip);
+    // Played by what the address looks like, whatever the last station's
+    // format was.
+    playStream(url, 0);
 }
 
 QString NowPlaying::showStation(const std::string& name, const std::string& url)
@@ -118,13 +112,18 @@ QString NowPlaying::showStation(const std::string& name, const std::string& url)
     // Where the address leaves the catalogue's bytes: decoded here, once.
     const QString address = Gb18030Codec::toUnicode(url);
     const QString station = Gb18030Codec::toUnicode(name);
-    Q_EMIT toolTipChanged(station + QLatin1Char(' ') + address);
-    m_name = station;
-    m_typed = false;
-    m_url = address;
+    show(station, false, address, station + QLatin1Char(' ') + address);
+    return address;
+}
+
+void NowPlaying::show(const QString& name, bool typed, const QString& url, const QString& toolTip)
+{
+    Q_EMIT toolTipChanged(toolTip);
+    m_name = name;
+    m_typed = typed;
+    m_url = url;
     m_streamTitle.clear(); // the stream that gave it is about to go
     showNowPlaying();
-    return address;
 }
 
 void NowPlaying::showNowPlaying()

@@ -121,7 +121,10 @@ private:
 
     // The station's address, its record kept as what plays; empty when none.
     std::string findStation(const std::string& name);
-    // What the status bar and the tray name from now on.
+    // An address from the dialog, the command line or the directory.
+    void playUnlisted(const QString& name, bool typed, const QString& url, const QString& toolTip);
+    // What the status bar and the tray name from now on: the one set-up
+    // of every way to play.
     void show(const QString& name, bool typed, const QString& url, const QString& toolTip);
     void showNowPlaying();
     // Shows a catalogue station as playing; returns its address, decoded.
