@@ -1,8 +1,9 @@
 #pragma once
 // Starting and stopping streams and turning the media engine's states into
 // what the main window shows: state text, position, bit rate, errors, the
-// stream's title, button states and the tray icon's animation. The window
-// implements PlaybackView and forwards its Stop button here.
+// stream's title, button states and the tray icon's animation. The
+// now-playing model (NowPlaying) implements PlaybackView and asks it to
+// play and stop.
 //
 // A stream plays on the engine of its play type (choosePlayer). The play
 // type decides only how the window speaks of the engine: which numbered

@@ -1,7 +1,8 @@
 #pragma once
-// What the playback logic shows, as the main window implements it: the three
-// labels of the bottom panel, the status bar, the two buttons, the tray
-// icon's animation and the title of the stream playing.
+// What the playback logic shows, as the now-playing model takes it in and
+// passes it on to the views: the three labels of the bottom panel, the
+// status bar, the two buttons, the tray icon's animation and the title of
+// the stream playing.
 
 #include <QString>
 
