@@ -47,7 +47,10 @@ class TreeNulError : public TreeTextError {
 public:
     // line: the 1-based line that holds the NUL.
     explicit TreeNulError(int line);
-    int Line() const { return m_line; }
+    int line() const { return m_line; }
+    // The old name, while the main window's start-up still calls it; it goes
+    // once that call says line().
+    int Line() const { return line(); }
 
 private:
     int m_line;
