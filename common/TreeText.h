@@ -47,7 +47,7 @@ class TreeNulError : public TreeTextError {
 public:
     // line: the 1-based line that holds the NUL.
     explicit TreeNulError(int line);
-    int Line() const { return m_line; }
+    int line() const { return m_line; }
 
 private:
     int m_line;

@@ -30,7 +30,7 @@ public:
     // Read and Write work at the current position and move it by what was
     // transferred; they return the byte count (short at the end of the file).
     std::size_t read(void* buffer, std::size_t count);
-    std::size_t write(const void* buffer, std::size_t count);
+    [[nodiscard]] std::size_t write(const void* buffer, std::size_t count);
     std::int64_t position() const { return m_position; }
     void seek(std::int64_t position) { m_position = position; }
     std::int64_t size() const;

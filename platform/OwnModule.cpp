@@ -59,7 +59,8 @@ OwnModule::~OwnModule()
 void OwnModule::loadInBackground()
 {
     if (!m_background.joinable())
-        m_background = std::thread([this] { load(); });
+        // The outcome is kept for the first use, whose load() returns it.
+        m_background = std::thread([this] { static_cast<void>(load()); });
 }
 
 bool OwnModule::load()

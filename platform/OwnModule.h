@@ -26,7 +26,7 @@ public:
     void loadInBackground();
     // Loads now, or waits for the load in progress; false when the module or
     // its entry is missing, and error() says why.
-    bool load();
+    [[nodiscard]] bool load();
     const std::string& error() const { return m_error; }
 
 private:

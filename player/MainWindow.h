@@ -96,7 +96,7 @@ public:
     // A logout or a termination signal: the closing sequence without any
     // box or question, the window gone and the players stopped. Returns false
     // when saving failed (logged): the program ends all the same.
-    bool endSession();
+    [[nodiscard]] bool endSession();
 
     void confirmExit();
 

@@ -46,7 +46,7 @@ void MainWindow::restoreState()
     } catch (const SpecialFileError& error) {
         showError(error); // never copied: reading a pipe would wait for ever
     } catch (const TreeNulError& error) {
-        showTreeNulError(error.Line(), keepUnreadableTreeAside());
+        showTreeNulError(error.line(), keepUnreadableTreeAside());
     } catch (const std::exception& error) {
         keepUnreadableTreeAside();
         showError(error);

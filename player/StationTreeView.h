@@ -25,7 +25,7 @@ public:
     // Moves source as a drop onto target (see StationCatalogue::move). The
     // moved node stays selected without a selection-change signal, and its
     // new parent is expanded. Returns whether it moved.
-    bool dropNode(CatalogueNode* source, CatalogueNode* target);
+    [[nodiscard]] bool dropNode(CatalogueNode* source, CatalogueNode* target);
 
 Q_SIGNALS:
     // The selected node changed, by the user or by a command.

@@ -4,6 +4,7 @@
 #include "common/SettingsKeys.h"
 #include "common/stationdata/StationConversion.h"
 #include "platform/AtomicReplace.h"
+#include "platform/FileErrors.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/text/TextLines.h"
 #include "platform/WholeFile.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 
@@ -127,6 +129,7 @@ void ProgramUpgrade::fetchUpgradeList(Next next)
     // that came can say there is nothing newer. So is an abort.
     fetchText(m_baseUrl + "update.inf", m_context.limits.upgradeList, [this, next](const HttpResult& result) {
         if (!result.succeeded() || m_host.aborted()) {
+            reportCause(result.error);
             next(false);
             return;
         }
@@ -159,7 +162,8 @@ bool ProgramUpgrade::readUpgradeList(const std::string& text)
         m_plan = planUpgrade(entries, [&settings](const std::string& name, const std::string& defaultVersion) {
             return settings.readString(Settings::Ver, name, defaultVersion);
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& failed) {
+        reportCause(failed.what());
         return false;
     }
     return true;
@@ -197,7 +201,8 @@ void ProgramUpgrade::downloadFile(const UpgradeEntry& entry, bool secureServer, 
     try {
         // Checked after each folder it makes: a link may have appeared.
         std::filesystem::create_directories(path.parent_path());
-    } catch (const std::exception&) {
+    } catch (const std::exception& failed) {
+        reportCause(failed.what());
         next(false);
         return;
     }
@@ -207,6 +212,7 @@ void ProgramUpgrade::downloadFile(const UpgradeEntry& entry, bool secureServer, 
     }
     fetchToFile(m_baseUrl + entry.name, path, m_context.limits.upgradeFile,
                 [this, entry, path, secureServer, next](std::exception_ptr error) {
+                    reportCause(error);
                     next(!error && keepDownloaded(entry, path, secureServer));
                 });
 }
@@ -300,28 +306,41 @@ void ProgramUpgrade::installFile(const UpgradeEntry& entry, Next next)
         }
         if (entry.name == UpgradeFile::Tree) {
             // An unreadable download ends the job with the error box.
-            next(mergeTreeFile(m_dataDir, splitLines(readWholeFile(downloaded))));
+            const std::vector<std::string> lines = splitLines(readWholeFile(downloaded));
+            next(succeeds([&] { mergeTreeText(m_dataDir, lines); }));
             return;
         }
         if (entry.name == UpgradeFile::Records) {
-            next(mergeRecordFile(downloaded, target));
+            next(succeeds([&] { installMergedRecords(downloaded, target); }));
             return;
         }
         next(replaceFile(entry, downloaded, target));
     });
 }
 
+bool ProgramUpgrade::succeeds(const std::function<void()>& install)
+{
+    try {
+        install();
+        return true;
+    } catch (const std::exception& failed) {
+        reportCause(failed.what());
+        return false;
+    }
+}
+
 bool ProgramUpgrade::replaceFile(const UpgradeEntry& entry, const std::filesystem::path& downloaded,
                                  const std::filesystem::path& target)
 {
-    try {
+    return succeeds([&] {
         const std::string bytes = readWholeFile(downloaded);
         std::error_code error;
         std::filesystem::create_directories(target.parent_path(), error);
-        return !error && replaceFileAtomically(target, bytes, entry.name == UpgradeFile::Player);
-    } catch (const std::exception&) {
-        return false;
-    }
+        if (error)
+            throw FileCreateError(target.parent_path(), error.value());
+        if (!replaceFileAtomically(target, bytes, entry.name == UpgradeFile::Player))
+            throw FileCreateError(target, errno);
+    });
 }
 
 void ProgramUpgrade::closePlayerForInstall(Next next)

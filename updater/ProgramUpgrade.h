@@ -32,19 +32,21 @@ private:
     void fetchUpgradeList(Next next);
     // Reads the list's text into m_plan; false when it is not to be trusted,
     // with m_refusedLink set when a link on a name's way is why.
-    bool readUpgradeList(const std::string& text);
+    [[nodiscard]] bool readUpgradeList(const std::string& text);
     void downloadFiles(std::size_t from, Next next);
     // Fetches one file of the plan into temp/; fails when the transfer
     // failed or the file is code that may not come from this server, or
     // not in this shape.
     void downloadFile(const UpgradeEntry& entry, bool secureServer, Next next);
-    bool keepDownloaded(const UpgradeEntry& entry, const std::filesystem::path& path, bool secureServer);
+    [[nodiscard]] bool keepDownloaded(const UpgradeEntry& entry, const std::filesystem::path& path, bool secureServer);
     // False when temp/ is a link or not a folder; the message saying so is
     // shown, and refused runs once it is confirmed.
-    bool checkDownloadFolder(std::function<void()> refused);
+    [[nodiscard]] bool checkDownloadFolder(std::function<void()> refused);
     void installFiles(std::size_t from, Next next);
     void installFile(const UpgradeEntry& entry, Next next);
-    bool replaceFile(const UpgradeEntry& entry, const std::filesystem::path& downloaded,
+    // Runs one install step; false, its error reported, when it threw.
+    [[nodiscard]] bool succeeds(const std::function<void()>& install);
+    [[nodiscard]] bool replaceFile(const UpgradeEntry& entry, const std::filesystem::path& downloaded,
                      const std::filesystem::path& target);
     // Closes the player before its own files are rewritten; asked once per
     // job, a refusal is not asked again. Fails once the job is aborted.

@@ -25,16 +25,21 @@ void mergeRecords(StationRecordFile& source, StationRecordFile& target)
     }
 }
 
+void installMergedRecords(const fs::path& source, const fs::path& target)
+{
+    StationRecordFile from(source, StationRecordFile::Mode::Keep);
+    RecordFileDraft draft(target);
+    {
+        StationRecordFile into(draft.path(), StationRecordFile::Mode::ReadWrite);
+        mergeRecords(from, into);
+    }
+    draft.commit();
+}
+
 bool mergeRecordFile(const fs::path& source, const fs::path& target)
 {
     try {
-        StationRecordFile from(source, StationRecordFile::Mode::Keep);
-        RecordFileDraft draft(target);
-        {
-            StationRecordFile into(draft.path(), StationRecordFile::Mode::ReadWrite);
-            mergeRecords(from, into);
-        }
-        draft.commit();
+        installMergedRecords(source, target);
         return true;
     } catch (const std::exception&) {
         return false;

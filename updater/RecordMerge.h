@@ -15,5 +15,8 @@ void mergeRecords(StationRecordFile& source, StationRecordFile& target);
 // Merges the record file at source into the one at target, each created
 // empty when missing. The merge is done on a copy beside target that then
 // replaces it in one step (keeping its permissions), so a failure leaves
-// target byte for byte as it was. True on success.
-bool mergeRecordFile(const std::filesystem::path& source, const std::filesystem::path& target);
+// target byte for byte as it was. Throws the file errors that stopped it.
+void installMergedRecords(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// installMergedRecords, telling failure by false instead of an error.
+[[nodiscard]] bool mergeRecordFile(const std::filesystem::path& source, const std::filesystem::path& target);

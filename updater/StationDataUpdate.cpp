@@ -41,6 +41,7 @@ void StationDataUpdate::readIndex(const HttpResult& result)
 {
     const std::string text = result.body.toStdString();
     if (!result.succeeded() || !isPlainData(text) || m_host.aborted()) {
+        reportCause(result.error);
         endJobWith(QT_TR_NOOP("获取信息出错，更新数据失败！"));
         return;
     }
@@ -110,7 +111,8 @@ void StationDataUpdate::reportInstalled(std::exception_ptr conversionError)
         const std::string reached = versionReached(m_installed, m_versions, m_failed);
         if (reached != m_installed)
             ProfileFile(m_dataDir / Settings::FileName).writeString(Settings::Ver, Settings::DataVersion, reached);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failed) {
+        reportCause(failed.what());
         endJobWith(QT_TR_NOOP("更新数据出错！"));
         return;
     }
@@ -137,8 +139,9 @@ void StationDataUpdate::reportInstalled(std::exception_ptr conversionError)
 void StationDataUpdate::fetchDataFile(const std::string& version,
                                       std::function<void(std::optional<std::vector<std::string>> lines)> next)
 {
-    fetchText(m_baseUrl + version + ".txt", m_context.limits.stationText, [next](const HttpResult& result) {
+    fetchText(m_baseUrl + version + ".txt", m_context.limits.stationText, [this, next](const HttpResult& result) {
         if (!result.succeeded()) {
+            reportCause(result.error);
             next(std::nullopt);
             return;
         }

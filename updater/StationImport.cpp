@@ -26,7 +26,8 @@ void StationImport::run()
         lines = splitLines(readWholeFile(m_stationTextFile));
         if (lines.empty())
             throw std::runtime_error("empty station text");
-    } catch (const std::exception&) {
+    } catch (const std::exception& failed) {
+        reportCause(failed.what());
         endJobWith(ImportFailedText);
         return;
     }
@@ -52,6 +53,7 @@ void StationImport::convert(std::vector<std::string> lines)
 {
     convertStationText(std::move(lines), [this](std::exception_ptr error) {
         if (error) {
+            reportCause(error);
             endJobWith(ImportFailedText);
             return;
         }

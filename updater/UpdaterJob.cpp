@@ -1,5 +1,6 @@
 #include "updater/UpdaterJob.h"
 
+#include "platform/ErrorTexts.h"
 #include "platform/FileErrors.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/http/HttpFetch.h"
@@ -117,6 +118,25 @@ bool UpdaterJob::checkStationFiles(std::function<void()> refused)
         }
     }
     return true;
+}
+
+void UpdaterJob::reportCause(const std::string& cause)
+{
+    qCWarning(updateLog, "a step of the job failed: %s", cause.c_str());
+    m_host.showCause(translatedErrorText(QString::fromStdString(cause)));
+}
+
+void UpdaterJob::reportCause(std::exception_ptr error)
+{
+    if (!error)
+        return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failed) {
+        reportCause(std::string(failed.what()));
+    } catch (...) {
+        reportCause(std::string("an error of no known kind"));
+    }
 }
 
 void UpdaterJob::endJobWith(const char* status)

@@ -87,7 +87,12 @@ protected:
     void startPlayer();
     // False when a station file is a link the job must not write through;
     // the message saying so is shown, and refused runs once it is confirmed.
-    bool checkStationFiles(std::function<void()> refused);
+    [[nodiscard]] bool checkStationFiles(std::function<void()> refused);
+
+    // Why a step failed: logged, and shown beside the status that ends the
+    // job. The exception's own text, or nothing for no error.
+    void reportCause(const std::string& cause);
+    void reportCause(std::exception_ptr error);
 
     // Shows status, idles the window and ends the job.
     void endJobWith(const char* status);

@@ -112,6 +112,7 @@ private:
 
     // What the jobs report (UpdaterJobHost).
     void showStatus(const QString& text) override;
+    void showCause(const QString& cause) override;
     void clearTransferSize() override;
     void showProgress(int position, int maximum) override;
     void setRunning(bool running, bool abortable) override;

@@ -45,6 +45,12 @@ void UpdaterWindow::showStatus(const QString& text)
     m_statusLabel->repaint();
 }
 
+void UpdaterWindow::showCause(const QString& cause)
+{
+    // The status keeps the job's own words; the cause is one look away.
+    m_statusLabel->setToolTip(cause);
+}
+
 void UpdaterWindow::clearTransferSize()
 {
     m_sizeLabel->clear();
@@ -58,8 +64,10 @@ void UpdaterWindow::showProgress(int position, int maximum)
 
 void UpdaterWindow::setRunning(bool running, bool abortable)
 {
-    if (running)
+    if (running) {
         m_aborted = false;
+        m_statusLabel->setToolTip(QString());
+    }
     m_startButton->setEnabled(!running);
     m_cancelButton->setEnabled(running && abortable);
 }

@@ -6,7 +6,7 @@
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryWindow.h"
-#include "tests/directory/DirectoryMock.h"
+#include "tests/player/directory/DirectoryMock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

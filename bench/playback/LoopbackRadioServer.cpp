@@ -3,7 +3,7 @@
 // (128 kbit/s, an Icecast-style burst on connection) and serves until it is
 // ended by a signal.
 
-#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
 
 #include <QCoreApplication>
 

@@ -14,7 +14,7 @@
 #include "platform/media/GstMediaEngine.h"
 #include "platform/media/MediaRuntime.h"
 #include "platform/media/ReconnectingMediaEngine.h"
-#include "tests/playback/support/PlayStopRun.h"
+#include "tests/player/playback/support/PlayStopRun.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -18,9 +18,9 @@
 #include "platform/media/GstMediaEngine.h"
 #include "platform/media/MediaRuntime.h"
 #include "platform/media/ReconnectingMediaEngine.h"
-#include "tests/playback/support/GeneratedAudio.h"
-#include "tests/playback/support/HandoffSink.h"
-#include "tests/playback/support/IcecastServer.h"
+#include "tests/player/playback/support/GeneratedAudio.h"
+#include "tests/player/playback/support/HandoffSink.h"
+#include "tests/player/playback/support/IcecastServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "bench/playback/StreamServerProcess.h"
 
-#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
 
 #include <QCoreApplication>
 

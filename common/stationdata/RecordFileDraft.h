@@ -30,7 +30,7 @@ public:
     void commit();
     // After commit, when a later step of the job failed: puts target back as
     // it was (removed when there was none). False when that failed too.
-    bool revert() noexcept;
+    [[nodiscard]] bool revert() noexcept;
 
 private:
     std::filesystem::path m_target;

@@ -52,5 +52,5 @@ void mergeTreeText(const std::filesystem::path& appDir, const std::vector<std::s
                    const ProgressFn& progress = {});
 
 // mergeTreeText, telling failure by false instead of an error.
-bool mergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
+[[nodiscard]] bool mergeTreeFile(const std::filesystem::path& appDir, const std::vector<std::string>& lines,
                    const ProgressFn& progress = {});

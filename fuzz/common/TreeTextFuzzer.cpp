@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(error.itemText().empty() || !isSpaceOrTab(error.itemText().front()));
     } catch (const TreeNulError& error) {
         errorLevel = -1;
-        FUZZ_REQUIRE(error.Line() >= 1);
-        FUZZ_REQUIRE(items.size() <= static_cast<std::size_t>(error.Line()));
+        FUZZ_REQUIRE(error.line() >= 1);
+        FUZZ_REQUIRE(items.size() <= static_cast<std::size_t>(error.line()));
     }
     checkNodes(items);
     checkNodeKinds(items);

@@ -269,7 +269,7 @@ void GstMediaEngine::tryNextCandidate()
 
 bool GstMediaEngine::takeNextCandidate()
 {
-    // A list already read in this Open adds nothing new: it is passed over,
+    // A list already read in this open() adds nothing new: it is passed over,
     // so that lists naming themselves or each other come to an end.
     while (!m_candidates.empty()) {
         m_current = m_candidates.front();

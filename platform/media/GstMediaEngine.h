@@ -45,7 +45,7 @@ struct GstMediaEngineOptions {
     // Once the stream has played: this long without the position moving
     // on or the buffer filling up is a dropped connection (Failed).
     int stallTimeoutMs = 10000;
-    // From Open to the first Playing: this long without enough to play (a
+    // From open() to the first Playing: this long without enough to play (a
     // server that trickles, a list that never arrives whole) fails the
     // stream.
     int openTimeoutMs = 20000;
@@ -55,7 +55,7 @@ class GstMediaEngine final : public MediaEngine {
     Q_OBJECT
 public:
     using Options = GstMediaEngineOptions;
-    // Lists fetched and streams tried for one Open, lists naming lists
+    // Lists fetched and streams tried for one open(), lists naming lists
     // included: a chain that names itself or fans out ends there.
     static constexpr int MaxAddressesPerOpen = 20;
     // The longest a stream whose connection ended plays on what it
@@ -122,7 +122,7 @@ private:
     MediaError m_candidateError;
     std::deque<Candidate> m_candidates;
     Candidate m_current;
-    // Of the current Open: lists fetched and streams tried, and the lists
+    // Of the current open(): lists fetched and streams tried, and the lists
     // read (asked for and where they came from), which are not read again.
     int m_addressesTried = 0;
     QSet<QUrl> m_listsRead;
@@ -150,7 +150,7 @@ private:
     qint64 m_icyBitRate = 0;
     QString m_streamTitle;
 
-    // The opening's deadline, from Open to the first Playing.
+    // The opening's deadline, from open() to the first Playing.
     QTimer m_openDeadline;
     // The stall watch, from the first Playing on.
     QTimer m_watchdog;

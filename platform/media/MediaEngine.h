@@ -13,7 +13,7 @@ class MediaEngine : public QObject {
     Q_OBJECT
 public:
     enum class State {
-        Idle,       // nothing open (at start and after Close)
+        Idle,       // nothing open (at start and after close())
         Locating,   // fetching and reading a playlist or metafile
         Connecting, // the stream's address is known; waiting for the server
         Opening,    // the server answered; the media is being recognised

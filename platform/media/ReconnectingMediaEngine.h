@@ -6,7 +6,7 @@
 // meanwhile, until audio is back or two minutes have passed since the drop;
 // then it reports how the last attempt ended. A stream that never played, a
 // local file and a stream with a length that ends are passed on as the inner
-// engine reports them. Stop, Close and another Open cancel at once.
+// engine reports them. stop(), close() and another open() cancel at once.
 
 #include "platform/media/MediaEngine.h"
 #include "platform/media/PlaybackTimer.h"

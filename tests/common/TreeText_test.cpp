@@ -72,7 +72,7 @@ TEST(TreeText, NulWithMoreTreeAfterItIsAnErrorNotAShorterTree)
             readTreeText(c.text, items);
             ADD_FAILURE() << c.what << ": read as a shorter tree";
         } catch (const TreeNulError& error) {
-            EXPECT_EQ(c.line, error.Line()) << c.what;
+            EXPECT_EQ(c.line, error.line()) << c.what;
             EXPECT_EQ(c.before, items) << c.what;
         }
     }

@@ -4,7 +4,7 @@
 #include "platform/LocalServer.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SingleInstanceStart.h"
-#include "tests/playback/support/ScopedEnvironment.h"
+#include "tests/player/playback/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 

@@ -2,7 +2,7 @@
 // owns its name on a session bus of the test's own.
 
 #include "platform/TrayIcon.h"
-#include "tests/services/mpris/PrivateSessionBus.h"
+#include "tests/player/services/mpris/PrivateSessionBus.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>

@@ -2,7 +2,7 @@
 // keeps it, the tray's speaker where none is installed.
 
 #include "player/Artwork.h"
-#include "tests/playback/support/ScopedEnvironment.h"
+#include "tests/player/playback/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 #include <QColor>

@@ -120,7 +120,7 @@ TEST_F(MainWindowCatalogueTest, StationMenuFollowsSelectionChangesAndMoves)
 
     // An empty group is a plain item.
     selectNode(QStringLiteral("R&B"));
-    named<StationTreeView>(form, "stationTree")->dropNode(named<StationTreeView>(form, "stationTree")->selectedNode(), findNode(form.catalogue(), QStringLiteral("新闻")));
+    ASSERT_TRUE(named<StationTreeView>(form, "stationTree")->dropNode(named<StationTreeView>(form, "stationTree")->selectedNode(), findNode(form.catalogue(), QStringLiteral("新闻"))));
     const auto top = openMenu(named<QMenu>(form, "stationMenu"));
     EXPECT_EQ(QStringLiteral("音乐"), top[1]->text());
     EXPECT_FALSE(top[1]->menu());

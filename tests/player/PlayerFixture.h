@@ -10,7 +10,7 @@
 #include "player/network/QtNetworkServices.h"
 #include "player/PlayerServices.h"
 #include "player/StationEditorDialog.h"
-#include "tests/playback/support/FakePlayerFactory.h"
+#include "tests/player/playback/support/FakePlayerFactory.h"
 #include "tests/support/NamedChild.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -2,7 +2,7 @@
 // The station data jobs' window against a loopback update server, with
 // readers of the station files and the installed data version.
 
-#include "tests/http/LoopbackHttpServer.h"
+#include "tests/platform/http/LoopbackHttpServer.h"
 #include "tests/updater/UpdaterWindowFixture.h"
 
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "common/ProfileFile.h"
 #include "common/StationRecordFile.h"
 #include "platform/TerminationSignals.h"
-#include "tests/http/LoopbackHttpServer.h"
+#include "tests/platform/http/LoopbackHttpServer.h"
 #include "tests/support/ChineseInterface.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/Xdotool.h"

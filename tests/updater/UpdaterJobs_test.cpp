@@ -7,7 +7,7 @@
 #include "platform/CloseRequestChannel.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/http/HttpClient.h"
-#include "tests/http/LoopbackHttpServer.h"
+#include "tests/platform/http/LoopbackHttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 #include "updater/PlayerLink.h"
@@ -47,6 +47,7 @@ int loopLevel()
 class RecordingHost : public UpdaterJobHost {
 public:
     QStringList log;
+    QStringList causes; // apart from log: the order around them is the window's
     std::deque<bool> answers;
     bool abortedByUser = false;
     int deepestLoop = 0;
@@ -56,6 +57,7 @@ public:
         deepestLoop = std::max(deepestLoop, loopLevel());
         log << text("status: ") + status;
     }
+    void showCause(const QString& cause) override { causes << cause; }
     void clearTransferSize() override {}
     void showProgress(int, int) override {}
     void setRunning(bool running, bool abortable) override

@@ -350,6 +350,31 @@ TEST_F(DataJobTest, ImportOfAFileThatIsRefused)
     }
 }
 
+TEST_F(DataJobTest, TheStatusKeepsWhyTheImportFailed)
+{
+    const fs::path missing = appFolder / "gone.txt";
+    UpdaterWindow& form = show({QStringLiteral("import")});
+    dialogs.answerFile(QString::fromStdString(missing.string()));
+
+    clickStart(form);
+
+    auto* status = named<QLabel>(form, "statusLabel");
+    EXPECT_EQ(text("更新出错"), status->text());
+    EXPECT_EQ(text("不能打开文件 ") + QString::fromStdString(missing.string()), status->toolTip());
+}
+
+TEST_F(DataJobTest, TheStatusKeepsWhyTheOnlineUpdateFailed)
+{
+    serve("newdata.inf", HttpReply::withStatus(503, "Service Unavailable"));
+    UpdaterWindow& form = showOnline();
+
+    clickStart(form);
+
+    auto* status = named<QLabel>(form, "statusLabel");
+    EXPECT_EQ(text("获取信息出错，更新数据失败！"), status->text());
+    EXPECT_TRUE(status->toolTip().contains(QStringLiteral("503 Service Unavailable"))) << status->toolTip().toStdString();
+}
+
 TEST_F(DataJobTest, ImportCancelledInTheDialogDoesNothing)
 {
     UpdaterWindow& form = show({QStringLiteral("import")});

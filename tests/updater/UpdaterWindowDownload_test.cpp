@@ -5,8 +5,8 @@
 #include "tests/support/NamedChild.h"
 
 #include "platform/http/HttpError.h"
-#include "tests/http/HttpWaiting.h"
-#include "tests/http/LoopbackHttpServer.h"
+#include "tests/platform/http/HttpWaiting.h"
+#include "tests/platform/http/LoopbackHttpServer.h"
 #include "updater/PlainData.h"
 
 #include <QLabel>

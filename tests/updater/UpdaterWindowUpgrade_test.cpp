@@ -9,7 +9,7 @@
 #include "common/ProfileFile.h"
 #include "common/StationRecordFile.h"
 #include "platform/CloseRequestServer.h"
-#include "tests/http/TestCertificate.h"
+#include "tests/platform/http/TestCertificate.h"
 #include "tests/support/ElfStandIn.h"
 #include "updater/PlayerLink.h"
 
@@ -282,6 +282,43 @@ TEST_F(UpgradeJobTest, AListThatDoesNotComeWholeIsAFailureNotUpToDate)
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(named<QPushButton>(form, "startButton")->isEnabled());
         EXPECT_TRUE(dialogs.asked().empty());
+    }
+}
+
+TEST_F(UpgradeJobTest, TheStatusKeepsWhyTheUpgradeFailed)
+{
+    struct Case {
+        const char* what;
+        const char* list;     // nullptr: the server answers 500
+        bool fileMissing;     // the listed file is not on the server
+        bool targetIsFolder;  // the installed file's place holds a folder
+        const char* status;
+        const char* cause;    // what the status line's tooltip contains
+    } cases[] = {
+        {"the server's answer to the list", nullptr, false, false, "获取升级信息失败，未能升级。",
+         "500 Internal Server Error"},
+        {"the server's answer to a download", "readme.txt=2\r\n", true, false, "下载文件出错，升级失败。", "404"},
+        {"the file error of an install", "readme.txt=2\r\n", false, true, "更新文件出错，未能完全升级。",
+         "不能创建文件"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        useServer(true);
+        serve("update.inf", c.list ? HttpReply::ok(c.list) : HttpReply::withStatus(500, "Internal Server Error"));
+        if (!c.fileMissing)
+            serveBody("readme.txt", "read me");
+        if (c.targetIsFolder) {
+            fs::create_directory(appFolder / "readme.txt");
+            dialogs.answer({MessageResult::No});
+        }
+        UpdaterWindow& form = showUpgrade();
+
+        clickStart(form);
+
+        auto* status = named<QLabel>(form, "statusLabel");
+        EXPECT_EQ(text(c.status), status->text());
+        EXPECT_TRUE(status->toolTip().contains(text(c.cause))) << status->toolTip().toStdString();
     }
 }
 

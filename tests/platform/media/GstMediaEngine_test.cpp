@@ -3,12 +3,12 @@
 #include "platform/media/GstHandles.h"
 #include "platform/media/GstMediaEngine.h"
 #include "platform/media/WaveVolume.h"
-#include "tests/http/LoopbackHttpServer.h"
-#include "tests/playback/support/ContinuityMeter.h"
-#include "tests/playback/support/GeneratedAudio.h"
-#include "tests/playback/support/HandoffSink.h"
-#include "tests/playback/support/LoopbackRadio.h"
-#include "tests/playback/support/TestText.h"
+#include "tests/platform/http/LoopbackHttpServer.h"
+#include "tests/player/playback/support/ContinuityMeter.h"
+#include "tests/player/playback/support/GeneratedAudio.h"
+#include "tests/player/playback/support/HandoffSink.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/TestText.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>

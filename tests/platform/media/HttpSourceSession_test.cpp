@@ -2,7 +2,7 @@
 
 #include "platform/media/HttpSourceSession.h"
 #include "platform/media/StreamPipeline.h"
-#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
 
 #include <QObject>
 #include <QTest>

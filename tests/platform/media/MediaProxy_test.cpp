@@ -4,8 +4,8 @@
 #include "platform/media/MediaProxy.h"
 #include "platform/media/MediaProxyResolver.h"
 #include "platform/media/MediaRuntime.h"
-#include "tests/playback/support/ScopedEnvironment.h"
-#include "tests/playback/support/TestText.h"
+#include "tests/player/playback/support/ScopedEnvironment.h"
+#include "tests/player/playback/support/TestText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "platform/media/GstMediaEngine.h"
 #include "platform/media/ReconnectingMediaEngine.h"
-#include "tests/playback/support/LoopbackRadio.h"
-#include "tests/playback/support/PlayStopRun.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/PlayStopRun.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // the test drives.
 
 #include "platform/media/ReconnectingMediaEngine.h"
-#include "tests/playback/support/FakeMediaEngine.h"
-#include "tests/playback/support/FakePlaybackTimer.h"
-#include "tests/playback/support/TestText.h"
+#include "tests/player/playback/support/FakeMediaEngine.h"
+#include "tests/player/playback/support/FakePlaybackTimer.h"
+#include "tests/player/playback/support/TestText.h"
 
 #include <QSignalSpy>
 

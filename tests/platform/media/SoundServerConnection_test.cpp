@@ -5,8 +5,8 @@
 #include "platform/media/GstMediaEngine.h"
 #include "platform/media/MediaRuntime.h"
 #include "platform/media/SoundServerConnection.h"
-#include "tests/playback/support/LoopbackRadio.h"
-#include "tests/playback/support/PrivateSoundServer.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/PrivateSoundServer.h"
 
 #include <QGuiApplication>
 #include <QTest>

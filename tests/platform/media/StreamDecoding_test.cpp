@@ -4,7 +4,7 @@
 
 #include "platform/media/MediaRuntime.h"
 #include "platform/media/StreamPipeline.h"
-#include "tests/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
 
 #include <QObject>
 #include <QSet>

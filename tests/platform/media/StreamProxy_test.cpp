@@ -5,10 +5,10 @@
 // not at all.
 
 #include "platform/media/GstMediaEngine.h"
-#include "tests/playback/support/LoopbackHttpProxy.h"
-#include "tests/playback/support/LoopbackRadio.h"
-#include "tests/playback/support/ScopedEnvironment.h"
-#include "tests/playback/support/TestText.h"
+#include "tests/player/playback/support/LoopbackHttpProxy.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/ScopedEnvironment.h"
+#include "tests/player/playback/support/TestText.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -7,9 +7,9 @@
 #include "platform/media/GstMediaEngine.h"
 #include "platform/media/ReconnectingMediaEngine.h"
 #include "platform/media/StreamDecoding.h"
-#include "tests/playback/support/GeneratedAudio.h"
-#include "tests/playback/support/LoopbackRadio.h"
-#include "tests/playback/support/TestText.h"
+#include "tests/player/playback/support/GeneratedAudio.h"
+#include "tests/player/playback/support/LoopbackRadio.h"
+#include "tests/player/playback/support/TestText.h"
 
 #include <QTest>
 

@@ -1,0 +1,57 @@
+#include "tests/player/playback/support/FakeMediaEngine.h"
+
+void FakeMediaEngine::open(const QString& url)
+{
+    calls << QStringLiteral("open ") + url;
+    announceTitle(QString());
+    m_url = url;
+    m_error = {};
+    enter(State::Connecting);
+}
+
+void FakeMediaEngine::stop()
+{
+    calls << QStringLiteral("stop");
+    announceTitle(QString());
+    if (m_state != State::Idle && m_state != State::Failed)
+        enter(State::Stopped);
+}
+
+void FakeMediaEngine::close()
+{
+    calls << QStringLiteral("close");
+    announceTitle(QString());
+    m_url.clear();
+    enter(State::Idle);
+}
+
+void FakeMediaEngine::enter(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+void FakeMediaEngine::buffer(int percent)
+{
+    m_percent = percent;
+    if (percent < 100)
+        enter(State::Buffering);
+    Q_EMIT bufferingProgress(percent);
+}
+
+void FakeMediaEngine::fail(MediaError::Kind kind, const QString& text)
+{
+    announceTitle(QString());
+    m_error = MediaError::of(kind, text);
+    enter(State::Failed);
+}
+
+void FakeMediaEngine::announceTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT streamTitleChanged(title);
+}
