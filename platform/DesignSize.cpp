@@ -39,9 +39,11 @@ void fixDesignSize(QWidget& window, const QSize& designed)
 
 void keepDesignWidth(QPushButton& button, int designed)
 {
+    // The text and glyph fit inside the button's frame, where the style draws
+    // them centred; at the design widths the style's own margin is not kept
+    // either.
     const QStyle* style = button.style();
     int needed = button.fontMetrics().horizontalAdvance(QString(button.text()).remove(QLatin1Char('&')))
-        + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button)
         + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
     if (!button.icon().isNull())
         needed += button.iconSize().width() + 4; // the gap the style leaves after a glyph

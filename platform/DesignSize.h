@@ -16,7 +16,7 @@ class QWidget;
 void fixDesignSize(QWidget& window, const QSize& designed);
 
 // The button keeps its design width, or takes what its text and glyph need
-// with the style's margins; the style's usual 80-pixel floor does not count.
+// inside its frame; the style's usual 80-pixel floor does not count.
 void keepDesignWidth(QPushButton& button, int designed);
 
 // The window's column of controls, its margins as designed, its gaps added
