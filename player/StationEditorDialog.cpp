@@ -46,7 +46,7 @@ void addField(QVBoxLayout* column, const QString& caption, QWidget* field)
     column->addWidget(label);
     column->addSpacing(2);
     column->addWidget(field);
-    column->addSpacing(7);
+    column->addSpacing(4);
 }
 
 std::string fieldBytes(const QLineEdit* edit, std::size_t capacity)
@@ -85,8 +85,8 @@ void StationEditorDialog::createControls()
     auto* group = new QGroupBox(tr("播放格式"), this);
     group->setMinimumWidth(150);
     auto* choices = new QVBoxLayout(group);
-    choices->setContentsMargins(8, 4, 8, 4);
-    choices->setSpacing(2);
+    choices->setContentsMargins(8, 2, 8, 2);
+    choices->setSpacing(0);
     m_playTypeGroup = new QButtonGroup(this);
     const QString captions[] = {tr("自动(&T)"), tr("Real(&R)"), tr("Windows Media(&W)")};
     for (int index = 0; index < 3; ++index) {

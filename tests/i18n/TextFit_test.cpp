@@ -1,6 +1,6 @@
 // Every dialog of both programs, in both languages: each label's and each
 // button's text fits the room its layout gives it, and no control sticks out
-// of its parent or lies over another.
+// of its parent or lies over another; in Chinese each keeps its design size.
 
 #include "platform/InterfaceLanguage.h"
 #include "tests/i18n/EveryDialog.h"
@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -145,5 +146,29 @@ TEST(TextFit, EveryDialogShowsItsTextsWholeInBothLanguages)
         for (QWidget* one : dialogs.windows())
             faults += textFaults(*one);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Room for longer texts comes from the layouts; the Chinese interface keeps
+// the sizes the dialogs were designed at.
+TEST(TextFit, DialogsKeepTheirDesignSizesInChinese)
+{
+    const struct {
+        const char* name;
+        QSize size;
+    } designed[] = {
+        {"stationEditor", {360, 241}},     {"groupNameDialog", {249, 103}},         {"proxyDialog", {289, 281}},
+        {"aboutDialog", {208, 248}},       {"openUrlDialog", {353, 108}},           {"problemReportDialog", {383, 243}},
+        {"stationRecommendationDialog", {384, 243}},
+    };
+    InterfaceLanguage language(Choice::Chinese);
+    PlayerFixture player;
+    player.start();
+    const EveryDialog dialogs(player);
+    for (const auto& c : designed) {
+        const auto found = std::find_if(dialogs.windows().begin(), dialogs.windows().end(),
+                                        [&c](const QWidget* window) { return window->objectName() == QLatin1String(c.name); });
+        ASSERT_NE(dialogs.windows().end(), found) << c.name;
+        EXPECT_EQ(c.size, (*found)->size()) << c.name;
     }
 }

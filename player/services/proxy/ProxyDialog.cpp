@@ -58,9 +58,9 @@ ProxyDialog::ProxyDialog(RegistryStore& registry, Dialogs& dialogs, QWidget* par
     // The three choices one under another, the address and port of a given
     // proxy below them, each behind its caption.
     auto* proxyFields = new QGridLayout;
-    proxyFields->setContentsMargins(4, 4, 0, 0);
+    proxyFields->setContentsMargins(4, 2, 0, 0);
     proxyFields->setHorizontalSpacing(6);
-    proxyFields->setVerticalSpacing(5);
+    proxyFields->setVerticalSpacing(3);
     proxyFields->addWidget(addressLabel, 0, 0);
     proxyFields->addWidget(m_addressBox, 0, 1);
     proxyFields->addWidget(portLabel, 1, 0);
@@ -68,7 +68,7 @@ ProxyDialog::ProxyDialog(RegistryStore& registry, Dialogs& dialogs, QWidget* par
     proxyFields->setColumnStretch(2, 1);
     auto* choices = new QVBoxLayout(group);
     choices->setContentsMargins(24, 8, 12, 8);
-    choices->setSpacing(7);
+    choices->setSpacing(3);
     choices->addWidget(m_browserButton);
     choices->addWidget(m_directButton);
     choices->addWidget(m_givenButton);
@@ -89,9 +89,9 @@ ProxyDialog::ProxyDialog(RegistryStore& registry, Dialogs& dialogs, QWidget* par
     // The introduction a little indented over the group, the buttons at the right below.
     QVBoxLayout* column = designColumn(*this, QMargins(16, 16, 16, 15));
     addIndented(*column, intro, QMargins(3, 0, 14, 0));
-    column->addSpacing(8);
+    column->addSpacing(6);
     column->addWidget(group, 1);
-    column->addSpacing(16);
+    column->addSpacing(12);
     column->addLayout(buttons);
     fixDesignSize(*this, QSize(289, 281));
 
