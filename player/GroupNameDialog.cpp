@@ -2,6 +2,7 @@
 
 #include "common/StationCatalogue.h"
 #include "common/StationText.h"
+#include "platform/DesignSize.h"
 #include "platform/Dialogs.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/ObjectNames.h"
@@ -9,6 +10,7 @@
 #include "player/NodeSelection.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,19 +21,29 @@ GroupNameDialog::GroupNameDialog(StationCatalogue& catalogue, NodeSelection& sel
     setWindowTitle(tr("添加组名"));
     if (parent)
         setFont(parent->font());
-    setFixedSize(249, 103);
     auto* label = new QLabel(tr("输入组名(&G)"), this);
-    label->move(12, 12);
     m_nameEdit = new QLineEdit(this);
     label->setBuddy(m_nameEdit);
-    m_nameEdit->setGeometry(12, 30, 224, 21);
     m_nameEdit->installEventFilter(this);
     m_okButton = new QPushButton(tr("确定"), this);
-    m_okButton->setGeometry(12, 66, 75, 25);
     m_okButton->setAutoDefault(false);
     m_cancelButton = new QPushButton(tr("取消"), this);
-    m_cancelButton->setGeometry(161, 66, 75, 25);
     m_cancelButton->setAutoDefault(false);
+
+    // The name above its edit; OK at the left edge, Cancel at the right.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_okButton);
+    buttons->addStretch();
+    buttons->addWidget(m_cancelButton);
+    QVBoxLayout* column = designColumn(*this, QMargins(12, 12, 13, 12));
+    column->addWidget(label);
+    column->addSpacing(4);
+    column->addWidget(m_nameEdit);
+    column->addStretch();
+    column->addLayout(buttons);
+    for (QPushButton* button : {m_okButton, m_cancelButton})
+        keepDesignWidth(*button, 75);
+    fixDesignSize(*this, QSize(249, 103));
     connect(m_okButton, &QPushButton::clicked, this, &GroupNameDialog::acceptName);
     connect(m_cancelButton, &QPushButton::clicked, this, &GroupNameDialog::cancel);
     setTabOrder(m_nameEdit, m_okButton);

@@ -3,6 +3,7 @@
 #include "common/NodeKind.h"
 #include "common/StationCatalogue.h"
 #include "common/StationText.h"
+#include "platform/DesignSize.h"
 #include "platform/Dialogs.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/ObjectNames.h"
@@ -23,10 +24,9 @@ namespace {
 
 // An edit that takes no more than a record field holds, in whole characters,
 // so what is shown is what is stored.
-QLineEdit* fieldEdit(QWidget* parent, std::size_t maxBytes, int top)
+QLineEdit* fieldEdit(QWidget* parent, std::size_t maxBytes)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setGeometry(17, top, 326, 21);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, maxBytes](const QString& text) {
         const QString fitted = Gb18030Codec::fitBytes(text, maxBytes);
         if (fitted.size() != text.size()) {
@@ -38,12 +38,15 @@ QLineEdit* fieldEdit(QWidget* parent, std::size_t maxBytes, int top)
     return edit;
 }
 
-// A caption whose access key moves the focus to its field.
-void label(QWidget* parent, const QString& caption, QWidget* field, int top)
+// A caption above its field, whose access key moves the focus there.
+void addField(QVBoxLayout* column, const QString& caption, QWidget* field)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new QLabel(caption, field->parentWidget());
     label->setBuddy(field);
-    label->move(17, top);
+    column->addWidget(label);
+    column->addSpacing(2);
+    column->addWidget(field);
+    column->addSpacing(4);
 }
 
 std::string fieldBytes(const QLineEdit* edit, std::size_t capacity)
@@ -67,18 +70,23 @@ void StationEditorDialog::createControls()
     setWindowTitle(tr("电台列表编辑器"));
     if (parentWidget())
         setFont(parentWidget()->font());
-    setFixedSize(360, 241);
 
-    m_nameEdit = fieldEdit(this, RecordLayout::NameCapacity, 26);
-    label(this, tr("电台名(&N)"), m_nameEdit, 10);
-    m_playUrlEdit = fieldEdit(this, RecordLayout::PlayUrlCapacity, 70);
-    label(this, tr("播放网址(&U)"), m_playUrlEdit, 54);
-    m_programmeGuideEdit = fieldEdit(this, RecordLayout::PlayBillUrlCapacity, 114);
-    label(this, tr("节目表网址(&P)"), m_programmeGuideEdit, 98);
+    // The three fields one under another; below them the play format at the
+    // left and the three buttons at the right, level with its bottom.
+    QVBoxLayout* column = designColumn(*this, QMargins(17, 10, 17, 11));
+    m_nameEdit = fieldEdit(this, RecordLayout::NameCapacity);
+    addField(column, tr("电台名(&N)"), m_nameEdit);
+    m_playUrlEdit = fieldEdit(this, RecordLayout::PlayUrlCapacity);
+    addField(column, tr("播放网址(&U)"), m_playUrlEdit);
+    m_programmeGuideEdit = fieldEdit(this, RecordLayout::PlayBillUrlCapacity);
+    addField(column, tr("节目表网址(&P)"), m_programmeGuideEdit);
+    column->addStretch();
 
     auto* group = new QGroupBox(tr("播放格式"), this);
-    group->setGeometry(17, 144, 150, 86);
+    group->setMinimumWidth(150);
     auto* choices = new QVBoxLayout(group);
+    choices->setContentsMargins(8, 2, 8, 2);
+    choices->setSpacing(0);
     m_playTypeGroup = new QButtonGroup(this);
     const QString captions[] = {tr("自动(&T)"), tr("Real(&R)"), tr("Windows Media(&W)")};
     for (int index = 0; index < 3; ++index) {
@@ -88,18 +96,25 @@ void StationEditorDialog::createControls()
     }
     m_playTypeGroup->button(0)->setChecked(true);
 
-    const auto button = [this](const QString& caption, int left) {
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->setSpacing(3);
+    bottomRow->addWidget(group);
+    bottomRow->addStretch();
+    column->addLayout(bottomRow);
+    const auto button = [this, bottomRow](const QString& caption) {
         auto* pushButton = new QPushButton(caption, this);
-        pushButton->setGeometry(left, 205, 54, 25);
         pushButton->setAutoDefault(false); // Enter moves between fields instead
+        keepDesignWidth(*pushButton, 54);
+        bottomRow->addWidget(pushButton, 0, Qt::AlignBottom);
         return pushButton;
     };
-    m_addButton = button(tr("添加(&A)"), 175);
-    m_modifyButton = button(tr("修改(&M)"), 232);
-    m_clearButton = button(tr("清空(&C)"), 289);
+    m_addButton = button(tr("添加(&A)"));
+    m_modifyButton = button(tr("修改(&M)"));
+    m_clearButton = button(tr("清空(&C)"));
     connect(m_addButton, &QPushButton::clicked, this, &StationEditorDialog::addStation);
     connect(m_modifyButton, &QPushButton::clicked, this, &StationEditorDialog::modifyStation);
     connect(m_clearButton, &QPushButton::clicked, this, &StationEditorDialog::clearFields);
+    fixDesignSize(*this, QSize(360, 241));
 
     setTabOrder(m_nameEdit, m_playUrlEdit);
     setTabOrder(m_playUrlEdit, m_programmeGuideEdit);

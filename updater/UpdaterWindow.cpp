@@ -2,6 +2,7 @@
 
 #include "common/ProfileFile.h"
 #include "common/SettingsKeys.h"
+#include "platform/DesignSize.h"
 #include "platform/Dialogs.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/LogCategories.h"
@@ -73,10 +74,12 @@ void UpdaterWindow::createWindow()
     m_statusLabel->clear();
     if (m_mode == UpdateMode::Online) {
         m_startButton->setText(tr("更新(&U)"));
+        keepDesignWidth(*m_startButton, StartButtonWidth);
         setWindowTitle(windowTitle() + tr(" - 在线更新电台数据"));
         m_startHandler = &UpdaterWindow::updateStationDataOnline;
     } else if (m_mode == UpdateMode::Import) {
         m_startButton->setText(tr("选择文件(&F)"));
+        keepDesignWidth(*m_startButton, StartButtonWidth);
         setWindowTitle(windowTitle() + tr(" - 用本地文件更新数据"));
         m_startHandler = &UpdaterWindow::importStationData;
         applyImportLayout();

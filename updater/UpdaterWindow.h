@@ -86,6 +86,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The start button's design width; a longer caption widens it.
+    static constexpr int StartButtonWidth = 65;
+
     void createControls();
     void applyImportLayout();
     // Runs the layouts now: the controls' places follow their texts at once,

@@ -5,6 +5,7 @@
 
 #include "updater/UpdaterWindow.h"
 
+#include "platform/DesignSize.h"
 #include "updater/ServerListView.h"
 
 #include <QBoxLayout>
@@ -62,11 +63,13 @@ void UpdaterWindow::createControls()
     m_buttonPanel->setFixedWidth(ClientWidth);
     m_cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), tr("中止(&A)"), m_buttonPanel);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_cancelButton->setFixedSize(69, 22);
+    m_cancelButton->setFixedHeight(22);
+    keepDesignWidth(*m_cancelButton, 69);
     m_cancelButton->setEnabled(false);
     m_startButton = new QPushButton(tr("升级(&U)"), m_buttonPanel);
     m_startButton->setObjectName(QStringLiteral("startButton"));
-    m_startButton->setFixedSize(65, 22);
+    m_startButton->setFixedHeight(22);
+    keepDesignWidth(*m_startButton, StartButtonWidth);
 
     // Outer bevel lowered, inner raised: an etched frame.
     m_statusPanel = new QFrame(m_buttonPanel);

@@ -1,10 +1,12 @@
 #include "player/playback/OpenUrlDialog.h"
 
 #include "common/ProfileFile.h"
+#include "platform/DesignSize.h"
 #include "platform/ObjectNames.h"
 #include "player/EnterKey.h"
 #include "player/playback/UrlHistory.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,22 +18,34 @@ OpenUrlDialog::OpenUrlDialog(QWidget* owner, ProfileFile ini, std::function<void
     setWindowTitle(tr("指定电台位置"));
     if (owner)
         setFont(owner->font());
-    setFixedSize(353, 108);
     m_urlLabel = new QLabel(tr("例子：http://www.ondalo.cn/live/ondalo.ram"), this);
-    m_urlLabel->move(16, 12);
     m_urlCombo = new QComboBox(this);
     m_urlCombo->setEditable(true);
     m_urlCombo->setInsertPolicy(QComboBox::NoInsert);
-    m_urlCombo->setGeometry(16, 32, 321, 22);
     // Keys reach the combo box first, and its edit when sent there directly.
     m_urlCombo->installEventFilter(this);
     m_urlCombo->lineEdit()->installEventFilter(this);
     m_okButton = new QPushButton(tr("确定"), this);
-    m_okButton->setGeometry(96, 70, 75, 25);
     m_okButton->setAutoDefault(false);
     m_cancelButton = new QPushButton(tr("取消"), this);
-    m_cancelButton->setGeometry(182, 70, 75, 25);
     m_cancelButton->setAutoDefault(false);
+
+    // The example above the address; the two buttons side by side in the middle.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(11);
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch();
+    QVBoxLayout* column = designColumn(*this, QMargins(16, 12, 16, 13));
+    column->addWidget(m_urlLabel);
+    column->addSpacing(4);
+    column->addWidget(m_urlCombo);
+    column->addStretch();
+    column->addLayout(buttons);
+    for (QPushButton* button : {m_okButton, m_cancelButton})
+        keepDesignWidth(*button, 75);
+    fixDesignSize(*this, QSize(353, 108));
     connect(m_okButton, &QPushButton::clicked, this, &OpenUrlDialog::acceptUrl);
     connect(m_cancelButton, &QPushButton::clicked, this, &OpenUrlDialog::cancel);
     nameObjects({{this, "openUrlDialog"},

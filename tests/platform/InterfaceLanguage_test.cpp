@@ -15,6 +15,7 @@
 #include "player/services/feedback/ProblemReportDialog.h"
 #include "player/services/feedback/StationRecommendationDialog.h"
 #include "player/services/proxy/ProxyDialog.h"
+#include "tests/player/EveryDialog.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/support/AccessKeys.h"
 #include "tests/support/NamedChild.h"
@@ -181,29 +182,13 @@ TEST(InterfaceLanguage, EveryDialogControlHasAnAccessKeyOfItsOwnInBothLanguages)
         SCOPED_TRACE(choice == Choice::English ? "English" : "Chinese");
         InterfaceLanguage language(choice);
         PlayerFixture player;
-        MainWindow& window = player.start();
-        RegistryStore registry(player.appPath("registry.reg"));
-        RecordingShell shell;
-        ProxyDialog proxy(registry, player.dialogs, &window);
-        AboutDialog about(MakerDetails::ofThisBuild(), shell, &window);
-        OpenUrlDialog openUrl(&window, ProfileFile(player.appPath("Ondalo.ini")), [](const QString&) {});
-        ProblemReportDialog report(player.dialogs, QStringLiteral("http://radio.example.cn"), &getOnce, &window);
-        StationRecommendationDialog recommendation(player.dialogs, QStringLiteral("http://radio.example.cn"), &getOnce, &window);
+        player.start();
+        const EveryDialog dialogs(player);
         const QStringList keyless{QCoreApplication::translate("GroupNameDialog", "确定"),
                                   QCoreApplication::translate("GroupNameDialog", "取消")};
         QStringList faults;
-        window.findChild<QAction*>(QStringLiteral("findStationsAction"))->trigger();
-        const QWidget* directory = window.findChild<QWidget*>(QStringLiteral("directoryWindow"));
-        ASSERT_NE(nullptr, directory);
-        for (const QWidget* dialog : std::initializer_list<const QWidget*>{player.stationEditor.get(),
-                                                                          player.groupDialog.get(), &proxy, &about,
-                                                                          &openUrl, &report, &recommendation, directory})
+        for (const QWidget* dialog : dialogs.windows())
             faults += windowAccessKeyFaults(*dialog, keyless);
-        const ApplicationFolders folders{player.appFolder.path(), player.appFolder.path()};
-        for (const QStringList& mode : {QStringList(), QStringList{QStringLiteral("online")}, QStringList{QStringLiteral("import")}}) {
-            UpdaterWindow updater(folders, mode, player.dialogs);
-            faults += windowAccessKeyFaults(updater, keyless);
-        }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }

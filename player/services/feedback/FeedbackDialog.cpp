@@ -1,9 +1,11 @@
 #include "player/services/feedback/FeedbackDialog.h"
 
+#include "platform/DesignSize.h"
 #include "platform/Dialogs.h"
 #include "player/EnterKey.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -39,20 +41,27 @@ FeedbackDialog::FeedbackDialog(Dialogs& dialogs, QString homeUrl, HttpGet get, Q
 
 FeedbackDialog::~FeedbackDialog() = default;
 
-void FeedbackDialog::createContactRow(int left, int sendLeft)
+void FeedbackDialog::addContactRow(QVBoxLayout* column, int sendGap)
 {
     auto* contactLabel = new QLabel(tr("您的联系方式（Email、QQ号等）(&C)"), this);
-    contactLabel->move(left, 182);
     contactLabel->setObjectName(QStringLiteral("contactLabel"));
     m_contactEdit = new QLineEdit(this);
-    m_contactEdit->setGeometry(left, 197, 233, 20);
     m_contactEdit->setObjectName(QStringLiteral("contactEdit"));
     m_contactEdit->installEventFilter(this);
     contactLabel->setBuddy(m_contactEdit);
     m_sendButton = new QPushButton(envelopeGlyph(), tr("发送(&S)"), this);
-    m_sendButton->setGeometry(sendLeft, 196, 68, 23);
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
+    keepDesignWidth(*m_sendButton, 68);
     connect(m_sendButton, &QPushButton::clicked, this, &FeedbackDialog::send);
+
+    // The caption above the edit; Send at the right, level with the edit.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(sendGap);
+    row->addWidget(m_contactEdit, 1);
+    row->addWidget(m_sendButton);
+    column->addWidget(contactLabel);
+    column->addSpacing(1);
+    column->addLayout(row);
 }
 
 void FeedbackDialog::send()

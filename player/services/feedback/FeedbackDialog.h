@@ -15,6 +15,7 @@
 class Dialogs;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class FeedbackDialog : public QDialog {
     Q_OBJECT
@@ -32,8 +33,9 @@ public:
 protected:
     FeedbackDialog(Dialogs& dialogs, QString homeUrl, HttpGet get, QWidget* parent);
 
-    // The contact label and edit at left, the Send button at sendLeft.
-    void createContactRow(int left, int sendLeft);
+    // The contact caption and edit at the bottom of column, the Send button
+    // sendGap pixels right of the edit.
+    void addContactRow(QVBoxLayout* column, int sendGap);
 
     // The request for what is typed; nothing when there is nothing to send.
     virtual std::optional<QByteArray> request() const = 0;

@@ -1,8 +1,10 @@
 #include "player/services/feedback/ProblemReportDialog.h"
 
+#include "platform/DesignSize.h"
 #include "player/services/feedback/FeedbackRequest.h"
 #include "player/services/feedback/InputLimit.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,7 +16,6 @@ ProblemReportDialog::ProblemReportDialog(Dialogs& dialogs, QString homeUrl, Http
 {
     setObjectName(QStringLiteral("problemReportDialog"));
     setWindowTitle(tr("用户发现问题"));
-    setFixedSize(383, 243);
 
     auto* introLabel = new QLabel(
         tr("    如果您发现云雀星收音机有什么问题，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！"),
@@ -22,16 +23,23 @@ ProblemReportDialog::ProblemReportDialog(Dialogs& dialogs, QString homeUrl, Http
     introLabel->setObjectName(QStringLiteral("introLabel"));
     introLabel->setWordWrap(true);
     introLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    introLabel->setGeometry(24, 15, 336, 27);
+    introLabel->setMinimumHeight(27); // two lines of the design's font
 
     m_reportEdit = new QPlainTextEdit(this);
     m_reportEdit->setObjectName(QStringLiteral("reportEdit"));
-    m_reportEdit->setGeometry(24, 48, 333, 121);
+    m_reportEdit->setMinimumSize(333, 60);
     m_reportEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_reportEdit->setTabChangesFocus(true);
     connect(m_reportEdit, &QPlainTextEdit::textChanged, this, &ProblemReportDialog::limitReport);
 
-    createContactRow(24, 288);
+    // The introduction, the report taking the room there is, the contact row.
+    QVBoxLayout* column = designColumn(*this, QMargins(24, 15, 23, 24));
+    column->addWidget(introLabel);
+    column->addSpacing(6);
+    column->addWidget(m_reportEdit, 1);
+    column->addSpacing(13);
+    addContactRow(column, 31);
+    fixDesignSize(*this, QSize(383, 243));
     setTabOrder(contactEdit(), sendButton());
     setTabOrder(sendButton(), m_reportEdit);
     m_reportEdit->setFocus();

@@ -1,10 +1,12 @@
 #include "player/services/feedback/StationRecommendationDialog.h"
 
 #include "common/StationRecordFile.h"
+#include "platform/DesignSize.h"
 #include "player/EnterKey.h"
 #include "player/services/feedback/FeedbackRequest.h"
 #include "player/services/feedback/InputLimit.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,22 +15,23 @@
 
 namespace {
 
-// A caption whose access key moves the focus to its field.
-void label(QWidget* parent, const QString& caption, QWidget* field, const char* name, int left, int top)
+// A caption above its field, whose access key moves the focus there.
+void addField(QVBoxLayout* column, const QString& caption, QWidget* field, const char* name)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new QLabel(caption, field->parentWidget());
     label->setBuddy(field);
     label->setObjectName(QLatin1String(name));
-    label->move(left, top);
+    column->addWidget(label);
+    column->addWidget(field);
+    column->addSpacing(6);
 }
 
 // An edit that takes no more than the station record's field holds, so what
 // is recommended can be stored as it is.
-QLineEdit* fieldEdit(QWidget* parent, const char* name, std::size_t maxBytes, int top)
+QLineEdit* fieldEdit(QWidget* parent, const char* name, std::size_t maxBytes)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(28, top, 326, 20);
     auto accepted = std::make_shared<QString>();
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, maxBytes, accepted](const QString& text) {
         const InputLimit::Fitted fitted = InputLimit::fitChange(*accepted, text, maxBytes, InputLimit::LineBreaks::Lf);
@@ -48,25 +51,31 @@ StationRecommendationDialog::StationRecommendationDialog(Dialogs& dialogs, QStri
 {
     setObjectName(QStringLiteral("stationRecommendationDialog"));
     setWindowTitle(tr("用户推荐电台"));
-    setFixedSize(384, 243);
 
     auto* introLabel = new QLabel(
         tr("    如果您发现有新的电台，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！"), this);
     introLabel->setObjectName(QStringLiteral("introLabel"));
     introLabel->setWordWrap(true);
     introLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    introLabel->setGeometry(36, 15, 313, 27);
+    introLabel->setMinimumHeight(27); // two lines of the design's font
 
-    m_nameEdit = fieldEdit(this, "nameEdit", RecordLayout::NameCapacity, 61);
-    label(this, tr("电台名称(&N)"), m_nameEdit, "nameLabel", 28, 47);
-    m_playUrlEdit = fieldEdit(this, "playUrlEdit", RecordLayout::PlayUrlCapacity, 104);
-    label(this, tr("播放网址(&U)"), m_playUrlEdit, "playUrlLabel", 28, 90);
-    m_programmeGuideEdit = fieldEdit(this, "programmeGuideEdit", RecordLayout::PlayBillUrlCapacity, 147);
-    label(this, tr("节目表网址(&P)"), m_programmeGuideEdit, "programmeGuideLabel", 27, 134);
+    // The introduction a little indented; the three station fields and the
+    // contact row one under another.
+    QVBoxLayout* column = designColumn(*this, QMargins(28, 15, 30, 24));
+    addIndented(*column, introLabel, QMargins(8, 0, 5, 0));
+    column->addSpacing(3);
+    m_nameEdit = fieldEdit(this, "nameEdit", RecordLayout::NameCapacity);
+    addField(column, tr("电台名称(&N)"), m_nameEdit, "nameLabel");
+    m_playUrlEdit = fieldEdit(this, "playUrlEdit", RecordLayout::PlayUrlCapacity);
+    addField(column, tr("播放网址(&U)"), m_playUrlEdit, "playUrlLabel");
+    m_programmeGuideEdit = fieldEdit(this, "programmeGuideEdit", RecordLayout::PlayBillUrlCapacity);
+    addField(column, tr("节目表网址(&P)"), m_programmeGuideEdit, "programmeGuideLabel");
+    column->addStretch();
     for (QLineEdit* edit : {m_nameEdit, m_playUrlEdit, m_programmeGuideEdit})
         edit->installEventFilter(this);
 
-    createContactRow(28, 284);
+    addContactRow(column, 23);
+    fixDesignSize(*this, QSize(384, 243));
     setTabOrder(m_nameEdit, m_playUrlEdit);
     setTabOrder(m_playUrlEdit, m_programmeGuideEdit);
     setTabOrder(m_programmeGuideEdit, contactEdit());

@@ -1,5 +1,6 @@
 #include "player/services/proxy/ProxyDialog.h"
 
+#include "platform/DesignSize.h"
 #include "platform/Dialogs.h"
 #include "platform/ObjectNames.h"
 #include "platform/registry/RegistryErrors.h"
@@ -7,14 +8,14 @@
 #include "player/services/proxy/ProxyChoice.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <algorithm>
 
 namespace {
 
@@ -31,42 +32,68 @@ ProxyDialog::ProxyDialog(RegistryStore& registry, Dialogs& dialogs, QWidget* par
     setWindowTitle(tr("代理服务器设置"));
     if (parent)
         setFont(parent->font());
-    setFixedSize(289, 281);
 
     auto* intro = new QLabel(
         tr("    教育网、局域网的朋友们，通过设置代理服器就可以收听电台了。169、163网的也可以设置代理服务器来收听更多的电台。"),
         this);
     intro->setWordWrap(true);
-    // Three lines of the design's font; an installed font with more leading
-    // gets the height it needs (the group box below starts at 68).
-    intro->setGeometry(19, 16, 240, std::clamp(intro->heightForWidth(240), 36, 50));
+    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    intro->setMinimumHeight(36); // three lines of the design's font
 
     auto* group = new QGroupBox(tr("代理服务器设置"), this);
-    group->setGeometry(16, 68, 257, 161);
     m_browserButton = new QRadioButton(tr("使用浏览器代理服务器设置(&B)"), group);
-    m_browserButton->setGeometry(24, 24, 193, 17);
     m_directButton = new QRadioButton(tr("不使用代理服务器(&D)"), group);
-    m_directButton->setGeometry(24, 48, 137, 17);
     m_givenButton = new QRadioButton(tr("使用以下代理服务器(&U)"), group);
-    m_givenButton->setGeometry(24, 72, 145, 17);
     auto* addressLabel = new QLabel(tr("地址(&R):"), group);
-    addressLabel->move(28, 103);
     m_addressBox = new QComboBox(group);
     m_addressBox->setEditable(true);
-    m_addressBox->setGeometry(77, 97, 137, m_addressBox->sizeHint().height());
+    m_addressBox->setMinimumWidth(137);
     addressLabel->setBuddy(m_addressBox);
     auto* portLabel = new QLabel(tr("端口(&P):"), group);
-    portLabel->move(28, 129);
     m_portEdit = new QLineEdit(QStringLiteral("80"), group);
     m_portEdit->setMaxLength(5);
-    m_portEdit->setGeometry(77, 123, 49, 21);
+    m_portEdit->setFixedWidth(49);
     portLabel->setBuddy(m_portEdit);
 
+    // The three choices one under another, the address and port of a given
+    // proxy below them, each behind its caption.
+    auto* proxyFields = new QGridLayout;
+    proxyFields->setContentsMargins(4, 2, 0, 0);
+    proxyFields->setHorizontalSpacing(6);
+    proxyFields->setVerticalSpacing(3);
+    proxyFields->addWidget(addressLabel, 0, 0);
+    proxyFields->addWidget(m_addressBox, 0, 1);
+    proxyFields->addWidget(portLabel, 1, 0);
+    proxyFields->addWidget(m_portEdit, 1, 1, Qt::AlignLeft);
+    proxyFields->setColumnStretch(2, 1);
+    auto* choices = new QVBoxLayout(group);
+    choices->setContentsMargins(24, 8, 12, 8);
+    choices->setSpacing(3);
+    choices->addWidget(m_browserButton);
+    choices->addWidget(m_directButton);
+    choices->addWidget(m_givenButton);
+    choices->addLayout(proxyFields);
+    choices->addStretch();
+
     m_okButton = new QPushButton(tr("确定"), this);
-    m_okButton->setGeometry(104, 245, 65, 21);
     m_cancelButton = new QPushButton(tr("取消"), this);
-    m_cancelButton->setGeometry(207, 245, 65, 21);
     m_cancelButton->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(38);
+    buttons->addStretch();
+    for (QPushButton* button : {m_okButton, m_cancelButton}) {
+        keepDesignWidth(*button, 65);
+        buttons->addWidget(button);
+    }
+
+    // The introduction a little indented over the group, the buttons at the right below.
+    QVBoxLayout* column = designColumn(*this, QMargins(16, 16, 16, 15));
+    addIndented(*column, intro, QMargins(3, 0, 14, 0));
+    column->addSpacing(6);
+    column->addWidget(group, 1);
+    column->addSpacing(12);
+    column->addLayout(buttons);
+    fixDesignSize(*this, QSize(289, 281));
 
     m_directButton->setChecked(true);
     enableAddress(false);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -25,6 +26,13 @@ MakerDetails testMaker()
 {
     return {QStringLiteral("张三"), QStringLiteral("zhang@example.cn"), QStringLiteral("123456"),
             QStringLiteral("http://radio.example.cn")};
+}
+
+// As long as the texts this program ships with.
+MakerDetails shippedMaker()
+{
+    return {QStringLiteral("张三"), QStringLiteral("feedback@yunque.cn"), QStringLiteral("20020307"),
+            QStringLiteral("http://www.yunque.cn")};
 }
 
 class AboutDialogTest : public ::testing::Test {
@@ -54,10 +62,15 @@ private:
     std::unique_ptr<AboutDialog> m_dialog;
 };
 
-struct PlaceCase {
-    const char* name;
-    QRect place;
-};
+// Which side of a control lies nearer the box's edge, in pixels.
+int leftMargin(const QWidget& widget)
+{
+    return widget.mapTo(widget.window(), QPoint()).x();
+}
+int rightMargin(const QWidget& widget)
+{
+    return widget.window()->width() - leftMargin(widget) - widget.width();
+}
 
 } // namespace
 
@@ -77,67 +90,91 @@ TEST_F(AboutDialogTest, ShowsTheProgramAndItsMaker)
     EXPECT_EQ(QStringLiteral("确定"), named<QPushButton>(box, "okButton")->text());
 }
 
-TEST_F(AboutDialogTest, ControlsSitAtTheirPlacesInAFixedBox)
+TEST_F(AboutDialogTest, ControlsSitInTheirOrderInAFixedBox)
 {
-    AboutDialog& box = dialog();
-    EXPECT_EQ(QSize(208, 248), box.size());
+    AboutDialog box(shippedMaker(), shell);
+    EXPECT_EQ(QSize(208, 248), box.size()) << "the design size, with texts as long as this program ships";
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the box cannot be resized";
-    EXPECT_EQ(QRect(0, 0, 208, 248), named<QFrame>(box, "backgroundPanel")->geometry());
+    EXPECT_EQ(box.rect(), named<QFrame>(box, "backgroundPanel")->geometry());
     EXPECT_EQ(QFrame::NoFrame, named<QFrame>(box, "backgroundPanel")->frameShape());
+    EXPECT_EQ(QFrame::HLine, named<QFrame>(box, "divider")->frameShape());
 
-    const PlaceCase places[] = {
-        {"titleLabel", QRect(14, 24, 184, 21)},
-        {"divider", QRect(12, 189, 181, 2)},
-        {"okButton", QRect(74, 207, 49, 22)},
-    };
-    for (const PlaceCase& c : places) {
-        const auto* widget = box.findChild<QWidget*>(QLatin1String(c.name));
-        ASSERT_NE(nullptr, widget) << c.name;
-        EXPECT_EQ(c.place, widget->geometry()) << c.name;
-        EXPECT_EQ(named<QFrame>(box, "backgroundPanel"), widget->parentWidget()) << c.name;
+    // Top to bottom, each below the one before.
+    const char* order[] = {"titleLabel", "editionLabel", "buildLabel", "makerLabel", "messengerEdit",
+                           "emailEdit", "homePageEdit", "divider", "okButton"};
+    const QWidget* above = nullptr;
+    for (const char* name : order) {
+        const auto* widget = named<QWidget>(box, name);
+        EXPECT_EQ(named<QFrame>(box, "backgroundPanel"), widget->parentWidget()) << name;
+        if (above) {
+            EXPECT_GT(widget->y(), above->geometry().bottom()) << name << " below " << above->objectName().toStdString();
+        }
+        above = widget;
     }
-    // The edits keep their design width at least; a font with wider letters
-    // than the design font's widens them up to the divider's right end.
-    const PlaceCase edits[] = {
-        {"messengerEdit", QRect(28, 135, 94, 17)},
-        {"emailEdit", QRect(70, 152, 109, 15)},
-        {"homePageEdit", QRect(64, 170, 117, 15)},
-    };
-    for (const PlaceCase& c : edits) {
-        const auto* widget = box.findChild<QWidget*>(QLatin1String(c.name));
-        ASSERT_NE(nullptr, widget) << c.name;
-        EXPECT_EQ(c.place.topLeft(), widget->pos()) << c.name;
-        EXPECT_EQ(c.place.height(), widget->height()) << c.name;
-        EXPECT_GE(widget->width(), c.place.width()) << c.name;
-        EXPECT_LE(widget->geometry().right(), named<QFrame>(box, "divider")->geometry().right()) << c.name;
-        EXPECT_EQ(named<QFrame>(box, "backgroundPanel"), widget->parentWidget()) << c.name;
+    // Centred: as far from the left edge as from the right.
+    for (const char* name : {"editionLabel", "buildLabel", "makerLabel", "okButton"}) {
+        const auto* widget = named<QWidget>(box, name);
+        EXPECT_LE(std::abs(leftMargin(*widget) - rightMargin(*widget)), 1) << name;
     }
-    EXPECT_EQ(QPoint(67, 80), named<QLabel>(box, "buildLabel")->pos());
-    EXPECT_EQ(QPoint(28, 152), named<QLabel>(box, "emailLabel")->pos());
-    EXPECT_EQ(QPoint(28, 170), named<QLabel>(box, "homePageLabel")->pos());
-    // Centred texts: their left margin at the design place, the same on the right.
-    EXPECT_EQ(QRect(69, 63, 70, named<QLabel>(box, "editionLabel")->height()), named<QLabel>(box, "editionLabel")->geometry());
-    EXPECT_EQ(QRect(27, 118, 154, named<QLabel>(box, "makerLabel")->height()), named<QLabel>(box, "makerLabel")->geometry());
     EXPECT_TRUE(named<QLabel>(box, "editionLabel")->alignment() & Qt::AlignHCenter);
     EXPECT_TRUE(named<QLabel>(box, "makerLabel")->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(QFrame::HLine, named<QFrame>(box, "divider")->frameShape());
+    const auto* divider = named<QFrame>(box, "divider");
+    EXPECT_GT(leftMargin(*named<QLabel>(box, "titleLabel")), leftMargin(*divider)) << "the title a little in";
+    EXPECT_GT(rightMargin(*divider), leftMargin(*divider)) << "the divider a little short of the right edge";
+
+    // The details indented under the maker, each edit right after its
+    // caption on one line, at least as wide and as high as designed.
+    const auto* messenger = named<LabelLikeEdit>(box, "messengerEdit");
+    EXPECT_GT(messenger->x(), divider->x());
+    const struct {
+        const char* caption;
+        const char* edit;
+        QSize designed;
+    } details[] = {
+        {nullptr, "messengerEdit", {94, 17}},
+        {"emailLabel", "emailEdit", {109, 15}},
+        {"homePageLabel", "homePageEdit", {117, 15}},
+    };
+    for (const auto& c : details) {
+        const auto* edit = named<LabelLikeEdit>(box, c.edit);
+        if (c.caption) {
+            const auto* caption = named<QLabel>(box, c.caption);
+            EXPECT_EQ(messenger->x(), caption->x()) << c.caption;
+            EXPECT_EQ(caption->geometry().right() + 1, edit->x()) << c.edit;
+            EXPECT_LE(std::abs(caption->geometry().center().y() - edit->geometry().center().y()), 1) << c.edit;
+        }
+        EXPECT_EQ(c.designed.height(), edit->height()) << c.edit;
+        EXPECT_GE(edit->width(), c.designed.width()) << c.edit;
+        EXPECT_LE(edit->geometry().right(), divider->geometry().right()) << c.edit;
+    }
 }
 
-TEST_F(AboutDialogTest, ALongMakerNameStaysCentredAndWhole)
+// A text longer than the design's widens the box and stays whole.
+TEST_F(AboutDialogTest, ALongTextWidensTheBoxAndStaysWhole)
 {
-    MakerDetails maker = testMaker();
-    maker.name = QStringLiteral("一个名字很长很长很长很长很长的工作室");
-    AboutDialog box(maker, shell);
-    EXPECT_GE(named<QLabel>(box, "makerLabel")->width(), named<QLabel>(box, "makerLabel")->sizeHint().width());
-    EXPECT_EQ(named<QLabel>(box, "makerLabel")->x(), box.width() - named<QLabel>(box, "makerLabel")->geometry().right() - 1);
+    MakerDetails longName = shippedMaker();
+    longName.name = QStringLiteral("一个名字很长很长很长很长很长的工作室");
+    MakerDetails longAddress = shippedMaker();
+    longAddress.homeUrl = QStringLiteral("http://radio.longer-example.cn/home");
+    const struct {
+        const char* what;
+        MakerDetails maker;
+        const char* name;
+    } cases[] = {{"maker", longName, "makerLabel"}, {"home page", longAddress, "homePageEdit"}};
+    for (const auto& c : cases) {
+        AboutDialog box(c.maker, shell);
+        const auto* widget = named<QWidget>(box, c.name);
+        EXPECT_GT(box.width(), 208) << c.what;
+        EXPECT_GE(widget->width(), widget->fontMetrics().horizontalAdvance(widget->property("text").toString())) << c.what;
+        EXPECT_GE(rightMargin(*widget), leftMargin(*named<QFrame>(box, "divider"))) << c.what << ": inside the margins";
+    }
+    AboutDialog box(longName, shell);
+    EXPECT_EQ(leftMargin(*named<QLabel>(box, "makerLabel")), rightMargin(*named<QLabel>(box, "makerLabel"))) << "still centred";
 }
 
 TEST_F(AboutDialogTest, EveryEditShowsItsWholeText)
 {
-    // As long as the texts this program ships with.
-    const MakerDetails maker{QStringLiteral("张三"), QStringLiteral("feedback@yunque.cn"), QStringLiteral("20020307"),
-                             QStringLiteral("http://www.yunque.cn")};
-    AboutDialog box(maker, shell);
+    AboutDialog box(shippedMaker(), shell);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     for (LabelLikeEdit* edit : {named<LabelLikeEdit>(box, "messengerEdit"), named<LabelLikeEdit>(box, "emailEdit"), named<LabelLikeEdit>(box, "homePageEdit")}) {

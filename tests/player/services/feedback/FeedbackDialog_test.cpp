@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -118,18 +121,17 @@ const Kind BothKinds[] = {Kind::ProblemReport, Kind::StationRecommendation};
 
 } // namespace
 
-TEST_F(FeedbackDialogTest, ControlsSitWhereDesignedInTabOrderWithTheFirstFieldFocused)
+TEST_F(FeedbackDialogTest, ControlsSitInTheirOrderInTabOrderWithTheFirstFieldFocused)
 {
     struct Place {
         const char* name;
-        QRect geometry; // an empty size: the label's own width and height
         QString text;
     };
     struct Layout {
         Kind kind;
         QString title;
         QSize size;
-        std::vector<Place> places;
+        std::vector<Place> places; // top to bottom; the Send button last, beside the contact edit
         std::vector<const char*> tabOrder; // from the initially focused control round to it
     };
     const QString contactCaption = QStringLiteral("您的联系方式（Email、QQ号等）(&C)");
@@ -137,27 +139,26 @@ TEST_F(FeedbackDialogTest, ControlsSitWhereDesignedInTabOrderWithTheFirstFieldFo
         {Kind::ProblemReport,
          QStringLiteral("用户发现问题"),
          {383, 243},
-         {{"introLabel", {24, 15, 336, 27},
+         {{"introLabel",
            QStringLiteral("    如果您发现云雀星收音机有什么问题，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！")},
-          {"reportEdit", {24, 48, 333, 121}, {}},
-          {"contactLabel", {24, 182, 0, 0}, contactCaption},
-          {"contactEdit", {24, 197, 233, 20}, {}},
-          {"sendButton", {288, 196, 68, 23}, QStringLiteral("发送(&S)")}},
+          {"reportEdit", {}},
+          {"contactLabel", contactCaption},
+          {"contactEdit", {}},
+          {"sendButton", QStringLiteral("发送(&S)")}},
          {"reportEdit", "contactEdit", "sendButton"}},
         {Kind::StationRecommendation,
          QStringLiteral("用户推荐电台"),
          {384, 243},
-         {{"introLabel", {36, 15, 313, 27},
-           QStringLiteral("    如果您发现有新的电台，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！")},
-          {"nameLabel", {28, 47, 0, 0}, QStringLiteral("电台名称(&N)")},
-          {"nameEdit", {28, 61, 326, 20}, {}},
-          {"playUrlLabel", {28, 90, 0, 0}, QStringLiteral("播放网址(&U)")},
-          {"playUrlEdit", {28, 104, 326, 20}, {}},
-          {"programmeGuideLabel", {27, 134, 0, 0}, QStringLiteral("节目表网址(&P)")},
-          {"programmeGuideEdit", {28, 147, 326, 20}, {}},
-          {"contactLabel", {28, 182, 0, 0}, contactCaption},
-          {"contactEdit", {28, 197, 233, 20}, {}},
-          {"sendButton", {284, 196, 68, 23}, QStringLiteral("发送(&S)")}},
+         {{"introLabel", QStringLiteral("    如果您发现有新的电台，请您填写好，然后发送到服务器，谢谢您对云雀星收音机的热心支持！")},
+          {"nameLabel", QStringLiteral("电台名称(&N)")},
+          {"nameEdit", {}},
+          {"playUrlLabel", QStringLiteral("播放网址(&U)")},
+          {"playUrlEdit", {}},
+          {"programmeGuideLabel", QStringLiteral("节目表网址(&P)")},
+          {"programmeGuideEdit", {}},
+          {"contactLabel", contactCaption},
+          {"contactEdit", {}},
+          {"sendButton", QStringLiteral("发送(&S)")}},
          {"nameEdit", "playUrlEdit", "programmeGuideEdit", "contactEdit", "sendButton"}},
     };
     QWidget mainWindow;
@@ -171,22 +172,33 @@ TEST_F(FeedbackDialogTest, ControlsSitWhereDesignedInTabOrderWithTheFirstFieldFo
         EXPECT_EQ(layout.size, dialog->maximumSize()) << "fixed size";
         const QPoint offset = dialog->geometry().center() - mainWindow.geometry().center();
         EXPECT_LE(offset.manhattanLength(), 2) << "centred over the main window";
+        const auto* contactEdit = child<QWidget>(*dialog, "contactEdit");
+        const QWidget* above = nullptr;
         for (const Place& place : layout.places) {
             const auto* widget = child<QWidget>(*dialog, place.name);
             ASSERT_NE(nullptr, widget);
-            if (place.geometry.isEmpty()) {
-                EXPECT_EQ(place.geometry.topLeft(), widget->pos()) << place.name;
-            } else {
-                EXPECT_EQ(place.geometry, widget->geometry()) << place.name;
-            }
             if (const auto* label = qobject_cast<const QLabel*>(widget)) {
                 EXPECT_EQ(place.text, label->text()) << place.name;
             }
             if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
                 EXPECT_EQ(place.text, button->text()) << place.name;
                 EXPECT_FALSE(button->icon().isNull()) << "the Send button has a glyph";
+                EXPECT_GT(widget->x(), contactEdit->geometry().right()) << "Send right of the contact edit";
+                EXPECT_LE(std::abs(widget->geometry().center().y() - contactEdit->geometry().center().y()), 1);
+                EXPECT_LE(std::abs(widget->geometry().right() - above->geometry().right()), 3)
+                    << "Send ends where the fields above end";
+                continue;
             }
+            if (above) {
+                EXPECT_GT(widget->y(), above->geometry().bottom()) << place.name << " below " << above->objectName().toStdString();
+            }
+            if (std::string_view(place.name) != "introLabel") {
+                EXPECT_EQ(contactEdit->x(), widget->x()) << place.name << ": one left edge";
+            }
+            if (std::string_view(place.name) != "contactEdit")
+                above = widget;
         }
+        EXPECT_GE(child<QWidget>(*dialog, "introLabel")->x(), contactEdit->x()) << "the introduction no further left";
         const QWidget* focused = dialog->focusWidget();
         for (std::size_t i = 0; i <= layout.tabOrder.size(); ++i) {
             const char* expected = layout.tabOrder[i % layout.tabOrder.size()];

@@ -1,0 +1,39 @@
+#include "tests/player/EveryDialog.h"
+
+#include "common/ProfileFile.h"
+#include "platform/ApplicationFolders.h"
+#include "platform/http/HttpGetOnce.h"
+#include "player/playback/OpenUrlDialog.h"
+#include "player/services/about/AboutDialog.h"
+#include "player/services/feedback/ProblemReportDialog.h"
+#include "player/services/feedback/StationRecommendationDialog.h"
+#include "player/services/proxy/ProxyDialog.h"
+#include "tests/player/PlayerFixture.h"
+#include "updater/UpdaterWindow.h"
+
+#include <QAction>
+
+#include <stdexcept>
+
+EveryDialog::EveryDialog(PlayerFixture& player) : m_registry(player.appPath("registry.reg"))
+{
+    MainWindow& window = *player.mainWindow;
+    window.findChild<QAction*>(QStringLiteral("findStationsAction"))->trigger();
+    auto* directory = window.findChild<QWidget*>(QStringLiteral("directoryWindow"));
+    if (!directory)
+        throw std::runtime_error("no directory window");
+    const QString homeUrl = QStringLiteral("http://radio.example.cn");
+    m_owned.push_back(std::make_unique<ProxyDialog>(m_registry, player.dialogs, &window));
+    m_owned.push_back(std::make_unique<AboutDialog>(MakerDetails::ofThisBuild(), m_shell, &window));
+    m_owned.push_back(std::make_unique<OpenUrlDialog>(&window, ProfileFile(player.appPath("Ondalo.ini")), [](const QString&) {}));
+    m_owned.push_back(std::make_unique<ProblemReportDialog>(player.dialogs, homeUrl, &getOnce, &window));
+    m_owned.push_back(std::make_unique<StationRecommendationDialog>(player.dialogs, homeUrl, &getOnce, &window));
+    const ApplicationFolders folders{player.appFolder.path(), player.appFolder.path()};
+    for (const QStringList& mode : {QStringList(), QStringList{QStringLiteral("online")}, QStringList{QStringLiteral("import")}})
+        m_owned.push_back(std::make_unique<UpdaterWindow>(folders, mode, player.dialogs));
+    m_windows = {player.stationEditor.get(), player.groupDialog.get(), directory};
+    for (const auto& owned : m_owned)
+        m_windows.push_back(owned.get());
+}
+
+EveryDialog::~EveryDialog() = default;

@@ -1,0 +1,28 @@
+#pragma once
+// Every dialog of both programs, and the updater in each of its modes, built
+// over a started player: for checks that walk them all.
+
+#include "platform/registry/RegistryStore.h"
+#include "tests/support/RecordingShell.h"
+
+#include <memory>
+#include <vector>
+
+class PlayerFixture;
+class QWidget;
+
+class EveryDialog {
+public:
+    explicit EveryDialog(PlayerFixture& player);
+    ~EveryDialog();
+    EveryDialog(const EveryDialog&) = delete;
+    EveryDialog& operator=(const EveryDialog&) = delete;
+
+    const std::vector<QWidget*>& windows() const { return m_windows; }
+
+private:
+    RegistryStore m_registry;
+    RecordingShell m_shell;
+    std::vector<std::unique_ptr<QWidget>> m_owned;
+    std::vector<QWidget*> m_windows;
+};
