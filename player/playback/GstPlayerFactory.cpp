@@ -14,13 +14,12 @@ GstPlayerFactory::GstPlayerFactory(WaveVolume* volume, GstMediaEngine::Options o
 {
 }
 
-std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine(PlayerCode /*player*/)
+std::unique_ptr<MediaEngine> GstPlayerFactory::createEngine()
 {
     if (!MediaRuntime::hasPlaybackElements())
         throw std::runtime_error("GStreamer's base playback elements are not installed");
-    // Both play types share the process's one connection: a connection of
-    // each engine's own would keep a dead one open for the other after the
-    // sound server restarted.
+    // The process's one connection, made once: the engines of a factory
+    // never keep a dead one of their own open after the sound server restarted.
     if (!m_options.soundServer && m_options.usesSystemOutput())
         m_options.soundServer = std::make_shared<SoundServerConnection>();
     return std::make_unique<ReconnectingMediaEngine>(std::make_unique<GstMediaEngine>(m_volume, m_options));

@@ -1,5 +1,5 @@
 #pragma once
-// The engines of both play types on GStreamer, each bringing a dropped stream back.
+// The engine on GStreamer, bringing a dropped stream back.
 
 #include "platform/media/GstMediaEngine.h"
 #include "player/playback/PlayerFactory.h"
@@ -13,7 +13,7 @@ public:
                               ProxySources proxies = {});
 
     // Throws std::runtime_error when GStreamer's base playback elements are not installed.
-    std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
+    std::unique_ptr<MediaEngine> createEngine() override;
     ProxySource proxySource(PlayerCode player) const override;
     QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) override;
 

@@ -21,11 +21,11 @@ void ModulePlayerFactory::warmUp()
     m_module.loadInBackground();
 }
 
-std::unique_ptr<MediaEngine> ModulePlayerFactory::createEngine(PlayerCode player)
+std::unique_ptr<MediaEngine> ModulePlayerFactory::createEngine()
 {
     if (!m_module.load())
         throw std::runtime_error(m_module.error());
-    return m_factory->createEngine(player);
+    return m_factory->createEngine();
 }
 
 PlayerFactory::ProxySource ModulePlayerFactory::proxySource(PlayerCode player) const

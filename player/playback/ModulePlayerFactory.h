@@ -1,5 +1,5 @@
 #pragma once
-// The engines of both play types, made by the media engine module in the
+// The engine, made by the media engine module in the
 // application folder. GStreamer and the libraries it brings (the sound
 // server's, GLib's objects) are mapped only when the module loads, which
 // warmUp() starts on a thread of its own once the window shows: the start
@@ -29,7 +29,7 @@ public:
     void warmUp();
     // Throws std::runtime_error saying why when the module cannot be loaded
     // or its engine cannot be made.
-    std::unique_ptr<MediaEngine> createEngine(PlayerCode player) override;
+    std::unique_ptr<MediaEngine> createEngine() override;
     ProxySource proxySource(PlayerCode player) const override;
     // Loads the module first when no engine has.
     QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) override;

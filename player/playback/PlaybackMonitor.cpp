@@ -6,8 +6,6 @@
 
 #include <QScopedValueRollback>
 
-#include <cstddef>
-#include <iterator>
 
 namespace {
 
@@ -23,40 +21,21 @@ bool contains(QStringView text, QStringView part)
 
 using State = MediaEngine::State;
 
-constexpr std::size_t indexOf(State state)
+// The RealAudio play state of an engine state: every step before the
+// buffering is one connecting, and a stream that is not open is stopped.
+State realStateOf(State state)
 {
-    return static_cast<std::size_t>(state);
+    switch (state) {
+    case State::Idle:
+    case State::Failed:
+        return State::Stopped;
+    case State::Locating:
+    case State::Opening:
+        return State::Connecting;
+    default:
+        return state;
+    }
 }
-
-// How the Windows Media vocabulary follows each engine state, in the order
-// the engine declares them: the open state it enters, what becomes of its
-// buffering, then the play state it enters (-1: unchanged). A failure is
-// reported first and closes the media last.
-enum class BufferingStep { None, Start, End, EndUnreported };
-struct MediaStep {
-    int openState;
-    BufferingStep buffering;
-    int playState;
-};
-constexpr MediaStep MediaSteps[] = {
-    {-1, BufferingStep::None, -1},         // Idle: only through setMediaFile, which reports it
-    {3, BufferingStep::None, -1},          // Locating
-    {4, BufferingStep::None, -1},          // Connecting
-    {5, BufferingStep::None, -1},          // Opening
-    {6, BufferingStep::Start, -1},         // Buffering
-    {6, BufferingStep::End, 2},            // Playing
-    {-1, BufferingStep::End, 0},           // Stopped: the media stays open
-    {-1, BufferingStep::End, 0},           // Failed
-    // The dropped stream's buffering ends with it, unreported: what shows
-    // now is the reconnection, not "playing".
-    {-1, BufferingStep::EndUnreported, 11} // Reconnecting
-};
-
-// The RealAudio play state of each engine state, in the same order.
-constexpr int RealSteps[] = {0, 1, 1, 1, 2, 3, 0, 0, 5};
-
-static_assert(std::size(MediaSteps) == indexOf(State::Reconnecting) + 1);
-static_assert(std::size(RealSteps) == indexOf(State::Reconnecting) + 1);
 
 } // namespace
 
@@ -109,7 +88,7 @@ PlaybackMonitor::~PlaybackMonitor()
 void PlaybackMonitor::createPlayers()
 {
     clearLabels();
-    makeEngines();
+    makeEngine();
 }
 
 void PlaybackMonitor::createPlayersAtFirstStream()
@@ -124,89 +103,55 @@ void PlaybackMonitor::clearLabels()
     m_view.setPositionText(QString());
 }
 
-void PlaybackMonitor::makeEngines()
+void PlaybackMonitor::makeEngine()
 {
-    if (m_enginesMade)
+    if (m_engineMade)
         return;
-    m_enginesMade = true;
-    // Two separate guarded blocks: one missing engine never keeps the other
-    // from being made. Either one is reported only when a stream needs it;
-    // the log says why.
+    m_engineMade = true;
+    // A missing engine is reported only when a stream needs it; the log says why.
     try {
-        m_realEngine.reset(createEngine(RealAudioPlayer));
-        if (m_realEngine) {
-            connect(m_realEngine.get(), &MediaEngine::stateChanged, this, &PlaybackMonitor::onRealEngineState);
-            connect(m_realEngine.get(), &MediaEngine::bufferingProgress, this, &PlaybackMonitor::onRealBuffering);
-        }
+        m_engine = m_factory.createEngine();
     } catch (const std::exception& error) {
-        qCWarning(playbackLog, "RealAudio player unavailable: %s", error.what());
+        qCWarning(playbackLog, "media engine unavailable: %s", error.what());
+        return;
     }
-    try {
-        m_mediaEngine.reset(createEngine(WindowsMediaPlayer));
-        if (m_mediaEngine)
-            connect(m_mediaEngine.get(), &MediaEngine::stateChanged, this, &PlaybackMonitor::onMediaEngineState);
-    } catch (const std::exception& error) {
-        qCWarning(playbackLog, "Windows Media player unavailable: %s", error.what());
-    }
-}
-
-MediaEngine* PlaybackMonitor::createEngine(PlayerCode player)
-{
-    std::unique_ptr<MediaEngine> engine = m_factory.createEngine(player);
-    if (engine) {
-        // Only the status bar and the tray hint change: the state, the
-        // buttons and the tray's animation go on as they were.
-        connect(engine.get(), &MediaEngine::streamTitleChanged, this,
-                [this](const QString& title) { m_view.setStreamTitle(title); });
-    }
-    return engine.release();
+    if (!m_engine)
+        return;
+    connect(m_engine.get(), &MediaEngine::stateChanged, this, &PlaybackMonitor::onEngineState);
+    connect(m_engine.get(), &MediaEngine::bufferingProgress, this, &PlaybackMonitor::onRealBuffering);
+    // Only the status bar and the tray hint change: the state, the buttons
+    // and the tray's animation go on as they were.
+    connect(m_engine.get(), &MediaEngine::streamTitleChanged, this,
+            [this](const QString& title) { m_view.setStreamTitle(title); });
 }
 
 void PlaybackMonitor::freePlayers()
 {
-    // The window is going: the engines' last reports have nobody to tell.
+    // The window is going: the engine's last reports have nobody to tell.
     m_positionTimer->setEnabled(false);
-    if (m_realEngine) {
-        m_realEngine->disconnect(this);
-        m_realEngine.reset();
+    if (m_engine) {
+        m_engine->disconnect(this);
+        m_engine->close();
+        m_engine.reset();
     }
-    if (m_mediaEngine) {
-        m_mediaEngine->disconnect(this);
-        m_mediaEngine->close();
-        m_mediaEngine.reset();
-    }
-}
-
-bool PlaybackMonitor::hasPlayer(PlayerCode player) const
-{
-    return player == RealAudioPlayer ? m_realEngine != nullptr : m_mediaEngine != nullptr;
 }
 
 void PlaybackMonitor::playStream(const QString& url, std::int32_t playType)
 {
     m_view.setInfoText(StatusText::locating());
     startTrayCycling(ConnectingCycleInterval);
-    makeEngines();
-    stopPlayers();
+    makeEngine();
+    const std::int32_t player = choosePlayer(url, playType);
+    const PlayTypeStates* const states = playTypeStates(player);
+    // Before the first stream, what stops is what the new one would stop.
+    if (!m_states && states) {
+        m_playType = player;
+        m_states = states;
+    }
+    if (m_engine)
+        stopPlayers();
 
-    switch (choosePlayer(url, playType)) {
-    case RealAudioPlayer:
-        if (!m_realEngine) {
-            missingPlayer(StatusText::noRealPlayer());
-            return;
-        }
-        if (!url.isEmpty())
-            openOn(RealAudioPlayer, *m_realEngine, url);
-        break;
-    case WindowsMediaPlayer:
-        if (!m_mediaEngine) {
-            missingPlayer(StatusText::noWindowsMediaPlayer());
-            return;
-        }
-        setMediaFile(url);
-        m_stateTimer->setEnabled(true);
-        break;
-    default:
+    if (!states) {
         // A play format no player knows: nothing starts, so nothing may
         // look as if it were starting.
         m_view.setInfoText(QString());
@@ -214,15 +159,27 @@ void PlaybackMonitor::playStream(const QString& url, std::int32_t playType)
         m_view.setPlayEnabled(true);
         return;
     }
+    if (!m_engine) {
+        missingPlayer(player == RealAudioPlayer ? StatusText::noRealPlayer() : StatusText::noWindowsMediaPlayer());
+        return;
+    }
+    m_playType = player;
+    m_states = states;
+    if (states->timersPoll) {
+        setMediaFile(url);
+        m_stateTimer->setEnabled(true);
+    } else if (!url.isEmpty()) {
+        openWithProxy(player, url);
+    }
     m_view.setStopEnabled(true);
 }
 
-void PlaybackMonitor::openOn(PlayerCode player, MediaEngine& engine, const QString& url)
+void PlaybackMonitor::openWithProxy(std::int32_t playType, const QString& url)
 {
     // Read at every open: the user may have changed the settings meanwhile.
-    if (const PlayerFactory::ProxySource proxy = m_factory.proxySource(player))
-        engine.setProxy(proxy());
-    engine.open(url);
+    if (const PlayerFactory::ProxySource proxy = m_factory.proxySource(static_cast<PlayerCode>(playType)))
+        m_engine->setProxy(proxy());
+    m_engine->open(url);
 }
 
 void PlaybackMonitor::missingPlayer(const QString& message)
@@ -237,21 +194,22 @@ void PlaybackMonitor::missingPlayer(const QString& message)
 
 void PlaybackMonitor::stopPlayers()
 {
+    if (!m_engine)
+        return;
     // What stops now was stopped by us: it did not end by itself.
     const QScopedValueRollback<bool> stopping(m_stopping, true);
-    if (m_realEngine) {
-        m_realEngine->stop();
-        setRealState(RealStopped);
-    }
-    if (m_mediaEngine) {
+    if (m_states && m_states->timersPoll) {
         // Close whatever is open or still opening: a connection in progress
         // would otherwise start playing after Stop.
-        if (m_mediaPlayState != MediaStopped || m_openState != OpenClosed)
+        if (m_mediaPlay != State::Stopped || m_opening != State::Idle)
             setMediaFile(QString());
         m_stateTimer->setEnabled(false);
         // Its media is gone, so is its buffering.
         m_bufferingTimer->setEnabled(false);
+        return;
     }
+    m_engine->stop();
+    setRealState(State::Stopped);
 }
 
 void PlaybackMonitor::stop()
@@ -310,78 +268,111 @@ void PlaybackMonitor::setPositionLabel(const QString& text)
         m_view.setPositionText(text);
 }
 
-// Windows Media: open and play states from the engine's, position and
-// buffering polled by the two timers.
+void PlaybackMonitor::onEngineState(State state)
+{
+    if (!m_states)
+        return;
+    if (m_states->timersPoll)
+        onMediaEngineState(state);
+    else
+        onRealEngineState(state);
+}
+
+// Windows Media: the opening and the play from the engine's states,
+// position and buffering polled by the two timers.
 
 void PlaybackMonitor::setMediaFile(const QString& url)
 {
     m_mediaFailed = false;
     // Whatever was open closes first; its buffering simply ends with it.
     setMediaBuffering(false, false);
-    m_mediaEngine->close();
-    if (m_openState != OpenClosed || m_mediaPlayState == MediaPlaying || m_mediaPlayState == MediaPaused) {
-        setMediaPlayState(MediaClosed);
-        setOpenState(OpenClosed);
+    m_engine->close();
+    if (m_opening != State::Idle || m_mediaPlay == State::Playing) {
+        setMediaPlay(State::Idle);
+        setOpening(State::Idle);
     }
     if (url.isEmpty())
         return;
-    setOpenState(OpenLocating);
-    openOn(WindowsMediaPlayer, *m_mediaEngine, url);
+    setOpening(State::Locating);
+    openWithProxy(WindowsMediaPlayer, url);
 }
 
-void PlaybackMonitor::onMediaEngineState(MediaEngine::State state)
+void PlaybackMonitor::onMediaEngineState(State state)
 {
-    if (state == State::Failed) {
-        const MediaError error = m_mediaEngine->lastError();
+    switch (state) {
+    case State::Idle: // only through setMediaFile, which reports it
+        break;
+    case State::Locating:
+    case State::Connecting:
+    case State::Opening:
+        setOpening(state);
+        break;
+    case State::Buffering:
+        setOpening(State::Buffering);
+        setMediaBuffering(true, true);
+        break;
+    case State::Playing:
+        setOpening(State::Buffering);
+        setMediaBuffering(false, true);
+        setMediaPlay(State::Playing);
+        break;
+    case State::Stopped: // the media stays open
+        setMediaBuffering(false, true);
+        setMediaPlay(State::Stopped);
+        break;
+    case State::Failed: {
+        // Reported first; the media closes last.
+        const MediaError error = m_engine->lastError();
         m_mediaFailed = true;
         m_view.setStatusText(error.kind == MediaError::Kind::NotFound ? StatusText::checkUrl() : error.text);
+        setMediaBuffering(false, true);
+        setMediaPlay(State::Stopped);
+        setOpening(State::Idle);
+        break;
     }
-    const MediaStep& step = MediaSteps[indexOf(state)];
-    if (step.openState >= 0)
-        setOpenState(static_cast<OpenState>(step.openState));
-    if (step.buffering == BufferingStep::Start)
-        setMediaBuffering(true, true);
-    else if (step.buffering != BufferingStep::None)
-        setMediaBuffering(false, step.buffering == BufferingStep::End);
-    if (step.playState >= 0)
-        setMediaPlayState(static_cast<MediaPlayState>(step.playState));
-    if (state == State::Failed)
-        setOpenState(OpenClosed);
+    case State::Reconnecting:
+        // The dropped stream's buffering ends with it, unreported: what
+        // shows now is the reconnection, not "playing".
+        setMediaBuffering(false, false);
+        setMediaPlay(State::Reconnecting);
+        break;
+    }
 }
 
-void PlaybackMonitor::setOpenState(OpenState state)
+void PlaybackMonitor::setOpening(State state)
 {
-    if (state == m_openState)
+    if (state == m_opening)
         return;
-    m_openState = state;
-    if (const QString text = openStateText(state); !text.isEmpty())
-        m_view.setInfoText(text);
-    if (m_mediaFailed && state == OpenClosed) {
+    m_opening = state;
+    // A media closed or open says nothing of its own: its play speaks.
+    if (state != State::Idle)
+        if (const QString text = m_states->text(state); !text.isEmpty())
+            m_view.setInfoText(text);
+    if (m_mediaFailed && state == State::Idle) {
         m_stateTimer->setEnabled(false);
         backToIdle();
         m_view.setInfoText(StatusText::stopped());
     }
 }
 
-void PlaybackMonitor::setMediaPlayState(MediaPlayState state)
+void PlaybackMonitor::setMediaPlay(State state)
 {
-    if (state == m_mediaPlayState)
+    if (state == m_mediaPlay)
         return;
-    const MediaPlayState old = m_mediaPlayState;
-    m_mediaPlayState = state;
-    if (const QString text = playStateText(state); !text.isEmpty())
-        m_view.setInfoText(text);
-    if (state == MediaReconnecting) {
+    const State old = m_mediaPlay;
+    m_mediaPlay = state;
+    m_view.setInfoText(m_states->text(state));
+    if (state == State::Reconnecting) {
         showReconnecting();
         return;
     }
-    if (old == MediaReconnecting && state == MediaPlaying)
+    if (old == State::Reconnecting && state == State::Playing)
         startTrayCycling(PlayingCycleInterval); // no buffering end announces it
-    const bool ended = state == MediaStopped || state == MediaPaused || state == MediaClosed;
+    const bool ended = state == State::Stopped || state == State::Idle;
     if (m_mediaFailed && ended) {
         m_stateTimer->setEnabled(false);
         backToIdle();
-    } else if (state == MediaStopped && !m_stopping) {
+    } else if (state == State::Stopped && !m_stopping) {
         streamEnded();
     }
 }
@@ -406,83 +397,81 @@ void PlaybackMonitor::setMediaBuffering(bool start, bool report)
 
 void PlaybackMonitor::onStateTimer()
 {
-    if (!m_mediaEngine)
+    if (!m_engine)
         return;
-    setPositionLabel(positionText(static_cast<double>(m_mediaEngine->positionMs()) / 1000.0,
-                                  static_cast<double>(m_mediaEngine->durationMs()) / 1000.0));
-    const int bandwidth = static_cast<int>(m_mediaEngine->bitRate());
+    setPositionLabel(positionText(static_cast<double>(m_engine->positionMs()) / 1000.0,
+                                  static_cast<double>(m_engine->durationMs()) / 1000.0));
+    const int bandwidth = static_cast<int>(m_engine->bitRate());
     if (bandwidth > 0)
         m_view.setSpeedText(bitRateText(bandwidth / 1000.0));
 }
 
 void PlaybackMonitor::onBufferingTimer()
 {
-    if (!m_mediaEngine)
+    if (!m_engine)
         return;
-    m_view.setInfoText(StatusText::buffering(m_mediaEngine->bufferingPercent()));
+    m_view.setInfoText(StatusText::buffering(m_engine->bufferingPercent()));
     m_view.setTrayCycleInterval(ConnectingCycleInterval);
 }
 
 // RealAudio: one play state from the engine's, position and buffering as
 // the engine reports them.
 
-void PlaybackMonitor::onRealEngineState(MediaEngine::State state)
+void PlaybackMonitor::onRealEngineState(State state)
 {
     if (state == State::Failed) {
         backToIdle();
-        m_view.setStatusText(m_realEngine->lastError().text);
+        m_view.setStatusText(m_engine->lastError().text);
     }
-    setRealState(static_cast<RealState>(RealSteps[indexOf(state)]));
+    setRealState(realStateOf(state));
 }
 
-void PlaybackMonitor::setRealState(RealState state)
+void PlaybackMonitor::setRealState(State state)
 {
     if (state == m_realState)
         return;
     m_realState = state;
-    m_positionTimer->setEnabled(state == RealPlaying);
-    // Buffering is shown by its progress reports alone.
-    if (state == RealBuffering)
-        return;
+    m_positionTimer->setEnabled(state == State::Playing);
     switch (state) {
-    case RealPlaying:
+    case State::Buffering:
+        return; // shown by its progress reports alone
+    case State::Playing:
         startTrayCycling(PlayingCycleInterval);
         break;
-    case RealReconnecting:
+    case State::Reconnecting:
         showReconnecting();
         break;
-    case RealStopped:
+    case State::Stopped:
         if (!m_stopping)
             streamEnded();
-        m_view.setTrayCycling(false);
-        break;
-    case RealPaused:
         m_view.setTrayCycling(false);
         break;
     default:
         break;
     }
-    m_view.setInfoText(realStateText(state));
+    m_view.setInfoText(playTypeStates(RealAudioPlayer)->text(state));
 }
 
 void PlaybackMonitor::onRealBuffering(int percentage)
 {
+    // Windows Media polls its buffering.
+    if (!m_states || m_states->timersPoll)
+        return;
     // 100 % ends the buffering: the playing state that follows says so.
     if (percentage >= 100)
         return;
     if (percentage > 0)
         m_view.setInfoText(StatusText::buffering(percentage));
-    if (m_realEngine)
-        m_view.setSpeedText(bitRateText(static_cast<int>(m_realEngine->bitRate()) / 1024.0));
+    m_view.setSpeedText(bitRateText(static_cast<int>(m_engine->bitRate()) / 1024.0));
     m_view.setTrayCycleInterval(ConnectingCycleInterval);
 }
 
 void PlaybackMonitor::onPositionTimer()
 {
-    if (!m_realEngine || m_realState != RealPlaying)
+    if (!m_engine || m_realState != State::Playing)
         return;
-    const int positionMs = static_cast<int>(m_realEngine->positionMs());
-    const int lengthMs = static_cast<int>(m_realEngine->durationMs());
+    const int positionMs = static_cast<int>(m_engine->positionMs());
+    const int lengthMs = static_cast<int>(m_engine->durationMs());
     setPositionLabel(positionText(positionMs / 1000.0, lengthMs / 1000.0));
-    m_view.setSpeedText(bitRateText(static_cast<int>(m_realEngine->bitRate()) / 1000.0));
+    m_view.setSpeedText(bitRateText(static_cast<int>(m_engine->bitRate()) / 1000.0));
 }

@@ -5,9 +5,9 @@
 // now-playing model (NowPlaying) implements PlaybackView and asks it to
 // play and stop.
 //
-// A stream plays on the engine of its play type (choosePlayer). The play
-// type decides only how the window speaks of the engine: which numbered
-// states it tells apart and their texts (StatusTexts.h), and whether the
+// Every stream plays on the one engine. Its play type (choosePlayer) decides
+// only how the window speaks of the engine: which engine states it tells
+// apart and their texts (PlayTypeStates in StatusTexts.h), and whether the
 // position and the buffering are polled by the window's timers (Windows
 // Media) or follow the engine's reports (RealAudio).
 
@@ -15,6 +15,7 @@
 #include "platform/media/PlaybackTimer.h"
 #include "player/playback/PlaybackView.h"
 #include "player/playback/PlayerFactory.h"
+#include "player/playback/StatusTexts.h"
 
 #include <QObject>
 #include <QString>
@@ -45,22 +46,22 @@ public:
                     std::unique_ptr<PlaybackTimer> positionTimer = nullptr, QObject* parent = nullptr);
     ~PlaybackMonitor() override; // freePlayers
 
-    // Empties the three labels and makes the engine of each play type; one
-    // that cannot be made stays absent until the next start, and is
-    // reported only when a stream needs it.
+    // Empties the three labels and makes the engine; when it cannot be
+    // made it stays absent until the next start, and is reported only when
+    // a stream needs it, in the words of the stream's play type.
     void createPlayers();
-    // At window creation: empties the three labels; the engines are made as
-    // createPlayers makes them, when the first stream is played. Making one
+    // At window creation: empties the three labels; the engine is made as
+    // createPlayers makes it, when the first stream is played. Making it
     // waits for the media framework's start, which the window need not wait
     // for.
     void createPlayersAtFirstStream();
-    // At window destruction: releases both engines (closing the media first).
+    // At window destruction: releases the engine (closing the media first).
     void freePlayers();
-    bool hasPlayer(PlayerCode player) const;
+    bool hasEngine() const { return m_engine != nullptr; }
 
-    // Stops what played and hands url to the engine that choosePlayer picks
-    // with playType. The Play button disables the Play button itself before
-    // calling this.
+    // Stops what played and hands url to the engine, spoken of in the
+    // vocabulary of the play type that choosePlayer picks with playType.
+    // The Play button disables the Play button itself before calling this.
     void playStream(const QString& url, std::int32_t playType);
     void stopPlayers();
     // The Stop button.
@@ -71,16 +72,11 @@ public:
     PlaybackTimer& positionTimer() { return *m_positionTimer; }
 
 private:
-    // Windows Media: open and play states, numbered as StatusTexts names them.
-    enum OpenState : int { OpenClosed = 0, OpenLocating = 3, OpenConnecting = 4, OpenOpening = 5, OpenOpen = 6 };
-    enum MediaPlayState : int { MediaStopped = 0, MediaPaused = 1, MediaPlaying = 2, MediaClosed = 8, MediaReconnecting = 11 };
-    // RealAudio: play states, numbered as StatusTexts names them.
-    enum RealState : int { RealStopped = 0, RealContacting = 1, RealBuffering = 2, RealPlaying = 3, RealPaused = 4, RealReconnecting = 5 };
+    using State = MediaEngine::State;
 
     void clearLabels();
-    void makeEngines(); // once
-    MediaEngine* createEngine(PlayerCode player);
-    void openOn(PlayerCode player, MediaEngine& engine, const QString& url);
+    void makeEngine(); // once
+    void openWithProxy(std::int32_t playType, const QString& url);
     void missingPlayer(const QString& message);
     void backToIdle();
     void showStopped(); // the labels as Stop leaves them
@@ -88,19 +84,21 @@ private:
     void streamEnded(); // the stream ended by itself, for good
     void startTrayCycling(int interval);
     void setPositionLabel(const QString& text);
+    void onEngineState(State state);
 
-    // Windows Media.
+    // Windows Media: its opening and its play each keep the last engine
+    // state that changed them, and each speaks when it changes.
     void setMediaFile(const QString& url); // empty: closes the media
-    void onMediaEngineState(MediaEngine::State state);
-    void setOpenState(OpenState state);
-    void setMediaPlayState(MediaPlayState state);
+    void onMediaEngineState(State state);
+    void setOpening(State state);
+    void setMediaPlay(State state);
     void setMediaBuffering(bool start, bool report);
     void onStateTimer();
     void onBufferingTimer();
 
-    // RealAudio.
-    void onRealEngineState(MediaEngine::State state);
-    void setRealState(RealState state);
+    // RealAudio: one play state, spoken of when it changes.
+    void onRealEngineState(State state);
+    void setRealState(State state);
     void onRealBuffering(int percentage);
     void onPositionTimer();
 
@@ -109,13 +107,18 @@ private:
     std::unique_ptr<PlaybackTimer> m_stateTimer;
     std::unique_ptr<PlaybackTimer> m_bufferingTimer;
     std::unique_ptr<PlaybackTimer> m_positionTimer;
-    std::unique_ptr<MediaEngine> m_realEngine;
-    std::unique_ptr<MediaEngine> m_mediaEngine;
-    bool m_enginesMade = false;
-    OpenState m_openState = OpenClosed;
-    MediaPlayState m_mediaPlayState = MediaStopped;
+    std::unique_ptr<MediaEngine> m_engine;
+    bool m_engineMade = false;
+    std::int32_t m_playType = 0;       // of the stream opened last; 0 before the first
+    const PlayTypeStates* m_states = nullptr; // m_playType's
+    // Windows Media. The opening: Idle (closed), Locating, Connecting,
+    // Opening, or Buffering for a media that is open. The play: Stopped,
+    // Playing, Reconnecting, or Idle for a media that was closed.
+    State m_opening = State::Idle;
+    State m_mediaPlay = State::Stopped;
     bool m_mediaBuffering = false;
     bool m_mediaFailed = false; // since the last file: the media failed
-    RealState m_realState = RealStopped;
+    // RealAudio: Stopped, Connecting, Buffering, Playing or Reconnecting.
+    State m_realState = State::Stopped;
     bool m_stopping = false; // inside stopPlayers
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Makes the media engine of each play type; either may be missing on a machine.
+// Makes the one media engine that every play type plays on; it may be
+// missing on a machine.
 
 #include "platform/media/MediaEngine.h"
 #include "platform/media/MediaProxy.h"
@@ -21,14 +22,14 @@ class PlayerFactory {
 public:
     virtual ~PlayerFactory() = default;
     // Throws when the engine cannot be made.
-    virtual std::unique_ptr<MediaEngine> createEngine(PlayerCode player) = 0;
-    // Where the engine of a play type reads its proxy at every open, as each
+    virtual std::unique_ptr<MediaEngine> createEngine() = 0;
+    // Where a stream of a play type reads its proxy at every open, as each
     // player reads its own preferences; empty: the engine keeps its own setting.
     using ProxySource = std::function<MediaProxy()>;
     virtual ProxySource proxySource(PlayerCode /*player*/) const { return {}; }
-    // The proxies the engines' requests would try for url under proxy, in
+    // The proxies the engine's requests would try for url under proxy, in
     // GIO's notation (see NetworkProxyFactory), so that other requests can
-    // go the same way; nothing when the engines are not there.
+    // go the same way; nothing when the engine is not there.
     virtual QStringList proxiesFor(const MediaProxy& proxy, const QUrl& url) = 0;
 
     // Where each play type reads its proxy at every open.

@@ -1,7 +1,11 @@
 #pragma once
 // The texts the playback status shows.
 
+#include "platform/media/MediaEngine.h"
+
 #include <QString>
+
+#include <cstdint>
 
 namespace StatusText {
 QString locating();            // "正在定位..."
@@ -17,14 +21,19 @@ QString noRealPlayer();
 QString noWindowsMediaPlayer();
 } // namespace StatusText
 
-// The state texts of each play type, by the numbers its vocabulary gives
-// the engine's states (PlaybackMonitor.cpp maps them).
-// Windows Media open state 3, 4, 5; empty (no text) for any other.
-QString openStateText(int state);
-// Windows Media play state 0, 1, 2, 8, 11 (reconnecting); empty for any other.
-QString playStateText(int state);
-// RealAudio play state 0, 1, 3, 4, 5 (reconnecting); empty for any other (2 included).
-QString realStateText(int state);
+// How the window speaks of the one engine for each play type (the catalogue
+// record's play format, 1 RealAudio or 2 Windows Media): the state text of
+// each engine state, and whether the window's timers poll the position and
+// the buffering (Windows Media) or the engine's reports bring them (RealAudio).
+struct PlayTypeStates {
+    int column; // of the table of texts
+    bool timersPoll;
+
+    // Empty: the state shows no text of its own.
+    QString text(MediaEngine::State state) const;
+};
+// Null for a play type no player knows.
+const PlayTypeStates* playTypeStates(std::int32_t playType);
 
 // The position in whole seconds (the fraction cut off), then "/" and the
 // length when it is greater than 0: "01:05/03:20". Empty for a negative

@@ -135,7 +135,7 @@ TEST_F(MainWindowPlaybackTest, TheEnginesAreMadeByTheFirstStreamNotByTheWindow)
 
 TEST_F(MainWindowPlaybackTest, MissingComponentIsReportedWhenAStreamNeedsIt)
 {
-    players.mediaInstalled = false;
+    players.engineInstalled = false;
     MainWindow& form = start();
     selectNode(QStringLiteral("R&B"));
     form.playSelectedStation();

@@ -72,8 +72,7 @@ TEST_F(PlaybackMonitorTest, CreatePlayersEmptiesTheLabelsAndMakesBothComponents)
     EXPECT_EQ(S(""), view.stateText);
     EXPECT_EQ(S(""), view.positionText);
     EXPECT_EQ(S(""), view.bitRateText);
-    EXPECT_TRUE(monitor->hasPlayer(RealAudioPlayer));
-    EXPECT_TRUE(monitor->hasPlayer(WindowsMediaPlayer));
+    EXPECT_TRUE(monitor->hasEngine());
     EXPECT_EQ(150, stateTimer->interval());
     EXPECT_EQ(350, bufferingTimer->interval());
     EXPECT_FALSE(stateTimer->enabled());
@@ -82,21 +81,19 @@ TEST_F(PlaybackMonitorTest, CreatePlayersEmptiesTheLabelsAndMakesBothComponents)
 
 TEST_F(PlaybackMonitorTest, AMissingComponentIsReportedWhenAStreamNeedsIt)
 {
+    // Each play type reports the missing engine in its own words.
     const struct {
-        bool realInstalled, mediaInstalled;
         std::string url;
         const char* message;
     } cases[] = {
-        {false, true, "http://h.cn/a.ram", "您的电脑没有安装Real Player"},
-        {true, false, "http://h.cn/a.mp3", "您的电脑未安装Windows Media Player"},
+        {"http://h.cn/a.ram", "您的电脑没有安装Real Player"},
+        {"http://h.cn/a.mp3", "您的电脑未安装Windows Media Player"},
     };
+    factory.engineInstalled = false;
     for (const auto& c : cases) {
-        factory.realInstalled = c.realInstalled;
-        factory.mediaInstalled = c.mediaInstalled;
         view = FakePlaybackView();
         create();
-        EXPECT_EQ(c.realInstalled, monitor->hasPlayer(RealAudioPlayer)) << "the other block still runs";
-        EXPECT_EQ(c.mediaInstalled, monitor->hasPlayer(WindowsMediaPlayer)) << "the other block still runs";
+        EXPECT_FALSE(monitor->hasEngine());
 
         view.positionText = QStringLiteral("01:00");
         view.bitRateText = QStringLiteral("x");
@@ -263,24 +260,32 @@ TEST_F(PlaybackMonitorTest, StopButtonStopsEverythingWhateverTheState)
 
 TEST_F(PlaybackMonitorTest, PlayingAgainStopsWhatPlayedFirst)
 {
+    // The one engine stops the RealAudio stream before the Windows Media one
+    // opens, and closes the Windows Media one before the RealAudio one opens.
     play(RealUrl);
     real().enter(State::Playing);
+    factory.clearCalls();
     play(MediaUrl);
-    EXPECT_EQ(State::Stopped, real().currentState());
+    EXPECT_EQ(QStringList({S("stop"), S("close"), S("open ") + QString::fromStdString(MediaUrl)}), media().calls);
+    EXPECT_TRUE(view.infoHistory.contains(S("已停止"))) << "the RealAudio stream stopped";
     EXPECT_EQ(S("正在连接..."), view.stateText);
+    EXPECT_FALSE(positionTimer->enabled());
 
     media().buffer(10);
+    factory.clearCalls();
     play(RealUrl);
-    EXPECT_EQ(State::Idle, media().currentState());
+    EXPECT_EQ(QStringList({S("close"), S("open ") + QString::fromStdString(RealUrl)}), real().calls);
+    EXPECT_EQ(S("正在连接..."), view.stateText);
     EXPECT_FALSE(stateTimer->enabled());
     EXPECT_FALSE(bufferingTimer->enabled()) << "the closed media's buffering is over";
+    real().buffer(40);
+    EXPECT_EQ(S("正在缓冲(40%)"), view.stateText) << "the new stream's buffering speaks";
 }
 
 TEST_F(PlaybackMonitorTest, AnUnknownPlayTypeStartsNothing)
 {
     play(MediaUrl, 3);
-    EXPECT_TRUE(media().calls.isEmpty());
-    EXPECT_EQ(QStringList({S("stop")}), real().calls);
+    EXPECT_TRUE(media().calls.filter(S("open")).isEmpty());
     EXPECT_EQ(S(""), view.stateText);
     expectIdleButtons();
 }
@@ -333,12 +338,30 @@ TEST_F(PlaybackMonitorTest, RealAudioFromConnectingToPlaying)
 
 TEST_F(PlaybackMonitorTest, RealAudioStatesAndTheirTexts)
 {
+    // The text of each engine state, for each play type; null: none.
     const struct {
-        int state;
-        const char* text;
-    } playStateCases[] = {{0, "已停止"}, {1, "正在连接..."}, {3, "正在播放"}, {4, "已暂停"}, {5, "正在重新连接..."}, {6, ""}, {-1, ""}};
-    for (const auto& c : playStateCases)
-        EXPECT_EQ(S(c.text), realStateText(c.state)) << c.state;
+        State state;
+        const char* realAudio;
+        const char* windowsMedia;
+    } stateCases[] = {
+        {State::Idle, "已停止", "已关闭"},
+        {State::Locating, "正在连接...", "正在定位..."},
+        {State::Connecting, "正在连接...", "正在连接..."},
+        {State::Opening, "正在连接...", "正在打开..."},
+        {State::Buffering, "", ""},
+        {State::Playing, "正在播放", "正在播放"},
+        {State::Stopped, "已停止", "已停止"},
+        {State::Failed, "已停止", "已停止"},
+        {State::Reconnecting, "正在重新连接...", "正在重新连接..."},
+    };
+    for (const auto& c : stateCases) {
+        EXPECT_EQ(S(c.realAudio), playTypeStates(RealAudioPlayer)->text(c.state)) << static_cast<int>(c.state);
+        EXPECT_EQ(S(c.windowsMedia), playTypeStates(WindowsMediaPlayer)->text(c.state)) << static_cast<int>(c.state);
+    }
+    EXPECT_FALSE(playTypeStates(RealAudioPlayer)->timersPoll);
+    EXPECT_TRUE(playTypeStates(WindowsMediaPlayer)->timersPoll);
+    for (const std::int32_t unknown : {0, 3, -1})
+        EXPECT_EQ(nullptr, playTypeStates(unknown)) << unknown;
 
     // Stopped stops the tray.
     play(RealUrl);
@@ -394,8 +417,7 @@ TEST_F(PlaybackMonitorTest, FreePlayersClosesTheMediaAndReleasesBoth)
     QObject::connect(engine, &MediaEngine::stateChanged, [&](State) { seen << QStringLiteral("state"); });
     const QString before = view.stateText;
     monitor->freePlayers();
-    EXPECT_FALSE(monitor->hasPlayer(WindowsMediaPlayer));
-    EXPECT_FALSE(monitor->hasPlayer(RealAudioPlayer));
+    EXPECT_FALSE(monitor->hasEngine());
     EXPECT_EQ(QStringList({S("state")}), seen) << "closed before release";
     EXPECT_EQ(before, view.stateText) << "a window going away is not updated";
 }

@@ -2,7 +2,7 @@
 
 void FakeMediaEngine::open(const QString& url)
 {
-    calls << QStringLiteral("open ") + url;
+    record(QStringLiteral("open ") + url);
     announceTitle(QString());
     m_url = url;
     m_error = {};
@@ -11,7 +11,7 @@ void FakeMediaEngine::open(const QString& url)
 
 void FakeMediaEngine::stop()
 {
-    calls << QStringLiteral("stop");
+    record(QStringLiteral("stop"));
     announceTitle(QString());
     if (m_state != State::Idle && m_state != State::Failed)
         enter(State::Stopped);
@@ -19,7 +19,7 @@ void FakeMediaEngine::stop()
 
 void FakeMediaEngine::close()
 {
-    calls << QStringLiteral("close");
+    record(QStringLiteral("close"));
     announceTitle(QString());
     m_url.clear();
     enter(State::Idle);
@@ -54,4 +54,19 @@ void FakeMediaEngine::announceTitle(const QString& title)
         return;
     m_title = title;
     Q_EMIT streamTitleChanged(title);
+}
+
+void FakeMediaEngine::record(const QString& call)
+{
+    calls << call;
+    m_typedCalls.append({playType, call});
+}
+
+QStringList FakeMediaEngine::callsOf(std::int32_t type) const
+{
+    QStringList of;
+    for (const auto& [callType, call] : m_typedCalls)
+        if (callType == type || callType == 0)
+            of << call;
+    return of;
 }

@@ -3,7 +3,11 @@
 
 #include "platform/media/MediaEngine.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <cstdint>
+#include <utility>
 
 class FakeMediaEngine final : public MediaEngine {
     Q_OBJECT
@@ -12,6 +16,16 @@ public:
 
     // What the component asked for, in order: "open <url>", "stop", "close".
     QStringList calls;
+    // The play type of the stream opened last (0: none yet), and the calls
+    // made while it was: those of one play type (callsOf) and those made
+    // before the first stream, which belong to both.
+    std::int32_t playType = 0;
+    QStringList callsOf(std::int32_t type) const;
+    void clearCalls()
+    {
+        calls.clear();
+        m_typedCalls.clear();
+    }
     // The last proxy the component set, and how many times it set one.
     MediaProxy proxy;
     int proxySettings = 0;
@@ -47,6 +61,9 @@ public:
     void announceTitle(const QString& title);
 
 private:
+    void record(const QString& call);
+
+    QList<std::pair<std::int32_t, QString>> m_typedCalls;
     State m_state = State::Idle;
     QString m_url;
     int m_percent = 0;

@@ -4,19 +4,24 @@
 
 #include <stdexcept>
 
-std::unique_ptr<MediaEngine> FakePlayerFactory::createEngine(PlayerCode player)
+std::unique_ptr<MediaEngine> FakePlayerFactory::createEngine()
 {
-    const bool real = player == RealAudioPlayer;
-    if (!(real ? realInstalled : mediaInstalled))
-        throw std::runtime_error(real ? "RealAudio is not installed" : "Windows Media Player is not installed");
+    if (!engineInstalled)
+        throw std::runtime_error("the media framework is not installed");
     auto engine = std::make_unique<FakeMediaEngine>();
-    (real ? realEngine : mediaEngine) = engine.get();
+    realEngine = mediaEngine = engine.get();
     return engine;
 }
 
 PlayerFactory::ProxySource FakePlayerFactory::proxySource(PlayerCode player) const
 {
-    return player == RealAudioPlayer ? realProxy : mediaProxy;
+    const ProxySource& source = player == RealAudioPlayer ? realProxy : mediaProxy;
+    FakeMediaEngine* const engine = realEngine;
+    return [engine, player, source] {
+        if (engine)
+            engine->playType = player;
+        return source ? source() : MediaProxy();
+    };
 }
 
 QStringList FakePlayerFactory::proxiesFor(const MediaProxy& proxy, const QUrl& url)

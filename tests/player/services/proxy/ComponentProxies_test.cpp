@@ -102,29 +102,31 @@ TEST(ComponentProxiesTest, WhatTheDialogWritesIsWhatBothComponentsUse)
 
 TEST(ComponentProxiesTest, EachComponentReadsItsProxyAgainAtEveryOpen)
 {
-    MediaProxy stored = MediaProxy::given(QStringLiteral("first.lan"), 3128);
+    // The one engine takes, at every open, the proxy of the stream's play type.
+    MediaProxy storedMedia = MediaProxy::given(QStringLiteral("first.lan"), 3128);
+    MediaProxy storedReal = MediaProxy::given(QStringLiteral("real.lan"), 8080);
     FakePlayerFactory players;
-    players.realProxy = [&] { return stored; };
-    players.mediaProxy = [&] { return stored; };
+    players.realProxy = [&] { return storedReal; };
+    players.mediaProxy = [&] { return storedMedia; };
     FakePlaybackView view;
     PlaybackMonitor monitor(view, players);
     monitor.createPlayers();
-    FakeMediaEngine& media = *players.mediaEngine;
-    FakeMediaEngine& real = *players.realEngine;
+    FakeMediaEngine& engine = *players.mediaEngine;
 
     monitor.playStream(QStringLiteral("http://radio.lan/a"), WindowsMediaPlayer);
+    EXPECT_TRUE(engine.proxy == storedMedia);
     monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
+    EXPECT_TRUE(engine.proxy == storedReal);
     monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
-    EXPECT_TRUE(media.proxy == stored);
-    EXPECT_TRUE(real.proxy == stored);
+    EXPECT_TRUE(engine.proxy == storedReal);
 
-    stored = MediaProxy::direct(); // the user changed the settings meanwhile
+    storedMedia = MediaProxy::direct(); // the user changed the settings meanwhile
+    storedReal = MediaProxy::system();
     monitor.playStream(QStringLiteral("http://radio.lan/b"), WindowsMediaPlayer);
+    EXPECT_TRUE(engine.proxy == MediaProxy::direct());
     monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
-    EXPECT_TRUE(media.proxy == MediaProxy::direct());
-    EXPECT_TRUE(real.proxy == MediaProxy::direct());
-    EXPECT_EQ(media.calls.filter(QStringLiteral("open")).size(), media.proxySettings);
-    EXPECT_EQ(real.calls.filter(QStringLiteral("open")).size(), real.proxySettings);
+    EXPECT_TRUE(engine.proxy == MediaProxy::system());
+    EXPECT_EQ(engine.calls.filter(QStringLiteral("open")).size(), engine.proxySettings);
 }
 
 } // namespace
