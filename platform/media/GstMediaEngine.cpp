@@ -32,15 +32,6 @@ MediaError emptyPlaylist()
     return MediaError::of(MediaError::Kind::Generic, QCoreApplication::translate("GstMediaEngine", "播放列表中没有可播放的地址。"));
 }
 
-QUrl toUrl(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    QUrl url(trimmed, QUrl::TolerantMode);
-    if (url.scheme().isEmpty())
-        url = QUrl::fromUserInput(trimmed, QString(), QUrl::AssumeLocalFile);
-    return url;
-}
-
 // An address a source can be asked to open at all: network addresses need
 // a host (libsoup rejects them loudly otherwise).
 bool isOpenable(const QUrl& url)
@@ -153,7 +144,7 @@ GstMediaEngine::GstMediaEngine(WaveVolume* volume, Options options, QObject* par
 
 GstMediaEngine::~GstMediaEngine() = default;
 
-void GstMediaEngine::open(const QString& url)
+void GstMediaEngine::open(const QUrl& url)
 {
     dropDraining();
     openAddress(url);
@@ -162,7 +153,7 @@ void GstMediaEngine::open(const QString& url)
 void GstMediaEngine::reopen()
 {
     const bool drains = m_pipeline && m_outputReleased;
-    qCDebug(playbackLog, "opening %s again%s", qUtf8Printable(m_url), drains ? ", the old buffer playing on" : "");
+    qCDebug(playbackLog, "opening %s again%s", qUtf8Printable(m_url.toString()), drains ? ", the old buffer playing on" : "");
     if (drains) {
         dropDraining();
         m_draining = std::move(m_pipeline);
@@ -181,7 +172,7 @@ void GstMediaEngine::dropDraining()
     }
 }
 
-void GstMediaEngine::openAddress(const QString& url)
+void GstMediaEngine::openAddress(const QUrl& url)
 {
     teardown();
     m_url = url;
@@ -203,7 +194,7 @@ void GstMediaEngine::openAddress(const QString& url)
     FinishedRequestStreamGuard::install();
     MediaProxyResolver::use(m_proxy);
     m_fetcher.setProxy(m_proxy);
-    m_candidates.push_back({toUrl(url), 0});
+    m_candidates.push_back({url, 0});
     m_openDeadline.start();
     tryNextCandidate();
 }

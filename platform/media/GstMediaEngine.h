@@ -67,14 +67,14 @@ public:
     explicit GstMediaEngine(WaveVolume* volume = nullptr, Options options = {}, QObject* parent = nullptr);
     ~GstMediaEngine() override; // out of line: Private and StreamPipeline are complete there
 
-    void open(const QString& url) override;
+    void open(const QUrl& url) override;
     void reopen() override;
     void stop() override;
     void close() override;
     void setProxy(const MediaProxy& proxy) override { m_proxy = proxy; }
 
     State currentState() const override { return m_state; }
-    QString url() const override { return m_url; }
+    QString url() const override { return m_url.toString(); }
     int bufferingPercent() const override { return m_bufferPercent; }
     qint64 bitRate() const override;
     qint64 positionMs() const override;
@@ -88,7 +88,7 @@ private:
         int depth = 0; // playlists followed to reach it
     };
 
-    void openAddress(const QString& url);
+    void openAddress(const QUrl& url);
     void dropDraining();
     void tryNextCandidate();
     bool takeNextCandidate();
@@ -116,7 +116,7 @@ private:
     WaveVolume* m_volume;
     Options m_options;
     State m_state = State::Idle;
-    QString m_url;
+    QUrl m_url;
     MediaProxy m_proxy;
     MediaError m_error;
     MediaError m_candidateError;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 class MediaEngine : public QObject {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
 
     // Stops whatever plays, then opens url (a stream, a file or a playlist)
     // and starts playing as soon as enough has been buffered.
-    virtual void open(const QString& url) = 0;
+    virtual void open(const QUrl& url) = 0;
     // How every later open() reaches the network: its playlist, its stream
     // and, for HLS, its playlists and segments. Until set: the desktop's
     // settings. With an invalid Given proxy, open() fails at once.
@@ -39,13 +40,14 @@ public:
     // Opens the address again after its connection ended (sourceEnded):
     // what the output still holds may play on until the new connection
     // plays, so that the listener hears as short a gap as the server allows.
-    virtual void reopen() { open(url()); }
+    virtual void reopen() { open(QUrl(url())); }
     // Ends playback; the address is kept, so open(url()) plays it again.
     virtual void stop() = 0;
     // Ends playback and forgets the address.
     virtual void close() = 0;
 
     virtual State currentState() const = 0;
+    // The address opened last, as text; empty after close().
     virtual QString url() const = 0;
     virtual int bufferingPercent() const = 0;
     // Bits per second of the stream being played; 0 when not known.

@@ -15,10 +15,9 @@ qint64 steadyMs()
 }
 
 // Only what comes over a network can come back; a file that fails stays failed.
-bool isNetworkAddress(const QString& url)
+bool isNetworkAddress(const QUrl& url)
 {
-    const QUrl parsed = QUrl::fromUserInput(url.trimmed(), QString(), QUrl::AssumeLocalFile);
-    return parsed.isValid() && !parsed.isLocalFile();
+    return url.isValid() && !url.scheme().isEmpty() && !url.isLocalFile();
 }
 
 } // namespace
@@ -53,7 +52,7 @@ ReconnectingMediaEngine::~ReconnectingMediaEngine()
     m_inner->disconnect(this);
 }
 
-void ReconnectingMediaEngine::open(const QString& url)
+void ReconnectingMediaEngine::open(const QUrl& url)
 {
     cancel();
     m_url = url;

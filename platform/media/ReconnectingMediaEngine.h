@@ -29,7 +29,7 @@ public:
                                      Clock clock = {}, QObject* parent = nullptr);
     ~ReconnectingMediaEngine() override;
 
-    void open(const QString& url) override;
+    void open(const QUrl& url) override;
     void setProxy(const MediaProxy& proxy) override { m_inner->setProxy(proxy); }
     void stop() override;
     void close() override;
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<PlaybackTimer> m_timer;
     Clock m_clock;
     State m_state = State::Idle;
-    QString m_url;
+    QUrl m_url;
     bool m_played = false;  // the stream opened last has played
     bool m_endless = false; // it had no length while it played
     bool m_reconnecting = false;

@@ -138,7 +138,7 @@ void NowPlaying::playStream(const QString& url, std::int32_t playType)
 {
     m_paused = false;
     if (m_monitor)
-        m_monitor->playStream(url, playType);
+        m_monitor->playStream(StreamAddress(url), playType);
 }
 
 void NowPlaying::stop()

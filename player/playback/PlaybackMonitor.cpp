@@ -136,12 +136,12 @@ void PlaybackMonitor::freePlayers()
     }
 }
 
-void PlaybackMonitor::playStream(const QString& url, std::int32_t playType)
+void PlaybackMonitor::playStream(const StreamAddress& address, std::int32_t playType)
 {
     m_view.setInfoText(StatusText::locating());
     startTrayCycling(ConnectingCycleInterval);
     makeEngine();
-    const std::int32_t player = choosePlayer(url, playType);
+    const std::int32_t player = choosePlayer(address.text, playType);
     const PlayTypeStates* const states = playTypeStates(player);
     // Before the first stream, what stops is what the new one would stop.
     if (!m_states && states) {
@@ -165,16 +165,21 @@ void PlaybackMonitor::playStream(const QString& url, std::int32_t playType)
     }
     m_playType = player;
     m_states = states;
+    // An empty text opens nothing; any other goes to the engine, which
+    // reports what it cannot open.
     if (states->timersPoll) {
-        setMediaFile(url);
+        if (address.text.isEmpty())
+            closeMediaFile();
+        else
+            openMediaFile(address.url);
         m_stateTimer->setEnabled(true);
-    } else if (!url.isEmpty()) {
-        openWithProxy(player, url);
+    } else if (!address.text.isEmpty()) {
+        openWithProxy(player, address.url);
     }
     m_view.setStopEnabled(true);
 }
 
-void PlaybackMonitor::openWithProxy(std::int32_t playType, const QString& url)
+void PlaybackMonitor::openWithProxy(std::int32_t playType, const QUrl& url)
 {
     // Read at every open: the user may have changed the settings meanwhile.
     if (const PlayerFactory::ProxySource proxy = m_factory.proxySource(static_cast<PlayerCode>(playType)))
@@ -202,7 +207,7 @@ void PlaybackMonitor::stopPlayers()
         // Close whatever is open or still opening: a connection in progress
         // would otherwise start playing after Stop.
         if (m_mediaPlay != State::Stopped || m_opening != State::Idle)
-            setMediaFile(QString());
+            closeMediaFile();
         m_stateTimer->setEnabled(false);
         // Its media is gone, so is its buffering.
         m_bufferingTimer->setEnabled(false);
@@ -281,7 +286,7 @@ void PlaybackMonitor::onEngineState(State state)
 // Windows Media: the opening and the play from the engine's states,
 // position and buffering polled by the two timers.
 
-void PlaybackMonitor::setMediaFile(const QString& url)
+void PlaybackMonitor::closeMediaFile()
 {
     m_mediaFailed = false;
     // Whatever was open closes first; its buffering simply ends with it.
@@ -291,8 +296,11 @@ void PlaybackMonitor::setMediaFile(const QString& url)
         setMediaPlay(State::Idle);
         setOpening(State::Idle);
     }
-    if (url.isEmpty())
-        return;
+}
+
+void PlaybackMonitor::openMediaFile(const QUrl& url)
+{
+    closeMediaFile();
     setOpening(State::Locating);
     openWithProxy(WindowsMediaPlayer, url);
 }
@@ -300,7 +308,7 @@ void PlaybackMonitor::setMediaFile(const QString& url)
 void PlaybackMonitor::onMediaEngineState(State state)
 {
     switch (state) {
-    case State::Idle: // only through setMediaFile, which reports it
+    case State::Idle: // only through closeMediaFile, which reports it
         break;
     case State::Locating:
     case State::Connecting:

@@ -13,6 +13,7 @@
 
 #include "platform/media/MediaEngine.h"
 #include "platform/media/PlaybackTimer.h"
+#include "platform/media/StreamAddress.h"
 #include "player/playback/PlaybackView.h"
 #include "player/playback/PlayerFactory.h"
 #include "player/playback/StatusTexts.h"
@@ -59,10 +60,11 @@ public:
     void freePlayers();
     bool hasEngine() const { return m_engine != nullptr; }
 
-    // Stops what played and hands url to the engine, spoken of in the
-    // vocabulary of the play type that choosePlayer picks with playType.
-    // The Play button disables the Play button itself before calling this.
-    void playStream(const QString& url, std::int32_t playType);
+    // Stops what played and hands the address's URL to the engine, spoken
+    // of in the vocabulary of the play type that choosePlayer picks with
+    // playType from the address's text. The Play button disables the Play
+    // button itself before calling this.
+    void playStream(const StreamAddress& address, std::int32_t playType);
     void stopPlayers();
     // The Stop button.
     void stop();
@@ -76,7 +78,7 @@ private:
 
     void clearLabels();
     void makeEngine(); // once
-    void openWithProxy(std::int32_t playType, const QString& url);
+    void openWithProxy(std::int32_t playType, const QUrl& url);
     void missingPlayer(const QString& message);
     void backToIdle();
     void showStopped(); // the labels as Stop leaves them
@@ -88,7 +90,8 @@ private:
 
     // Windows Media: its opening and its play each keep the last engine
     // state that changed them, and each speaks when it changes.
-    void setMediaFile(const QString& url); // empty: closes the media
+    void closeMediaFile();
+    void openMediaFile(const QUrl& url); // closes what was open first
     void onMediaEngineState(State state);
     void setOpening(State state);
     void setMediaPlay(State state);

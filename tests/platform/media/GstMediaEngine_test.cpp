@@ -184,7 +184,7 @@ TEST_F(GstMediaEngineTest, PlaysTheFirstPlaylistEntryThatOpens)
         {radio.url(QStringLiteral("/list.pls")), "/dead.mp3", "/live.mp3"},
         {radio.url(QStringLiteral("/station.ram")), "/gone", "/live"},
         {radio.url(QStringLiteral("/list.asx")), nullptr, "/live.mp3"},
-        {localList, nullptr, "/live.mp3"},
+        {QUrl::fromLocalFile(localList).toString(), nullptr, "/live.mp3"},
     };
     for (const auto& c : cases) {
         const int deadBefore = c.deadEntry ? radio.requests(S(c.deadEntry)) : 0;

@@ -34,7 +34,7 @@ protected:
     void play(const std::string& url, std::int32_t playType = 0)
     {
         view.setPlayEnabled(false);
-        monitor->playStream(QString::fromStdString(url), playType);
+        monitor->playStream(StreamAddress(QString::fromStdString(url)), playType);
     }
 
     FakeMediaEngine& media() { return *factory.mediaEngine; }
@@ -288,6 +288,18 @@ TEST_F(PlaybackMonitorTest, AnUnknownPlayTypeStartsNothing)
     EXPECT_TRUE(media().calls.filter(S("open")).isEmpty());
     EXPECT_EQ(S(""), view.stateText);
     expectIdleButtons();
+}
+
+TEST_F(PlaybackMonitorTest, TheAddressAsGivenChoosesThePlayer)
+{
+    // "MMS:" is no "mms:" to the choice, though the URL spells it so: the
+    // last part has no dot, so RealAudio plays it, and the engine is given
+    // the URL.
+    play("MMS://h.cn/live");
+    EXPECT_EQ(S("open mms://h.cn/live"), real().calls.last());
+    EXPECT_FALSE(stateTimer->enabled()) << "RealAudio's timers do not poll";
+    play("mms://h.cn/live");
+    EXPECT_TRUE(stateTimer->enabled()) << "Windows Media's do";
 }
 
 TEST_F(PlaybackMonitorTest, RealAudioFromConnectingToPlaying)

@@ -60,7 +60,7 @@ TEST(PlayingStatus, APlayingStreamSaysPlayingWhateverItsServerAnnouncesAndBursts
         PlaybackMonitor monitor{view, factory};
         monitor.createPlayers();
         view.setPlayEnabled(false); // as the Play button does
-        monitor.playStream(radio.url(S(c.path)), 0);
+        monitor.playStream(StreamAddress(radio.url(S(c.path))), 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.stateText == S("正在播放"); }, Patience))
             << view.stateText.toStdString();
         // Three seconds of audio more, sent in real time after the burst.

@@ -36,7 +36,7 @@ protected:
     {
         view.setPlayEnabled(false); // as the Play button does
         view.infoHistory.clear();
-        monitor.playStream(url, playType);
+        monitor.playStream(StreamAddress(url), playType);
     }
 
     bool waitForInfo(const char* text)

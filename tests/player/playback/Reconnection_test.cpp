@@ -53,7 +53,7 @@ protected:
     {
         view.setPlayEnabled(false); // as the Play button does
         view.infoHistory.clear();
-        monitor.playStream(url, 0);
+        monitor.playStream(StreamAddress(url), 0);
     }
 
     bool waitForInfo(const char* text)

@@ -1,10 +1,12 @@
 #include "tests/player/playback/support/FakeMediaEngine.h"
 
-void FakeMediaEngine::open(const QString& url)
+void FakeMediaEngine::open(const QUrl& url)
 {
-    record(QStringLiteral("open ") + url);
+    // A local file by its path, as it was named.
+    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    record(QStringLiteral("open ") + address);
     announceTitle(QString());
-    m_url = url;
+    m_url = address;
     m_error = {};
     enter(State::Connecting);
 }

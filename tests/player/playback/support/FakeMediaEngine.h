@@ -30,7 +30,7 @@ public:
     MediaProxy proxy;
     int proxySettings = 0;
 
-    void open(const QString& url) override;
+    void open(const QUrl& url) override;
     void stop() override;
     void close() override;
     void setProxy(const MediaProxy& newProxy) override

@@ -113,18 +113,18 @@ TEST(ComponentProxiesTest, EachComponentReadsItsProxyAgainAtEveryOpen)
     monitor.createPlayers();
     FakeMediaEngine& engine = *players.mediaEngine;
 
-    monitor.playStream(QStringLiteral("http://radio.lan/a"), WindowsMediaPlayer);
+    monitor.playStream(StreamAddress(QStringLiteral("http://radio.lan/a")), WindowsMediaPlayer);
     EXPECT_TRUE(engine.proxy == storedMedia);
-    monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
+    monitor.playStream(StreamAddress(QStringLiteral("http://radio.lan/a")), RealAudioPlayer);
     EXPECT_TRUE(engine.proxy == storedReal);
-    monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
+    monitor.playStream(StreamAddress(QStringLiteral("http://radio.lan/a")), RealAudioPlayer);
     EXPECT_TRUE(engine.proxy == storedReal);
 
     storedMedia = MediaProxy::direct(); // the user changed the settings meanwhile
     storedReal = MediaProxy::system();
-    monitor.playStream(QStringLiteral("http://radio.lan/b"), WindowsMediaPlayer);
+    monitor.playStream(StreamAddress(QStringLiteral("http://radio.lan/b")), WindowsMediaPlayer);
     EXPECT_TRUE(engine.proxy == MediaProxy::direct());
-    monitor.playStream(QStringLiteral("http://radio.lan/a"), RealAudioPlayer);
+    monitor.playStream(StreamAddress(QStringLiteral("http://radio.lan/a")), RealAudioPlayer);
     EXPECT_TRUE(engine.proxy == MediaProxy::system());
     EXPECT_EQ(engine.calls.filter(QStringLiteral("open")).size(), engine.proxySettings);
 }
