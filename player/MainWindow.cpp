@@ -1,5 +1,7 @@
 #include "player/MainWindow.h"
 
+#include "player/MainWindowWidgets.h"
+
 #include "platform/CloseRequestServer.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorTexts.h"
@@ -25,11 +27,11 @@ MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
                                                   [this](const std::exception& error) { showError(error); }}))
     , m_updaterHandOff(std::make_unique<UpdaterHandOff>(services.folders(), *services.shell))
 {
-    createControls();
-    createMenus();
-    createTray();
+    m_treeModel = std::make_unique<StationTreeModel>(*m_catalogue);
+    m_ui = std::make_unique<MainWindowWidgets>(*this, *m_treeModel);
+    connectControls();
+    connectMenus();
     followNowPlaying();
-    nameControls();
     restoreState();
     // The updater asks the running player to close; it gets the same closing
     // sequence as the close button, again for every request while we live.
@@ -121,12 +123,12 @@ void MainWindow::confirmExit()
 
 void MainWindow::showMainWindow()
 {
-    m_tray->showMainWindow();
+    m_ui->tray->showMainWindow();
 }
 
 void MainWindow::hideMainWindow()
 {
-    m_tray->hideMainWindow();
+    m_ui->tray->hideMainWindow();
 }
 
 void MainWindow::hideToTray()

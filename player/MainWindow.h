@@ -17,6 +17,7 @@
 #include <memory>
 
 class Banner;
+class MainWindowWidgets;
 class CloseRequestServer;
 class NodeSelection;
 class QAction;
@@ -132,13 +133,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Construction of the controls (MainWindowLayout.cpp).
-    void createControls();
-    // Names and descriptions that screen readers speak, in the interface language.
-    void describeForScreenReaders();
-    void createMenus();
-    void createTray();
-    void nameControls();
+    // The controls and menus wired to what they do (MainWindowWiring.cpp).
+    void connectControls();
+    void connectMenus();
     // Fills a station menu from a node's children when it opens, so a large
     // catalogue costs nothing until the menu is used.
     void fillStationMenu(QMenu* menu, const CatalogueNode* node);
@@ -175,53 +172,6 @@ private:
     void rebuildRecentMenu();
     void playCommandLineItems(const QStringList& items);
 
-    // Controls; each has an objectName of the same name without the prefix.
-    QWidget* m_bannerPanel = nullptr;
-    StationTreeView* m_stationTree = nullptr;
-    QWidget* m_controlBar = nullptr;
-    QSlider* m_volumeSlider = nullptr;
-    QToolButton* m_stopButton = nullptr;
-    QToolButton* m_playButton = nullptr;
-    QWidget* m_statusPanel = nullptr;
-    QLabel* m_stateLabel = nullptr;
-    QLabel* m_positionLabel = nullptr;
-    QLabel* m_bitRateLabel = nullptr;
-    QStatusBar* m_statusBar = nullptr;
-    TrayIcon* m_tray = nullptr;
-
-    // Menus and actions.
-    QMenu* m_fileMenu = nullptr; // 文件
-    QAction* m_openUrlAction = nullptr; // 打开指定电台
-    QAction* m_exportStationsAction = nullptr; // 导出电台…
-    QAction* m_importStationsAction = nullptr; // 导入电台…
-    QAction* m_findStationsAction = nullptr; // 查找电台… (File, tree and tray menus)
-    QAction* m_recentStart = nullptr; // separator before the recent stations
-    QAction* m_recentEnd = nullptr; // separator after them
-    QAction* m_exitAction = nullptr;
-    QMenu* m_systemMenu = nullptr;
-    QMenu* m_helpMenu = nullptr;
-    QMenu* m_treeMenu = nullptr;
-    QMenu* m_trayMenu = nullptr;
-    QMenu* m_stationMenu = nullptr; // the station menu
-
-    QAction* m_programmeGuideAction = nullptr; // 电台节目表
-    QAction* m_addStationAction = nullptr; // 添加电台信息 (tree menu)
-    QAction* m_editStationAction = nullptr; // 修改电台信息
-    QAction* m_addGroupAction = nullptr; // 添加组
-    QAction* m_deleteAction = nullptr; // 删除电台或组
-    QAction* m_expandAllAction = nullptr; // 展开全部
-    QAction* m_collapseAllAction = nullptr; // 收起全部
-    QAction* m_systemAddStationAction = nullptr; // 添加电台信息 (main menu)
-    QAction* m_upgradeAction = nullptr;          // 在线升级程序
-    QAction* m_onlineUpdateAction = nullptr;     // 在线更新电台数据
-    QAction* m_importAction = nullptr;           // 本地文件更新电台数据
-    QAction* m_reportProblemAction = nullptr;    // 我要报告问题
-    QAction* m_recommendStationAction = nullptr; // 我要推荐新的电台
-    QAction* m_proxyAction = nullptr;            // 设置代理服务器
-    QAction* m_helpAction = nullptr;             // 目录和索引
-    QAction* m_homePageAction = nullptr;         // 云雀星收音机网页
-    QAction* m_aboutAction = nullptr;            // 关于
-
     std::filesystem::path m_appDir;
     std::filesystem::path m_dataDir;
     std::filesystem::path m_iniPath;
@@ -235,6 +185,7 @@ private:
     // The catalogue outlives the models that show it and play from it.
     std::unique_ptr<StationCatalogue> m_catalogue;
     std::unique_ptr<StationTreeModel> m_treeModel;
+    std::unique_ptr<MainWindowWidgets> m_ui;
     std::unique_ptr<NowPlaying> m_nowPlaying;
     std::unique_ptr<NowPlayingRemote> m_remote;
     std::unique_ptr<UpdaterHandOff> m_updaterHandOff;

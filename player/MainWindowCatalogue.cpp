@@ -3,6 +3,8 @@
 
 #include "player/MainWindow.h"
 
+#include "player/MainWindowWidgets.h"
+
 #include "common/StationRecordFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Gb18030Codec.h"
@@ -29,7 +31,7 @@ QString menuCaption(const QString& text)
 
 NodeSelection& MainWindow::selection()
 {
-    return *m_stationTree;
+    return *m_ui->stationTree;
 }
 
 void MainWindow::attachDialogs(StationEditorDialog* stationEditor, GroupNameDialog* groupDialog)
@@ -67,7 +69,7 @@ void MainWindow::fillStationMenu(QMenu* menu, const CatalogueNode* node)
 
 void MainWindow::openProgrammeGuide()
 {
-    const CatalogueNode* node = m_stationTree->selectedNode();
+    const CatalogueNode* node = m_ui->stationTree->selectedNode();
     if (!node || !node->isStation())
         return;
     const std::string& name = node->text();
@@ -88,16 +90,16 @@ void MainWindow::openProgrammeGuide()
 
 void MainWindow::addStation()
 {
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     m_stationEditor->execute(StationEditorDialog::Mode::Add);
 }
 
 void MainWindow::editSelectedStation()
 {
-    const CatalogueNode* node = m_stationTree->selectedNode();
+    const CatalogueNode* node = m_ui->stationTree->selectedNode();
     if (!node || !node->isStation())
         return;
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     m_stationEditor->execute(StationEditorDialog::Mode::Modify);
 }
 
@@ -108,7 +110,7 @@ void MainWindow::addGroup()
 
 void MainWindow::deleteSelectedNode()
 {
-    CatalogueNode* node = m_stationTree->selectedNode();
+    CatalogueNode* node = m_ui->stationTree->selectedNode();
     if (!node || node == m_catalogue->firstNode())
         return;
     const QString question
@@ -122,10 +124,10 @@ void MainWindow::deleteSelectedNode()
 
 void MainWindow::expandAll()
 {
-    m_stationTree->expandAll();
+    m_ui->stationTree->expandAll();
 }
 
 void MainWindow::collapseAll()
 {
-    m_stationTree->collapseAll();
+    m_ui->stationTree->collapseAll();
 }

@@ -3,6 +3,8 @@
 
 #include "player/MainWindow.h"
 
+#include "player/MainWindowWidgets.h"
+
 #include "platform/Dialogs.h"
 #include "player/directory/DirectoryWindow.h"
 #include "player/network/NetworkServices.h"
@@ -18,7 +20,7 @@ void MainWindow::showDirectoryWindow()
     if (!m_directoryWindow) {
         DirectoryWindow::Host host;
         host.catalogue = m_catalogue.get();
-        host.selection = m_stationTree;
+        host.selection = m_ui->stationTree;
         host.play = [this](const QString& name, const QString& url) { m_nowPlaying->playDirectoryResult(name, url); };
         // A tree file that could not be read is never replaced.
         host.treeFileWritable = [this] { return !m_treeFileUnsafe; };

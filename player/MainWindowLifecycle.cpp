@@ -2,6 +2,8 @@
 
 #include "player/MainWindow.h"
 
+#include "player/MainWindowWidgets.h"
+
 #include "common/DataFiles.h"
 #include "common/NodeKind.h"
 #include "common/ProfileBatch.h"
@@ -35,7 +37,7 @@ void MainWindow::restoreState()
     m_appDir = m_services.appDir;
     m_dataDir = m_services.folders().dataFolder;
     m_iniPath = m_dataDir / Settings::FileName;
-    m_tray->setHint(tr(ApplicationTitle));
+    m_ui->tray->setHint(tr(ApplicationTitle));
     // Saves that a kill or a crash cut short leave their temporary files.
     removeStaleSaveFiles(m_dataDir);
     removeStaleSaveFiles(m_dataDir / "temp");
@@ -175,7 +177,7 @@ void MainWindow::reportUnusableDataFiles()
 void MainWindow::selectSecondNode()
 {
     if (CatalogueNode* second = m_catalogue->nodeAt(1))
-        m_stationTree->selectNode(second);
+        m_ui->stationTree->selectNode(second);
 }
 
 void MainWindow::readVolume()
@@ -184,7 +186,7 @@ void MainWindow::readVolume()
         return;
     // Setting a different position runs the change handler, which writes the
     // level back to both channels.
-    m_volumeSlider->setValue(trackBarPositionOf(m_services.volume->get()));
+    m_ui->volumeSlider->setValue(trackBarPositionOf(m_services.volume->get()));
 }
 
 void MainWindow::startBanner()
@@ -193,7 +195,7 @@ void MainWindow::startBanner()
     options.adUrl = QString::fromUtf8(BuildSettings::AdUrl);
     options.homeUrl = QString::fromUtf8(BuildSettings::HomeUrl);
     options.get = m_services.network->httpGet();
-    m_banner = new Banner(m_bannerPanel, m_services.folders(), *m_services.shell, std::move(options));
+    m_banner = new Banner(m_ui->bannerPanel, m_services.folders(), *m_services.shell, std::move(options));
     m_banner->setParent(this);
 }
 
@@ -237,7 +239,7 @@ void MainWindow::restoreTreeSelection()
     if (wanted.empty())
         return;
     if (CatalogueNode* node = m_catalogue->findByText(wanted))
-        m_stationTree->selectNode(node);
+        m_ui->stationTree->selectNode(node);
 }
 
 void MainWindow::installWaitingUpdater()
@@ -247,7 +249,7 @@ void MainWindow::installWaitingUpdater()
 
 void MainWindow::saveState()
 {
-    const CatalogueNode* selected = m_stationTree->selectedNode();
+    const CatalogueNode* selected = m_ui->stationTree->selectedNode();
     // A text longer than a settings value would come back cut, selecting nothing.
     const std::string selectedText =
         selected && ProfileFile::keepsWhole(selected->text()) ? selected->text() : std::string();

@@ -3,6 +3,8 @@
 
 #include "player/MainWindow.h"
 
+#include "player/MainWindowWidgets.h"
+
 #include "platform/LogCategories.h"
 #include "platform/media/WaveVolume.h"
 #include "platform/TrayIcon.h"
@@ -22,25 +24,25 @@
 void MainWindow::followNowPlaying()
 {
     NowPlaying* playing = m_nowPlaying.get();
-    connect(playing, &NowPlaying::stateTextChanged, m_stateLabel, &QLabel::setText);
-    connect(playing, &NowPlaying::positionTextChanged, m_positionLabel, &QLabel::setText);
-    connect(playing, &NowPlaying::bitRateTextChanged, m_bitRateLabel, &QLabel::setText);
-    connect(playing, &NowPlaying::statusMessage, m_statusBar, [this](const QString& text) { m_statusBar->showMessage(text); });
-    connect(playing, &NowPlaying::toolTipChanged, m_statusBar, &QWidget::setToolTip);
-    connect(playing, &NowPlaying::playEnabledChanged, m_playButton, &QWidget::setEnabled);
-    connect(playing, &NowPlaying::stopEnabledChanged, m_stopButton, &QWidget::setEnabled);
-    connect(playing, &NowPlaying::trayHintChanged, m_tray, &TrayIcon::setHint);
-    connect(playing, &NowPlaying::trayCyclingChanged, m_tray, &TrayIcon::setCycleIcons);
-    connect(playing, &NowPlaying::trayCycleIntervalChanged, m_tray, &TrayIcon::setCycleInterval);
+    connect(playing, &NowPlaying::stateTextChanged, m_ui->stateLabel, &QLabel::setText);
+    connect(playing, &NowPlaying::positionTextChanged, m_ui->positionLabel, &QLabel::setText);
+    connect(playing, &NowPlaying::bitRateTextChanged, m_ui->bitRateLabel, &QLabel::setText);
+    connect(playing, &NowPlaying::statusMessage, m_ui->statusBar, [this](const QString& text) { m_ui->statusBar->showMessage(text); });
+    connect(playing, &NowPlaying::toolTipChanged, m_ui->statusBar, &QWidget::setToolTip);
+    connect(playing, &NowPlaying::playEnabledChanged, m_ui->playButton, &QWidget::setEnabled);
+    connect(playing, &NowPlaying::stopEnabledChanged, m_ui->stopButton, &QWidget::setEnabled);
+    connect(playing, &NowPlaying::trayHintChanged, m_ui->tray, &TrayIcon::setHint);
+    connect(playing, &NowPlaying::trayCyclingChanged, m_ui->tray, &TrayIcon::setCycleIcons);
+    connect(playing, &NowPlaying::trayCycleIntervalChanged, m_ui->tray, &TrayIcon::setCycleInterval);
     connect(playing, &NowPlaying::stationStarted, this, &MainWindow::addRecentStation);
     // The slider and the media controls move the volume alike.
-    playing->setVolume(m_volumeSlider->value());
-    connect(playing, &NowPlaying::volumeChanged, m_volumeSlider, &QSlider::setValue);
+    playing->setVolume(m_ui->volumeSlider->value());
+    connect(playing, &NowPlaying::volumeChanged, m_ui->volumeSlider, &QSlider::setValue);
 }
 
 void MainWindow::playSelectedStation()
 {
-    m_nowPlaying->playSelected(m_stationTree->selectedNode());
+    m_nowPlaying->playSelected(m_ui->stationTree->selectedNode());
 }
 
 void MainWindow::stop()
@@ -50,7 +52,7 @@ void MainWindow::stop()
 
 void MainWindow::showOpenUrlDialog()
 {
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     OpenUrlDialog dialog(this, ProfileFile(m_iniPath), [this](const QString& url) { m_nowPlaying->playAddress(url); });
     dialog.exec();
 }
@@ -63,22 +65,22 @@ void MainWindow::addRecentStation(const std::string& name)
 
 QList<QAction*> MainWindow::recentItems() const
 {
-    const QList<QAction*> items = m_fileMenu->actions();
-    const qsizetype first = items.indexOf(m_recentStart) + 1;
-    return items.mid(first, items.indexOf(m_recentEnd) - first);
+    const QList<QAction*> items = m_ui->fileMenu->actions();
+    const qsizetype first = items.indexOf(m_ui->recentStart) + 1;
+    return items.mid(first, items.indexOf(m_ui->recentEnd) - first);
 }
 
 void MainWindow::rebuildRecentMenu()
 {
     for (QAction* item : recentItems()) {
-        m_fileMenu->removeAction(item);
+        m_ui->fileMenu->removeAction(item);
         item->deleteLater();
     }
     for (const RecentStations::Entry& entry : m_recent.entries()) {
-        auto* item = new QAction(RecentStations::caption(entry), m_fileMenu);
+        auto* item = new QAction(RecentStations::caption(entry), m_ui->fileMenu);
         const std::string name = entry.name;
         connect(item, &QAction::triggered, this, [this, name] { m_nowPlaying->playStation(name); });
-        m_fileMenu->insertAction(m_recentEnd, item);
+        m_ui->fileMenu->insertAction(m_ui->recentEnd, item);
     }
 }
 

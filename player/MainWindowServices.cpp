@@ -3,6 +3,8 @@
 
 #include "player/MainWindow.h"
 
+#include "player/MainWindowWidgets.h"
+
 #include "platform/Shell.h"
 #include "player/network/NetworkServices.h"
 #include "player/services/about/AboutDialog.h"
@@ -30,21 +32,21 @@ void MainWindow::startDataImport()
 
 void MainWindow::showProxySettings()
 {
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     ProxyDialog dialog(*m_services.registry, *m_services.dialogs, this);
     dialog.exec();
 }
 
 void MainWindow::showProblemReport()
 {
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     ProblemReportDialog dialog(*m_services.dialogs, QString::fromUtf8(BuildSettings::HomeUrl), m_services.network->httpGet(), this);
     dialog.exec();
 }
 
 void MainWindow::showStationRecommendation()
 {
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     StationRecommendationDialog dialog(*m_services.dialogs, QString::fromUtf8(BuildSettings::HomeUrl), m_services.network->httpGet(), this);
     dialog.exec();
 }
@@ -62,7 +64,7 @@ void MainWindow::openHomePage()
 
 void MainWindow::showAbout()
 {
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     AboutDialog dialog(MakerDetails::ofThisBuild(), *m_services.shell, this);
     dialog.exec();
 }

@@ -4,6 +4,8 @@
 
 #include "player/MainWindow.h"
 
+#include "player/MainWindowWidgets.h"
+
 #include "platform/Dialogs.h"
 #include "platform/FileErrors.h"
 #include "platform/TrayIcon.h"
@@ -52,7 +54,7 @@ QString importSummaryText(const CatalogueImport& result)
 
 void MainWindow::exportStations()
 {
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     const QString fileName = m_services.dialogs->saveFileName(this, tr("导出电台"),
                                                               QDir::home().filePath(tr("电台.m3u")),
                                                               tr("M3U 播放列表 (*.m3u *.m3u8)"));
@@ -76,7 +78,7 @@ void MainWindow::exportStations()
 
 void MainWindow::importStations()
 {
-    const TrayMouseBlock block(*m_tray);
+    const TrayMouseBlock block(*m_ui->tray);
     const QString fileName = m_services.dialogs->openFileName(this, tr("导入电台"), QDir::homePath(),
                                                               tr("播放列表 (*.m3u *.m3u8 *.pls)"));
     if (fileName.isEmpty())
@@ -94,11 +96,11 @@ void MainWindow::importStations()
         const CatalogueImport result
             = importPlaylist(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), *m_catalogue);
         // The view shows the merged tree with the same node selected.
-        const CatalogueNode* selected = m_stationTree->selectedNode();
+        const CatalogueNode* selected = m_ui->stationTree->selectedNode();
         const std::string selectedText = selected ? selected->text() : std::string();
         m_catalogue->load(result.tree);
         if (!selectedText.empty())
-            m_stationTree->selectNode(m_catalogue->findByText(selectedText));
+            m_ui->stationTree->selectNode(m_catalogue->findByText(selectedText));
         m_services.dialogs->messageBox(this, importSummaryText(result), tr("提示"), MessageButtons::Ok,
                                        MessageIcon::Information);
     } catch (const PlaylistError& error) {
