@@ -144,15 +144,6 @@ private:
     void restoreState();
     void saveState();
     void releaseComponents();
-    // Completes or undoes a change of the catalogue's two files that a kill
-    // cut short (CatalogueCommit.h), and says which.
-    void finishCutShortCatalogueChange();
-    void loadStationTree();
-    // Where the copy went; empty when there was nothing to copy or it failed.
-    std::filesystem::path keepUnreadableTreeAside();
-    void showTreeNulError(int line, const std::filesystem::path& kept);
-    // One box naming each data file that is a special file or too large.
-    void reportUnusableDataFiles();
     void selectSecondNode();
     void readVolume();
     void startBanner();
