@@ -136,9 +136,6 @@ private:
     // The controls and menus wired to what they do (MainWindowWiring.cpp).
     void connectControls();
     void connectMenus();
-    // Fills a station menu from a node's children when it opens, so a large
-    // catalogue costs nothing until the menu is used.
-    void fillStationMenu(QMenu* menu, const CatalogueNode* node);
 
     // Start-up and closing (MainWindowLifecycle.cpp).
     void restoreState();
@@ -150,7 +147,6 @@ private:
     void createPlayers();
     void freePlayers();
     void loadRecentStations();
-    void restoreGeometry();
     void restoreTreeSelection();
     void installWaitingUpdater();
     void hideToTray();

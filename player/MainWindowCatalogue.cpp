@@ -18,16 +18,6 @@
 
 #include <QMenu>
 
-namespace {
-
-// Menus take "&" for an access key; a station's name shows as it is.
-QString menuCaption(const QString& text)
-{
-    QString caption = text;
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
 
 NodeSelection& MainWindow::selection()
 {
@@ -38,33 +28,6 @@ void MainWindow::attachDialogs(StationEditorDialog* stationEditor, GroupNameDial
 {
     m_stationEditor = stationEditor;
     m_groupDialog = groupDialog;
-}
-
-void MainWindow::fillStationMenu(QMenu* menu, const CatalogueNode* node)
-{
-    // Built anew at every opening: the catalogue may have changed meanwhile.
-    for (QAction* old : menu->actions()) {
-        if (QMenu* submenu = old->menu())
-            submenu->deleteLater();
-    }
-    menu->clear();
-    if (!node)
-        return;
-    // Groups become submenus; an empty group is a plain item.
-    for (int row = 0; row < node->childCount(); ++row) {
-        const CatalogueNode* child = node->child(row);
-        const QString caption = menuCaption(Gb18030Codec::toUnicode(child->text()));
-        if (child->childCount() > 0) {
-            QMenu* submenu = menu->addMenu(caption);
-            connect(submenu, &QMenu::aboutToShow, this, [this, submenu, child] { fillStationMenu(submenu, child); });
-            continue;
-        }
-        QAction* item = menu->addAction(caption);
-        if (child->isStation()) {
-            const std::string name = child->text();
-            connect(item, &QAction::triggered, this, [this, name] { m_nowPlaying->playStation(name); });
-        }
-    }
 }
 
 void MainWindow::openProgrammeGuide()

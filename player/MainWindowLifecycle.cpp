@@ -4,6 +4,7 @@
 
 #include "player/CatalogueStartup.h"
 #include "player/MainWindowWidgets.h"
+#include "player/WindowPlacement.h"
 
 #include "common/DataFiles.h"
 #include "common/NodeKind.h"
@@ -49,7 +50,7 @@ void MainWindow::restoreState()
         startBanner();
         createPlayers();
         loadRecentStations();
-        restoreGeometry();
+        WindowPlacement::restore(*this, ProfileFile(m_iniPath));
         restoreTreeSelection();
         installWaitingUpdater();
     } catch (const std::exception& error) {
@@ -101,21 +102,6 @@ void MainWindow::loadRecentStations()
         m_nowPlaying->setReplayStation(m_recent.entries().front().name);
 }
 
-void MainWindow::restoreGeometry()
-{
-    const ProfileFile ini(m_iniPath);
-    // The kept geometry is also what un-maximising a maximised window returns to.
-    const QRect design = geometry();
-    const int left = ini.readInteger(Settings::MainForm, Settings::Left, x());
-    const int top = ini.readInteger(Settings::MainForm, Settings::Top, y());
-    const int width = ini.readInteger(Settings::MainForm, Settings::Width, design.width());
-    const int height = ini.readInteger(Settings::MainForm, Settings::Height, design.height());
-    move(left, top);
-    resize(width, height);
-    const bool maximised = ini.readString(Settings::MainForm, Settings::Max, "n") == "y";
-    setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
-}
-
 void MainWindow::restoreTreeSelection()
 {
     const std::string wanted = ProfileFile(m_iniPath).readString(Settings::Other, Settings::TreeSelect, "");
@@ -138,17 +124,7 @@ void MainWindow::saveState()
         selected && ProfileFile::keepsWhole(selected->text()) ? selected->text() : std::string();
     // Every key of the closing sequence goes into the settings file at once.
     ProfileBatch ini{ProfileFile(m_iniPath)};
-    if (isMaximized()) {
-        ini.writeString(Settings::MainForm, Settings::Max, "y");
-    } else {
-        const QRect bounds = (isMinimized() && !normalGeometry().isEmpty()) ? normalGeometry() : geometry();
-        const QPoint origin = isMinimized() ? bounds.topLeft() : pos();
-        ini.writeInteger(Settings::MainForm, Settings::Left, origin.x());
-        ini.writeInteger(Settings::MainForm, Settings::Top, origin.y());
-        ini.writeInteger(Settings::MainForm, Settings::Width, bounds.width());
-        ini.writeInteger(Settings::MainForm, Settings::Height, bounds.height());
-        ini.writeString(Settings::MainForm, Settings::Max, "n");
-    }
+    WindowPlacement::save(*this, ini);
     ini.writeString(Settings::Other, Settings::TreeSelect, selectedText);
     m_recent.save(ini);
     ini.commit();

@@ -4,6 +4,8 @@
 
 #include "platform/TrayIcon.h"
 #include "player/MainWindowWidgets.h"
+#include "player/playback/NowPlaying.h"
+#include "player/StationMenu.h"
 #include "player/StationTreeView.h"
 
 #include <QAction>
@@ -63,7 +65,10 @@ void MainWindow::connectMenus()
     connect(m_ui->trayHideAction, &QAction::triggered, this, &MainWindow::hideMainWindow);
     connect(m_ui->trayAboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_ui->trayExitAction, &QAction::triggered, this, &MainWindow::confirmExit);
-    connect(m_ui->stationMenu, &QMenu::aboutToShow, this, [this] { fillStationMenu(m_ui->stationMenu, m_catalogue->firstNode()); });
+    connect(m_ui->stationMenu, &QMenu::aboutToShow, this, [this] {
+        fillStationMenu(m_ui->stationMenu, m_catalogue->firstNode(),
+                        [this](const std::string& name) { m_nowPlaying->playStation(name); });
+    });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_ui->stationMenu->popup(mapToGlobal(at)); });
