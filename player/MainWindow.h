@@ -144,11 +144,8 @@ private:
     void selectSecondNode();
     void readVolume();
     void startBanner();
-    void createPlayers();
-    void freePlayers();
     void loadRecentStations();
     void restoreTreeSelection();
-    void installWaitingUpdater();
     void hideToTray();
     void showError(const std::exception& error);
     bool confirmExitWithoutSaving();

@@ -6,21 +6,10 @@
 #include "player/MainWindowWidgets.h"
 #include "player/WindowPlacement.h"
 
-#include "common/DataFiles.h"
-#include "common/NodeKind.h"
 #include "common/ProfileBatch.h"
 #include "common/SettingsKeys.h"
-#include "common/stationdata/CatalogueCommit.h"
 #include "common/TreeText.h"
-#include "platform/AtomicReplace.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorTexts.h"
-#include "platform/ExclusiveFileChecks.h"
-#include "platform/FileErrors.h"
-#include "platform/LogCategories.h"
-#include "platform/Gb18030Codec.h"
 #include "platform/media/WaveVolume.h"
-#include "platform/registry/RegistryStore.h"
 #include "platform/TrayIcon.h"
 #include "player/network/NetworkServices.h"
 #include "player/playback/NowPlaying.h"
@@ -30,7 +19,6 @@
 #include "player/StationTreeView.h"
 #include "player/UpdaterHandOff.h"
 
-#include <QLabel>
 #include <QSlider>
 
 void MainWindow::restoreState()
@@ -48,11 +36,11 @@ void MainWindow::restoreState()
         selectSecondNode();
         readVolume();
         startBanner();
-        createPlayers();
+        m_nowPlaying->createPlayers(*m_services.players);
         loadRecentStations();
         WindowPlacement::restore(*this, ProfileFile(m_iniPath));
         restoreTreeSelection();
-        installWaitingUpdater();
+        m_updaterHandOff->installWaitingUpdater();
     } catch (const std::exception& error) {
         showError(error);
     }
@@ -83,16 +71,6 @@ void MainWindow::startBanner()
     m_banner->setParent(this);
 }
 
-void MainWindow::createPlayers()
-{
-    m_nowPlaying->createPlayers(*m_services.players);
-}
-
-void MainWindow::freePlayers()
-{
-    m_nowPlaying->freePlayers();
-}
-
 void MainWindow::loadRecentStations()
 {
     m_recent.load(ProfileFile(m_iniPath));
@@ -109,11 +87,6 @@ void MainWindow::restoreTreeSelection()
         return;
     if (CatalogueNode* node = m_catalogue->findByText(wanted))
         m_ui->stationTree->selectNode(node);
-}
-
-void MainWindow::installWaitingUpdater()
-{
-    m_updaterHandOff->installWaitingUpdater();
 }
 
 void MainWindow::saveState()
@@ -138,5 +111,5 @@ void MainWindow::releaseComponents()
     // The banner goes first, then the players.
     delete m_banner;
     m_banner = nullptr;
-    freePlayers();
+    m_nowPlaying->freePlayers();
 }
