@@ -50,6 +50,11 @@ OwnModule::OwnModule(std::string what, QString path, const char* entryName, std:
 {
 }
 
+OwnModule::OwnModule(std::string what, Entry linked, std::function<void(Entry)> onLoad)
+    : m_what(std::move(what)), m_entryName(nullptr), m_linked(linked), m_onLoad(std::move(onLoad))
+{
+}
+
 OwnModule::~OwnModule()
 {
     if (m_background.joinable())
@@ -66,6 +71,11 @@ void OwnModule::loadInBackground()
 bool OwnModule::load()
 {
     std::call_once(m_once, [this] {
+        if (m_linked) {
+            m_onLoad(m_linked);
+            m_loaded = true;
+            return;
+        }
         if (!isWholeLibraryForThisMachine(QFile::encodeName(m_path).toStdString())) {
             m_error = m_what + " " + m_path.toStdString() + ": the file is incomplete or not built for this machine";
             return;

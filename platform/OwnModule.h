@@ -17,6 +17,9 @@ public:
 
     // what names the module in error texts ("network module").
     OwnModule(std::string what, QString path, const char* entryName, std::function<void(Entry entry)> onLoad);
+    // The module linked into the program: load() calls onLoad with linked,
+    // on the same threads and once, and opens no file.
+    OwnModule(std::string what, Entry linked, std::function<void(Entry entry)> onLoad);
     // Waits for a background load in progress.
     ~OwnModule();
     OwnModule(const OwnModule&) = delete;
@@ -33,6 +36,7 @@ private:
     const std::string m_what;
     const QString m_path;
     const char* const m_entryName;
+    const Entry m_linked = nullptr;
     const std::function<void(Entry)> m_onLoad;
     std::once_flag m_once;
     bool m_loaded = false;

@@ -1,7 +1,8 @@
 // Starts a program and prints the milliseconds from its start until it maps
 // its first top-level window of at least 200 x 100 pixels on the X display
-// (a tray icon is smaller), then kills it and prints the processor time it
-// had used by then (user and system, all its threads), in milliseconds. The
+// (a tray icon is smaller; under a window manager, until the manager maps
+// its frame around it), then kills it and prints the processor time it had
+// used by then (user and system, all its threads), in milliseconds. The
 // same measure for the player and for the floor it is compared with, taken
 // outside both; the processor time says the same on a busy machine, where
 // the time to the window grows with the wait for a processor.
@@ -57,6 +58,28 @@ bool bigEnough(xcb_connection_t* connection, xcb_window_t window)
     Reply<xcb_get_geometry_reply_t> reply(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
     return reply && reply->width >= MinimumWidth && reply->height >= MinimumHeight;
+}
+
+// Whether window, or a window inside it down to depth levels, is a big
+// enough window of process pid. A window manager maps its frame around the
+// program's window once that window is mapped inside it: the root window
+// sees only the frame's map.
+bool holdsWindowOf(xcb_connection_t* connection, xcb_window_t window, long pid, xcb_atom_t pidAtom, int depth)
+{
+    if (windowPid(connection, window, pidAtom) == pid && bigEnough(connection, window))
+        return true;
+    if (depth == 0)
+        return false;
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr),
+                                       &std::free);
+    if (!tree)
+        return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (holdsWindowOf(connection, children[i], pid, pidAtom, depth - 1))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -118,7 +141,7 @@ int main(int argc, char* argv[])
         const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-        if (windowPid(connection, mapped->window, pidAtom) == child && bigEnough(connection, mapped->window)) {
+        if (holdsWindowOf(connection, mapped->window, child, pidAtom, 3)) {
             mappedMs = ms;
             status = 0;
             break;

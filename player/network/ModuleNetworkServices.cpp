@@ -7,10 +7,19 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#ifdef ONDALO_LINKED_MODULES
+// The module's entry, linked into the program (a benchmark's variant).
+extern "C" NetworkServices* ondalo_create_network_services();
+#endif
+
 const char* const ModuleNetworkServices::FileName = "ondalo_network.so";
 
-ModuleNetworkServices::ModuleNetworkServices(QString modulePath)
+ModuleNetworkServices::ModuleNetworkServices([[maybe_unused]] QString modulePath)
+#ifdef ONDALO_LINKED_MODULES
+    : m_module("network services", reinterpret_cast<OwnModule::Entry>(&ondalo_create_network_services), [this](OwnModule::Entry entry) {
+#else
     : m_module("network module", std::move(modulePath), NetworkModuleEntryName, [this](OwnModule::Entry entry) {
+#endif
         m_services.reset(reinterpret_cast<CreateNetworkServices>(entry)());
     })
 {

@@ -4,12 +4,21 @@
 
 #include <stdexcept>
 
+#ifdef ONDALO_LINKED_MODULES
+// The module's entry, linked into the program (a benchmark's variant).
+extern "C" PlayerFactory* ondalo_create_media_engine_factory(const MediaEngineModuleArguments* arguments);
+#endif
+
 const char* const ModulePlayerFactory::FileName = "ondalo_media_engine.so";
 
-ModulePlayerFactory::ModulePlayerFactory(QString modulePath, WaveVolume* volume, ProxySources proxies)
+ModulePlayerFactory::ModulePlayerFactory([[maybe_unused]] QString modulePath, WaveVolume* volume, ProxySources proxies)
     : m_volume(volume)
     , m_proxies(std::move(proxies))
+#ifdef ONDALO_LINKED_MODULES
+    , m_module("media engine", reinterpret_cast<OwnModule::Entry>(&ondalo_create_media_engine_factory), [this](OwnModule::Entry entry) {
+#else
     , m_module("media engine module", std::move(modulePath), MediaEngineModuleEntryName, [this](OwnModule::Entry entry) {
+#endif
         const MediaEngineModuleArguments arguments{m_volume, m_proxies};
         m_factory.reset(reinterpret_cast<CreateMediaEngineFactory>(entry)(&arguments));
     })
