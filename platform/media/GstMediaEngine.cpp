@@ -600,6 +600,11 @@ void GstMediaEngine::setStreamTitle(const QString& title)
 
 void GstMediaEngine::onHttpHeaders(GstMessage* message)
 {
+    // Only the answers to our own source: a segment list's reader fetches
+    // every segment through HTTP sources of its own, whose answers are no
+    // second answer to the stream's request.
+    if (!m_pipeline->isSource(GST_MESSAGE_SRC(message)))
+        return;
     const GstStructure* headers = gst_message_get_structure(message);
     guint status = 0;
     if (!gst_structure_get_uint(headers, "http-status-code", &status))
