@@ -12,19 +12,6 @@ namespace {
 
 constexpr std::size_t RandomPartLength = 6;
 
-bool writeAll(int handle, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t n = ::write(handle, content.data(), content.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool lockExclusively(int handle, bool wait)
 {
     int result;
@@ -60,6 +47,22 @@ bool isSaveFileName(const std::string& name)
 }
 
 } // namespace
+
+bool writeAll(int handle, std::string_view content)
+{
+    while (!content.empty()) {
+        const ssize_t n = ::write(handle, content.data(), content.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC; // a regular file takes nothing more only when the disk is full
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content, bool executable)
 {

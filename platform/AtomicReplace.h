@@ -15,6 +15,10 @@
 // never replaced: false.
 [[nodiscard]] bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content, bool executable = false);
 
+// Writes all of content to the open file handle, again after an
+// interruption. False when a write fails, errno then telling why.
+[[nodiscard]] bool writeAll(int handle, std::string_view content);
+
 inline constexpr std::string_view SaveFileMarker = ".ondalo-save-";
 
 // Removes what replacements cut short by a kill or a crash left in folder:

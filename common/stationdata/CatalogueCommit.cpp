@@ -64,17 +64,10 @@ void writeStagedFile(const fs::path& path, const std::string& bytes, const fs::p
     if (file.get() < 0)
         throw FileCreateError(keepModeOf, errno);
     ::fchmod(file.get(), mode);
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(file.get(), rest.data(), rest.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int cause = n < 0 ? errno : ENOSPC;
-            ::unlink(path.c_str());
-            throw FileCreateError(keepModeOf, cause);
-        }
-        rest.remove_prefix(static_cast<std::size_t>(n));
+    if (!writeAll(file.get(), bytes)) {
+        const int cause = errno;
+        ::unlink(path.c_str());
+        throw FileCreateError(keepModeOf, cause);
     }
     if (::fsync(file.get()) != 0) {
         const int cause = errno;

@@ -45,6 +45,8 @@ gboolean closeUnlessFinished(GInputStream* stream, GCancellable* cancellable, GE
 // until it is there.
 void guardResponseStreams()
 {
+    if (libraryClose.load())
+        return; // guarded already: every later finish passes here
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
     if (libraryClose.load())
