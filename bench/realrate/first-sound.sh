@@ -15,9 +15,12 @@
 #
 # Each ROUNDS times per shape, player and floor in turn; one listener on the
 # private null sink's monitor times both (first_audio_watch). Prints every
-# round, the medians and their ratio per shape. With LISTEN > 0, then plays
-# LISTEN seconds of each shape with each warm side and counts the silences
-# of 10 ms or more at the monitor and the sink's underflow warnings.
+# round, the medians and their ratio per shape, and beside them the ms a
+# bare socket waits for the station's first byte of audio (first-byte.py):
+# the server's share, which no player can go below. With LISTEN > 0, then
+# plays LISTEN seconds of each shape with each warm side and counts the
+# silences of 10 ms or more at the monitor and the sink's underflow
+# warnings.
 #
 #   bench/realrate/first-sound.sh APP_FOLDER [ROUNDS=7] [SHAPES=all] [LISTEN=0] [PARTS=warm,cold]
 #
@@ -44,6 +47,10 @@ start_display
 
 start_listener first_audio_watch
 
+# server_first_byte URL: the ms a bare socket waits for the station's first
+# byte of audio, which no player can sound before.
+server_first_byte() { python3 "$(dirname "$0")/first-byte.py" "$1" | awk '{ print $4 }'; }
+
 # first_sound COMMAND: the ms to the first sound after COMMAND.
 first_sound() {
     echo "first $1" >&"${watch[1]}"
@@ -53,11 +60,12 @@ first_sound() {
 }
 
 summary=()
-report() { # report WHAT SHAPE PLAYER_TIMES FLOOR_TIMES
-    local p f
+report() { # report WHAT SHAPE PLAYER_TIMES FLOOR_TIMES SERVER_TIMES
+    local p f s
     # shellcheck disable=SC2086
-    p=$(median $3) f=$(median $4)
-    summary+=("$(printf '%-5s %-12s player %8s ms   floor %8s ms   ratio %s' "$1" "$2" "$p" "$f" "$(ratio "$p" "$f")")")
+    p=$(median $3) f=$(median $4) s=$(median $5)
+    summary+=("$(printf '%-5s %-12s player %8s ms   floor %8s ms   ratio %s   server first byte %s ms (%s of the floor)' \
+        "$1" "$2" "$p" "$f" "$(ratio "$p" "$f")" "$s" "$(ratio "$s" "$f")")")
     echo "${summary[-1]}"
 }
 
@@ -79,14 +87,15 @@ if [[ ,$parts, == *,warm,* ]]; then
     for name in $(shape_list "$shapes"); do
         wait_for_burst "$name"
         url=${shape_url[$name]}
-        player_times= floor_times=
+        player_times= floor_times= server_times=
         for round in $(seq "$rounds"); do
             p=$(player_play "$url"); stop_player
             f=$(floor_play "$url"); stop_floor
-            player_times+=" $p" floor_times+=" $f"
-            echo "warm $name round $round: player $p ms, playbin $f ms"
+            s=$(server_first_byte "$url")
+            player_times+=" $p" floor_times+=" $f" server_times+=" $s"
+            echo "warm $name round $round: player $p ms, playbin $f ms, server's first byte $s ms"
         done
-        report warm "$name" "$player_times" "$floor_times"
+        report warm "$name" "$player_times" "$floor_times" "$server_times"
     done
 
     if [ "$listen" -gt 0 ]; then
@@ -123,14 +132,15 @@ if [[ ,$parts, == *,cold,* ]]; then
     for name in $(shape_list "$shapes"); do
         wait_for_burst "$name"
         url=${shape_url[$name]}
-        player_times= floor_times=
+        player_times= floor_times= server_times=
         for round in $(seq "$rounds"); do
             p=$(cold_player "$url"); end_cold
             f=$(cold_floor "$url"); end_cold
-            player_times+=" $p" floor_times+=" $f"
-            echo "cold $name round $round: player $p ms, gst-launch-1.0 $f ms"
+            s=$(server_first_byte "$url")
+            player_times+=" $p" floor_times+=" $f" server_times+=" $s"
+            echo "cold $name round $round: player $p ms, gst-launch-1.0 $f ms, server's first byte $s ms"
         done
-        report cold "$name" "$player_times" "$floor_times"
+        report cold "$name" "$player_times" "$floor_times" "$server_times"
     done
 fi
 

@@ -27,6 +27,11 @@ struct GstMessageUnref {
 };
 using GstMessagePtr = std::unique_ptr<GstMessage, GstMessageUnref>;
 
+struct GstEventUnref {
+    void operator()(GstEvent* event) const { gst_event_unref(event); }
+};
+using GstEventPtr = std::unique_ptr<GstEvent, GstEventUnref>;
+
 struct GstTagListUnref {
     void operator()(GstTagList* tags) const { gst_tag_list_unref(tags); }
 };

@@ -109,6 +109,27 @@ GstPadProbeReturn holdOutput(GstPad*, GstPadProbeInfo*, gpointer data)
     return GST_PAD_PROBE_REMOVE;
 }
 
+// A stream's first samples may be stamped well after the start of their
+// segment (an MPEG-TS muxer's delay: 0.7 s in ffmpeg's segments of a live
+// list), and the output would play that long a silence before them. A radio
+// has nothing to wait for there: the output is shifted to play its first
+// samples at once, and everything after them as they were stamped.
+GstPadProbeReturn playFirstSamplesAtOnce(GstPad* pad, GstPadProbeInfo* info, gpointer output)
+{
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstEventPtr segmentEvent(gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0));
+    if (!segmentEvent || !GST_BUFFER_PTS_IS_VALID(buffer))
+        return GST_PAD_PROBE_REMOVE;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(segmentEvent.get(), &segment);
+    if (segment->format != GST_FORMAT_TIME)
+        return GST_PAD_PROBE_REMOVE;
+    const guint64 late = gst_segment_to_running_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    if (late != GST_CLOCK_TIME_NONE && late > 0)
+        g_object_set(output, "ts-offset", -static_cast<gint64>(late), nullptr);
+    return GST_PAD_PROBE_REMOVE;
+}
+
 // Conversion, volume and the output, linked in the pipeline; false when an
 // element is missing.
 bool addOutputChain(GstBin* pipeline, GstElement* output, GstElement*& volume, GstObjectPtr<GstPad>& input)
@@ -153,6 +174,9 @@ StreamPipeline::StreamPipeline(const QString& uri, GstObjectPtr<GstElement> audi
     }
     g_object_set(m_volume, "volume", volume, nullptr);
     m_audioSink.reset(GST_ELEMENT(gst_object_ref(audioSink.get())));
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(audioSink.get()), "ts-offset"))
+        gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_BUFFER, playFirstSamplesAtOnce,
+                          gst_object_ref(audioSink.get()), gst_object_unref);
 
     m_relay->open = true;
     m_relay->pipeline = m_pipeline.get();

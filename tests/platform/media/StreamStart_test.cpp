@@ -230,3 +230,73 @@ TEST(StreamStart, AStreamTheServerCallsMp3PlaysAsMp3WhateverItsFirstBytesLookLik
     EXPECT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience))
         << "state " << int(engine.currentState()) << ", error \"" << engine.lastError().text.toStdString() << "\"";
 }
+
+namespace {
+
+// A clocked sink that notes when its first buffer is due: its running time
+// in the segment it came in, shifted by the sink's offset.
+struct FirstSamplesOutput {
+    GstElement* sink = nullptr;
+    std::atomic<qint64> firstRunningTimeMs{-1};
+
+    GstElement* makeSink()
+    {
+        sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, nullptr);
+        GstObjectPtr<GstPad> input(gst_element_get_static_pad(sink, "sink"));
+        gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_BUFFER, noteFirst, this, nullptr);
+        return sink;
+    }
+    qint64 offsetMs() const
+    {
+        gint64 offset = 0;
+        g_object_get(sink, "ts-offset", &offset, nullptr);
+        return offset / qint64(GST_MSECOND);
+    }
+
+private:
+    static GstPadProbeReturn noteFirst(GstPad* pad, GstPadProbeInfo* info, gpointer data)
+    {
+        GstEventPtr event(gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0));
+        const GstSegment* segment = nullptr;
+        if (event)
+            gst_event_parse_segment(event.get(), &segment);
+        const GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (segment && GST_BUFFER_PTS_IS_VALID(buffer))
+            static_cast<FirstSamplesOutput*>(data)->firstRunningTimeMs =
+                qint64(gst_segment_to_running_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer)) / GST_MSECOND);
+        return GST_PAD_PROBE_REMOVE;
+    }
+};
+
+} // namespace
+
+// A stream may stamp its first samples well after the start of their segment
+// (MPEG-TS muxers delay them; ffmpeg's segments by 0.7 s), which the output
+// would play as a silence first. The output plays them at once, whatever
+// their stamp, and a stream that starts on time is left as it is.
+TEST(StreamStart, TheFirstSamplesPlayAtOnceHoweverLateTheStreamStampsThem)
+{
+    LoopbackRadio radio;
+    ASSERT_TRUE(radio.isReady());
+    const struct {
+        const char* path;
+        bool stampedLate;
+    } streams[] = {{"/hls/play.m3u8", true}, {"/live.mp3", false}};
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.path);
+        FirstSamplesOutput output;
+        GstMediaEngine::Options options;
+        options.makeAudioSink = [&output] { return output.makeSink(); };
+        GstMediaEngine engine(nullptr, options);
+        engine.open(radio.url(S(stream.path)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentState() == State::Playing; }, Patience))
+            << "state " << int(engine.currentState());
+        ASSERT_GE(output.firstRunningTimeMs.load(), 0);
+        if (stream.stampedLate)
+            EXPECT_GT(output.firstRunningTimeMs.load(), 50) << "the stream no longer shows the delay";
+        else
+            EXPECT_EQ(0, output.firstRunningTimeMs.load());
+        EXPECT_EQ(0, output.firstRunningTimeMs.load() + output.offsetMs()) << "due after a silence";
+    }
+}
