@@ -38,7 +38,12 @@ def symbolize(app, module, offset):
         return f"{os.path.basename(module)}+{hex(offset)}"
 
 
-def reports(paths):
+SUPPRESSED = re.compile(r"^\s*(\d+) (\w+:\S+)\s*$")
+
+
+def reports(paths, suppressed=None):
+    """Yields each report; counts the suppressions the sanitizer says it
+    matched (its own lines, not a report) into suppressed."""
     for path in paths:
         current = []
         with open(path, errors="replace") as lines:
@@ -46,7 +51,11 @@ def reports(paths):
                 if REPORT_START.match(line) and current:
                     yield current
                     current = []
-                current.append(line.rstrip("\n"))
+                matched = SUPPRESSED.match(line)
+                if matched and not current and suppressed is not None:
+                    suppressed[matched.group(2)] += int(matched.group(1))
+                if REPORT_START.match(line) or current:
+                    current.append(line.rstrip("\n"))
         if current:
             yield current
 
@@ -75,8 +84,8 @@ def first_frames(report):
 
 def main():
     app, paths = sys.argv[1], sys.argv[2:]
-    kinds, of_ours = collections.Counter(), []
-    for report in reports(paths):
+    kinds, of_ours, suppressed = collections.Counter(), [], collections.Counter()
+    for report in reports(paths, suppressed):
         frames = first_frames(report)
         mine = [f for f in frames if ours(f[0])]
         if mine:
@@ -87,6 +96,8 @@ def main():
     print(f"reports: {sum(kinds.values()) + len(of_ours)}, with an access of ours: {len(of_ours)}")
     for libraries, count in kinds.most_common():
         print(f"  {count:5d}  accesses only in {libraries}")
+    for suppression, count in suppressed.most_common():
+        print(f"  {count:5d}  suppressed by {suppression}")
     for title, frames in of_ours:
         print(f"OURS: {title.strip()}")
         for frame in frames:

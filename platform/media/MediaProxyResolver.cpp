@@ -1,6 +1,7 @@
 #include "platform/media/MediaProxyResolver.h"
 
 #include "platform/LogCategories.h"
+#include "platform/ThreadHandOff.h"
 #include "platform/media/GLibHandles.h"
 
 #include <gio/gio.h>
@@ -182,13 +183,22 @@ void resolverLookupAsync(GProxyResolver* resolver, const gchar* uri, GCancellabl
                          GAsyncReadyCallback callback, gpointer userData)
 {
     GObjectPtr<GTask> task(g_task_new(resolver, cancellable, callback, userData));
-    g_task_set_task_data(task.get(), new AsyncLookup{QByteArray(uri), policy()},
-                         [](gpointer data) { delete static_cast<AsyncLookup*>(data); });
+    auto* asked = new AsyncLookup{QByteArray(uri), policy()};
+    // GLib's worker pool takes the data, and its last reference may go in
+    // any thread: both hand-offs are told (ThreadHandOff).
+    g_task_set_task_data(task.get(), asked, [](gpointer data) {
+        ThreadHandOff::received(data);
+        delete static_cast<AsyncLookup*>(data);
+    });
+    ThreadHandOff::sent(asked);
     // The desktop's module may evaluate a PAC script: off the caller's thread.
     g_task_run_in_thread(task.get(), [](GTask* running, gpointer, gpointer data, GCancellable*) {
+        ThreadHandOff::received(data);
         const auto* lookup = static_cast<const AsyncLookup*>(data);
         GError* error = nullptr;
-        if (gchar** proxies = lookupForGio(*lookup->policy, lookup->uri.constData(), &error))
+        gchar** proxies = lookupForGio(*lookup->policy, lookup->uri.constData(), &error);
+        ThreadHandOff::sent(data);
+        if (proxies)
             g_task_return_pointer(running, proxies, reinterpret_cast<GDestroyNotify>(g_strfreev));
         else
             g_task_return_error(running, error);

@@ -1,5 +1,6 @@
 #include "platform/media/StreamPipeline.h"
 
+#include "platform/ThreadHandOff.h"
 #include "platform/media/StreamDecoding.h"
 
 #include <QMetaObject>
@@ -186,7 +187,9 @@ StreamPipeline::StreamPipeline(const QString& uri, GstObjectPtr<GstElement> audi
     m_relay->onMessage = std::move(onMessage);
     m_relay->httpSession = std::move(httpSession);
     GstObjectPtr<GstBus> bus(gst_element_get_bus(m_pipeline.get()));
-    gst_bus_set_sync_handler(bus.get(), busSyncCallback, new SharedRelay(m_relay), deleteRelay);
+    auto* handed = new SharedRelay(m_relay);
+    ThreadHandOff::sent(handed); // the bus hands it to the streaming threads under a lock of GLib's
+    gst_bus_set_sync_handler(bus.get(), busSyncCallback, handed, deleteRelay);
     // A network stream's buffer fills before anything reaches the audio
     // output. An output that prerolled first and then waited for the buffer
     // would schedule its first samples as far ahead as it waited (the sound
@@ -323,6 +326,7 @@ GstBusSyncReply StreamPipeline::busSyncCallback(GstBus*, GstMessage* message, gp
     // last reference to an element must never go in one of its own threads
     // (the HTTP source's session thread would free the source it runs for).
     GstMessagePtr held(message);
+    ThreadHandOff::received(data);
     Relay& relay = **static_cast<std::shared_ptr<Relay>*>(data);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_DURATION_CHANGED:
