@@ -21,6 +21,7 @@ void MainWindow::showDirectoryWindow()
         DirectoryWindow::Host host;
         host.catalogue = m_catalogue.get();
         host.selection = m_ui->stationTree;
+        host.stationPictures = m_stationPictures.get();
         host.play = [this](const QString& name, const QString& url) { m_nowPlaying->playDirectoryResult(name, url); };
         // A tree file that could not be read is never replaced.
         host.treeFileWritable = [this] { return !m_treeFileUnsafe; };

@@ -7,6 +7,7 @@
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryStationAdder.h"
 #include "player/directory/FaviconCache.h"
+#include "player/directory/StationPictures.h"
 #include "player/EnterKey.h"
 #include "player/NodeSelection.h"
 #include "player/transfer/CatalogueImport.h"
@@ -325,6 +326,8 @@ void DirectoryWindow::playCurrent()
     if (!current.isValid())
         return;
     const DirectoryStation& station = m_results->station(current.row());
+    if (m_host.stationPictures)
+        m_host.stationPictures->remember(station.streamUrl, station.favicon);
     if (m_host.play)
         m_host.play(station.name, station.streamUrl);
     // The directory asks its clients to count each play.
@@ -349,6 +352,9 @@ void DirectoryWindow::addSelected()
             throw FileCreateError(m_host.catalogue->treeFile());
         CatalogueNode* selected = m_host.selection ? m_host.selection->selectedNode() : nullptr;
         const DirectoryAddition result = addDirectoryStations(*m_host.catalogue, selected, chosen);
+        if (m_host.stationPictures)
+            for (const DirectoryStation& station : std::as_const(chosen))
+                m_host.stationPictures->remember(station.streamUrl, station.favicon);
         QStringList sentences;
         if (!result.added.isEmpty() && result.group)
             sentences << tr("已把 %1 个电台添加到组“%2”。")

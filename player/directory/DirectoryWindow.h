@@ -26,6 +26,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class StationCatalogue;
+class StationPictures;
 struct MediaProxy;
 
 namespace DirectoryJson {
@@ -46,6 +47,8 @@ public:
         std::function<bool()> treeFileWritable;
         // How the proxy choice answers, as for the streams.
         ProxyLookup proxiesFor;
+        // Where the pictures of stations played or added are noted; may be null.
+        StationPictures* stationPictures = nullptr;
     };
 
     static constexpr int DefaultPageSize = 500;

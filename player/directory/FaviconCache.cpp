@@ -3,6 +3,7 @@
 #include "platform/DiskUsage.h"
 #include "platform/media/NetworkProxyFactory.h"
 #include "player/directory/DirectoryClient.h"
+#include "player/directory/StationPictures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,7 +27,7 @@ FaviconCache::~FaviconCache() = default;
 
 QString FaviconCache::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ondalo/favicons");
+    return StationPictures::defaultFolder();
 }
 
 void FaviconCache::setProxy(const MediaProxy& proxy, ProxyLookup lookup)
@@ -39,8 +40,7 @@ void FaviconCache::setProxy(const MediaProxy& proxy, ProxyLookup lookup)
 
 QString FaviconCache::fileFor(const QString& url) const
 {
-    const QByteArray hash = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return m_folder + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".png");
+    return StationPictures::pictureFile(m_folder, url);
 }
 
 QPixmap FaviconCache::pixmap(const QString& url)

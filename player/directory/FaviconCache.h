@@ -37,6 +37,7 @@ public:
     // The user's cache folder for pictures ($XDG_CACHE_HOME/ondalo/favicons).
     static QString defaultFolder();
 
+
     void setProxy(const MediaProxy& proxy, ProxyLookup lookup);
     // The picture of url when at hand; otherwise a null pixmap now and
     // ready(url) once it has come.
