@@ -26,7 +26,8 @@ QString StationPictures::defaultFolder()
 
 QString StationPictures::pictureFile(const QString& folder, const QString& pictureUrl)
 {
-    return folder + QLatin1Char('/') + keyOf(pictureUrl) + QStringLiteral(".png");
+    // The size in the name: pictures kept smaller by earlier runs are not taken.
+    return folder + QLatin1Char('/') + keyOf(pictureUrl) + QStringLiteral("-64.png");
 }
 
 QString StationPictures::indexFile() const

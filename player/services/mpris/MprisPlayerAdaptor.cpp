@@ -85,7 +85,7 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message
     if (!Mpris::isOpenableUri(uri)) {
         message.setDelayedReply(true);
         m_bus.send(message.createErrorReply(
-            QDBusError::InvalidArgs, QStringLiteral("Not an http, https, mms or rtsp address, nor a file that is there: ") + uri));
+            QDBusError::InvalidArgs, QStringLiteral("Not an http, https, mms or rtsp address, nor a playable file that is there: ") + uri));
         return;
     }
     m_player.playAddress(Mpris::addressOf(uri));
