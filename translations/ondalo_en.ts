@@ -213,7 +213,7 @@ when the player is already running, it plays there and shows its window.
     </message>
     <message>
         <source>这是%1收听最多的电台。输入电台名或选择国家，可以查找其他电台。</source>
-        <translation>The most listened stations of %1. Type a name or choose a country to find others.</translation>
+        <translation>The most listened stations of your country, %1. Type a name or choose a country to find others.</translation>
     </message>
     <message>
         <source>查找电台</source>

@@ -10,6 +10,8 @@
 #include "player/directory/DirectoryQuery.h"
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryStationAdder.h"
+#include "player/directory/StationPictures.h"
+#include "player/NowPlayingRemote.h"
 #include "player/NodeSelection.h"
 #include "player/playback/ModulePlayerFactory.h"
 #include "tests/player/directory/DirectoryMock.h"
@@ -19,6 +21,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
 #include <QTimeZone>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -243,7 +248,7 @@ TEST_F(DirectoryWindowTest, OpensOnTheMostListenedStationsOfTheUsersCountry)
         {InterfaceLanguage::Choice::Chinese, QLocale(QLocale::Chinese, QLocale::China), "countrycode=CN&",
          "这是中国收听最多的电台。输入电台名或选择国家，可以查找其他电台。"},
         {InterfaceLanguage::Choice::English, QLocale(QLocale::Chinese, QLocale::China), "countrycode=CN&",
-         "The most listened stations of China. Type a name or choose a country to find others."},
+         "The most listened stations of your country, China. Type a name or choose a country to find others."},
         {InterfaceLanguage::Choice::Chinese, QLocale::c(), "", "这是全世界收听最多的电台。输入电台名或选择国家，可以查找其他电台。"},
         // The stand-in has no station of Germany: every country's, then.
         {InterfaceLanguage::Choice::Chinese, QLocale(QLocale::German, QLocale::Germany), "",
@@ -424,6 +429,43 @@ TEST_F(DirectoryWindowTest, ARowsToolTipTellsWhatTheDirectoryKnowsOfTheStation)
     model.setStations({full}, false);
     EXPECT_EQ(DirectoryResultModel::detailsOf(full), model.index(0, DirectoryResultModel::NameColumn).data(Qt::ToolTipRole));
     EXPECT_EQ(DirectoryResultModel::detailsOf(full), model.index(0, DirectoryResultModel::CodecColumn).data(Qt::ToolTipRole));
+}
+
+// The picture of a station played or added from the directory is the
+// media controls' picture of it, then and whenever it plays again.
+TEST_F(DirectoryWindowTest, AStationFromTheDirectoryKeepsItsPictureForTheMediaControls)
+{
+    DirectoryMock mock(0);
+    const QString favicon = mock.server().url(QStringLiteral("/logo.png"));
+    mock.answerSearches(HttpReply::ok(R"J([{"stationuuid":"uuid-1","name":"Pictured","url":"http://127.0.0.1:9/pictured",
+        "favicon":")J" + favicon.toUtf8() + R"J("},{"stationuuid":"uuid-2","name":"Plain","url":"http://127.0.0.1:9/plain"},
+        {"stationuuid":"uuid-3","name":"Added","url":"http://127.0.0.1:9/added","favicon":")J" + favicon.toUtf8() + R"J("}])J"));
+    // The picture as the list's cache keeps it once it has come.
+    const QString folder = QString::fromStdString((appFolder / "cache" / "ondalo" / "favicons").string());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile picture(StationPictures::pictureFile(folder, favicon));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("png");
+    picture.close();
+    const QString pictureUrl = QUrl::fromLocalFile(picture.fileName()).toString();
+
+    start();
+    DirectoryWindow& window = openWindow();
+    auto* results = named<QTableView>(window, "resultView");
+    ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == 3; }));
+    for (int row : {0, 1}) {
+        results->setCurrentIndex(window.results().index(row, 0));
+        window.playCurrent();
+        EXPECT_EQ(row == 0 ? pictureUrl : QString(), mainWindow->remote().remoteState().pictureUrl) << row;
+    }
+    // Added without being played: the catalogue's station has its picture.
+    results->selectionModel()->select(window.results().index(2, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window.addSelected();
+    ASSERT_TRUE(mainWindow->nowPlaying().playStation("Added"));
+    EXPECT_EQ(pictureUrl, mainWindow->remote().remoteState().pictureUrl) << "the catalogue's station, by its address";
+    mainWindow->nowPlaying().playAddress(QStringLiteral("http://127.0.0.1:9/added"));
+    EXPECT_EQ(QString(), mainWindow->remote().remoteState().pictureUrl) << "an address typed is no station";
 }
 
 TEST_F(DirectoryWindowTest, AddingFitsNamesRefusesLongAddressesAndKeepsNamesUnique)
