@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMenu>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,6 +18,30 @@ TrayIcon::TrayIcon(QWidget* mainWindow, QObject* parent)
     m_leftClickTimer.setSingleShot(true);
     connect(&m_leftClickTimer, &QTimer::timeout, this, [this] { showMenu(m_leftMenu); });
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activate);
+    // Qt's XEmbed tray window sends its wheel events on to the icon object.
+    m_icon.installEventFilter(this);
+}
+
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_icon && event->type() == QEvent::Wheel) {
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        turnWheel(delta.y() != 0 ? delta.y() : delta.x());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TrayIcon::turnWheel(int angleDelta)
+{
+    if (!m_enabled)
+        return;
+    m_wheelDelta += angleDelta;
+    const int notches = m_wheelDelta / 120;
+    if (notches == 0)
+        return;
+    m_wheelDelta -= notches * 120;
+    Q_EMIT wheelTurned(notches);
 }
 
 TrayIcon::~TrayIcon()

@@ -65,10 +65,20 @@ public:
 
     // What a mouse action on the icon does; public so tests can drive it.
     void activate(QSystemTrayIcon::ActivationReason reason);
+    // What the mouse wheel on the icon does: angleDelta in eighths of a
+    // degree, as Qt gives it (120 a notch, positive away from the user).
+    void turnWheel(int angleDelta);
 
 Q_SIGNALS:
     void doubleClicked();
     void menuShown(QMenu* menu);
+    // The wheel turned whole notches over the icon: positive away from the
+    // user (up), negative towards (down). Only an XEmbed tray passes the
+    // wheel on; a StatusNotifierItem host does not reach Qt's icon with it.
+    void wheelTurned(int notches);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void nextFrame();
@@ -87,4 +97,5 @@ private:
     QPointer<QMenu> m_leftMenu;
     QPointer<QMenu> m_rightMenu;
     bool m_exportsMenu = false; // a StatusNotifierItem host shows our menu
+    int m_wheelDelta = 0; // of a notch turned in small steps (touchpads)
 };

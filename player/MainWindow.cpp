@@ -8,6 +8,7 @@
 #include "platform/LogCategories.h"
 #include "platform/TrayIcon.h"
 #include "player/NowPlayingRemote.h"
+#include "player/directory/StationPictures.h"
 #include "player/playback/NowPlaying.h"
 #include "player/StationTreeModel.h"
 #include "player/UpdaterHandOff.h"
@@ -21,10 +22,12 @@ MainWindow::MainWindow(const PlayerServices& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_catalogue(std::make_unique<StationCatalogue>(services.folders().dataFolder))
+    , m_stationPictures(std::make_unique<StationPictures>())
     , m_nowPlaying(std::make_unique<NowPlaying>(*m_catalogue, tr(ApplicationTitle)))
     , m_remote(std::make_unique<NowPlayingRemote>(
           *m_nowPlaying, NowPlayingRemote::Window{[this] { showMainWindow(); }, [this] { endProgram(); },
-                                                  [this](const std::exception& error) { showError(error); }}))
+                                                  [this](const std::exception& error) { showError(error); },
+                                                  [this](const QString& url) { return m_stationPictures->pictureFileUrl(url); }}))
     , m_updaterHandOff(std::make_unique<UpdaterHandOff>(services.folders(), *services.shell))
 {
     m_treeModel = std::make_unique<StationTreeModel>(*m_catalogue);

@@ -34,6 +34,7 @@ class UpdaterHandOff;
 class NowPlaying;
 class NowPlayingRemote;
 class StationEditorDialog;
+class StationPictures;
 class GroupNameDialog;
 class TrayIcon;
 
@@ -168,6 +169,7 @@ private:
     RecentStations m_recent;
     // The catalogue outlives the models that show it and play from it.
     std::unique_ptr<StationCatalogue> m_catalogue;
+    std::unique_ptr<StationPictures> m_stationPictures;
     std::unique_ptr<StationTreeModel> m_treeModel;
     std::unique_ptr<MainWindowWidgets> m_ui;
     std::unique_ptr<NowPlaying> m_nowPlaying;

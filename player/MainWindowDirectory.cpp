@@ -14,6 +14,7 @@
 #include "player/StationTreeView.h"
 
 #include <QApplication>
+#include <QLocale>
 
 void MainWindow::showDirectoryWindow()
 {
@@ -21,6 +22,11 @@ void MainWindow::showDirectoryWindow()
         DirectoryWindow::Host host;
         host.catalogue = m_catalogue.get();
         host.selection = m_ui->stationTree;
+        host.stationPictures = m_stationPictures.get();
+        // The country the locale names opens the window on its stations.
+        const QLocale locale;
+        if (locale.territory() != QLocale::AnyTerritory)
+            host.homeCountry = QLocale::territoryToCode(locale.territory());
         host.play = [this](const QString& name, const QString& url) { m_nowPlaying->playDirectoryResult(name, url); };
         // A tree file that could not be read is never replaced.
         host.treeFileWritable = [this] { return !m_treeFileUnsafe; };

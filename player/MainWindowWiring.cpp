@@ -3,6 +3,7 @@
 #include "player/MainWindow.h"
 
 #include "platform/TrayIcon.h"
+#include "player/NowPlayingRemote.h"
 #include "player/MainWindowWidgets.h"
 #include "player/playback/NowPlaying.h"
 #include "player/StationMenu.h"
@@ -73,4 +74,7 @@ void MainWindow::connectMenus()
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_ui->stationMenu->popup(mapToGlobal(at)); });
     connect(m_ui->tray, &TrayIcon::doubleClicked, this, &MainWindow::showMainWindow);
+    // The wheel steps through the stations of the group, up to the one before.
+    connect(m_ui->tray, &TrayIcon::wheelTurned, this,
+            [this](int notches) { m_remote->stepStation(notches > 0 ? -1 : +1); });
 }

@@ -16,10 +16,14 @@ RemoteState NowPlayingRemote::remoteState() const
     state.playing = m_nowPlaying.isPlaying();
     state.paused = m_nowPlaying.isPaused();
     state.canPlay = m_nowPlaying.canReplay();
+    state.canStep = m_nowPlaying.canStep();
     state.stationName = m_nowPlaying.name();
     state.streamTitle = m_nowPlaying.streamTitle();
     state.url = m_nowPlaying.url();
     state.volume = m_nowPlaying.volume();
+    // An opened address is no station with a picture of its own.
+    if (m_window.pictureOf && !m_nowPlaying.isTypedAddress() && !state.url.isEmpty())
+        state.pictureUrl = m_window.pictureOf(state.url);
     return state;
 }
 
@@ -27,6 +31,15 @@ void NowPlayingRemote::playLastStation()
 {
     try {
         m_nowPlaying.replay();
+    } catch (const std::exception& error) {
+        m_window.showError(error);
+    }
+}
+
+void NowPlayingRemote::stepStation(int step)
+{
+    try {
+        m_nowPlaying.stepStation(step);
     } catch (const std::exception& error) {
         m_window.showError(error);
     }

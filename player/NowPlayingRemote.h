@@ -20,6 +20,9 @@ public:
         std::function<void()> endProgram;
         // A replayed station whose record could not be read.
         std::function<void(const std::exception&)> showError;
+        // The file:// address of the own picture of the station with that
+        // stream address; empty for none. Unset: no pictures.
+        std::function<QString(const QString& url)> pictureOf;
     };
 
     NowPlayingRemote(NowPlaying& nowPlaying, Window window, QObject* parent = nullptr);
@@ -29,6 +32,7 @@ public:
     void pausePlayback() override;
     void stopPlayback() override;
     void setVolumePosition(int position) override;
+    void stepStation(int step) override;
     void playAddress(const QString& url) override;
     void raiseWindow() override;
     void endProgram() override;

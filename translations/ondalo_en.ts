@@ -129,6 +129,51 @@ when the player is already running, it plays there and shows its window.
 <context>
     <name>DirectoryResultModel</name>
     <message>
+        <source>zh</source>
+        <comment>the ISO 639 code of the language country names are shown in</comment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>主页：%1</source>
+        <translation>Homepage: %1</translation>
+    </message>
+    <message>
+        <source>语言：%1</source>
+        <translation>Language: %1</translation>
+    </message>
+    <message>
+        <source>未知格式</source>
+        <translation>unknown format</translation>
+    </message>
+    <message>
+        <source>格式：%1，%2 kbit/s</source>
+        <translation>Format: %1, %2 kbit/s</translation>
+    </message>
+    <message>
+        <source>格式：%1</source>
+        <translation>Format: %1</translation>
+    </message>
+    <message>
+        <source>投票：%1</source>
+        <translation>Votes: %1</translation>
+    </message>
+    <message>
+        <source>可以播放</source>
+        <translation>playable</translation>
+    </message>
+    <message>
+        <source>无法播放</source>
+        <translation>not playable</translation>
+    </message>
+    <message>
+        <source>目录上次检查：%1，%2</source>
+        <translation>Last checked by the directory: %1, %2</translation>
+    </message>
+    <message>
+        <source>目录上次检查：%1</source>
+        <translation>Last checked by the directory: %1</translation>
+    </message>
+    <message>
         <source>电台名</source>
         <translation>Station name</translation>
     </message>
@@ -158,6 +203,18 @@ when the player is already running, it plays there and shows its window.
 </context>
 <context>
     <name>DirectoryWindow</name>
+    <message>
+        <source>重试(&amp;Y)</source>
+        <translation>Retr&amp;y</translation>
+    </message>
+    <message>
+        <source>这是全世界收听最多的电台。输入电台名或选择国家，可以查找其他电台。</source>
+        <translation>The most listened stations of all countries. Type a name or choose a country to find others.</translation>
+    </message>
+    <message>
+        <source>这是%1收听最多的电台。输入电台名或选择国家，可以查找其他电台。</source>
+        <translation>The most listened stations of your country, %1. Type a name or choose a country to find others.</translation>
+    </message>
     <message>
         <source>查找电台</source>
         <translation>Find Stations</translation>

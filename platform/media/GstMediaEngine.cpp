@@ -99,6 +99,15 @@ GstObjectPtr<GstElement> makeAudioSink(const GstMediaEngineOptions& options)
     return adoptElement(sink);
 }
 
+// A header's value on one line. The HTTP source hands headers on as UTF-8
+// with what was not UTF-8 (a GB18030 name, say) already replaced: such a
+// name is no name, and the address's own stands in.
+QString headerText(const char* value)
+{
+    const QString text = QString::fromUtf8(value).simplified();
+    return text.contains(QChar::ReplacementCharacter) ? QString() : text;
+}
+
 } // namespace
 
 bool GstMediaEngineOptions::usesSystemOutput() const
@@ -194,7 +203,8 @@ void GstMediaEngine::openAddress(const QUrl& url)
     FinishedRequestStreamGuard::install();
     MediaProxyResolver::use(m_proxy);
     m_fetcher.setProxy(m_proxy);
-    m_candidates.push_back({url, 0});
+    m_candidates.push_back({url, 0, QString()});
+    setStreamName(QString());
     m_openDeadline.start();
     tryNextCandidate();
 }
@@ -288,10 +298,12 @@ void GstMediaEngine::onFetched(const QByteArray& body, const QUrl& finalUrl)
     const bool fromNetwork = !finalUrl.isLocalFile();
     m_listsRead.insert(finalUrl);
     int added = 0;
-    for (auto entry = result.entries.crbegin(); entry != result.entries.crend(); ++entry) {
-        if ((fromNetwork && entry->isLocalFile()) || m_listsRead.contains(*entry))
+    for (qsizetype i = result.entries.size() - 1; i >= 0; --i) {
+        const QUrl& entry = result.entries.at(i);
+        if ((fromNetwork && entry.isLocalFile()) || m_listsRead.contains(entry))
             continue;
-        m_candidates.push_front({*entry, m_current.depth + 1});
+        const QString& title = result.titles.at(i);
+        m_candidates.push_front({entry, m_current.depth + 1, title.isEmpty() ? m_current.title : title});
         ++added;
     }
     if (added == 0)
@@ -325,6 +337,9 @@ void GstMediaEngine::startPipeline(const QUrl& url)
     setState(State::Connecting);
     if (generation != m_generation)
         return; // a listener stopped or reopened us
+    setStreamName(m_current.title);
+    if (generation != m_generation)
+        return;
     if (!m_pipeline->element()) {
         fail(MediaError::of(MediaError::Kind::Generic, QCoreApplication::translate("GstMediaEngine", "GStreamer 的基本播放组件没有安装完整。")));
         return;
@@ -598,6 +613,14 @@ void GstMediaEngine::setStreamTitle(const QString& title)
     Q_EMIT streamTitleChanged(title);
 }
 
+void GstMediaEngine::setStreamName(const QString& name)
+{
+    if (name == m_streamName)
+        return;
+    m_streamName = name;
+    Q_EMIT streamNameChanged(name);
+}
+
 void GstMediaEngine::onHttpHeaders(GstMessage* message)
 {
     // Only the answers to our own source: a segment list's reader fetches
@@ -627,6 +650,15 @@ void GstMediaEngine::onHttpHeaders(GstMessage* message)
     if (const gchar* icyBr = response ? gst_structure_get_string(response, "icy-br") : nullptr) {
         // "128" or, from some servers, "128,128".
         m_icyBitRate = QByteArray(icyBr).split(',').value(0).trimmed().toLongLong() * 1000;
+    }
+    const gchar* icyName = response ? gst_structure_get_string(response, "icy-name") : nullptr;
+    if (icyName && m_current.title.isEmpty()) {
+        // The list's title is the user's view of the station; the server's
+        // name only stands in for a missing one.
+        const quint64 generation = m_generation;
+        setStreamName(headerText(icyName));
+        if (generation != m_generation)
+            return;
     }
     if (status >= 200 && status < 300 && m_state == State::Connecting)
         setState(State::Opening);

@@ -81,11 +81,13 @@ public:
     qint64 durationMs() const override;
     MediaError lastError() const override { return m_error; }
     QString streamTitle() const override { return m_streamTitle; }
+    QString streamName() const override { return m_streamName; }
 
 private:
     struct Candidate {
         QUrl url;
         int depth = 0; // playlists followed to reach it
+        QString title; // the list's title of it, or of the list that named it
     };
 
     void openAddress(const QUrl& url);
@@ -108,6 +110,7 @@ private:
     void requestPlay();
     void onTag(GstMessage* message);
     void setStreamTitle(const QString& title);
+    void setStreamName(const QString& name);
     void onHttpHeaders(GstMessage* message);
     void watchProgress();
     void checkProgress();
@@ -149,6 +152,7 @@ private:
     qint64 m_tagBitRate = 0;
     qint64 m_icyBitRate = 0;
     QString m_streamTitle;
+    QString m_streamName; // of the current open()
 
     // The opening's deadline, from open() to the first Playing.
     QTimer m_openDeadline;

@@ -60,6 +60,10 @@ public:
     // What the stream says it plays now (its ICY, Ogg or HLS title); empty
     // while it names nothing, and from every open, stop, close or failure on.
     virtual QString streamTitle() const = 0;
+    // What the stream calls itself: the title its playlist gives the entry
+    // that plays, else the name in its server's answer (icy-name); empty
+    // while neither is known, and from every open on.
+    virtual QString streamName() const { return QString(); }
 
 Q_SIGNALS:
     void stateChanged(MediaEngine::State state);
@@ -67,6 +71,8 @@ Q_SIGNALS:
     void bufferingProgress(int percent);
     // streamTitle() changed; it never comes with a change of state.
     void streamTitleChanged(const QString& title);
+    // streamName() changed; it never comes with a change of state.
+    void streamNameChanged(const QString& name);
     // The connection of an endless network stream that played ended (the
     // server closed or broke it), seen as it ended: the output still plays
     // what was buffered, and the state follows once that has played out,

@@ -80,18 +80,22 @@ bool isHostAndPort(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
-void addEntry(QList<QUrl>& entries, const QString& text, const QUrl& base)
+using Entries = PlaylistParser::Result;
+
+void addEntry(Entries& entries, const QString& text, const QUrl& base, const QString& title = QString())
 {
     QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || entries.size() >= PlaylistParser::MaxEntries)
+    if (trimmed.isEmpty() || entries.entries.size() >= PlaylistParser::MaxEntries)
         return;
     if (isHostAndPort(trimmed))
         trimmed.prepend(QStringLiteral("http://"));
     QUrl url(trimmed);
     if (url.isRelative())
         url = base.resolved(url);
-    if (url.isValid())
-        entries.append(url);
+    if (url.isValid()) {
+        entries.entries.append(url);
+        entries.titles.append(title.simplified());
+    }
 }
 
 // The five named entities and numeric character references; anything else,
@@ -288,18 +292,19 @@ bool looksLikeWebPage(const QString& text)
 using Lines = std::vector<std::string_view>;
 
 // The addresses of entries read by the shared line reader, in their order.
-QList<QUrl> addresses(const std::vector<PlaylistLines::Entry>& found, const QUrl& base)
+Entries addresses(const std::vector<PlaylistLines::Entry>& found, const QUrl& base)
 {
-    QList<QUrl> entries;
+    Entries entries{PlaylistParser::Kind::Entries, {}, {}};
     for (const PlaylistLines::Entry& entry : found)
-        addEntry(entries, QString::fromUtf8(entry.address.data(), static_cast<qsizetype>(entry.address.size())), base);
+        addEntry(entries, QString::fromUtf8(entry.address.data(), static_cast<qsizetype>(entry.address.size())), base,
+                 QString::fromUtf8(entry.title.data(), static_cast<qsizetype>(entry.title.size())));
     return entries;
 }
 
 // An INI-style list ([playlist] or [Reference]): its "Key<n>=" entries up to
 // the next section, wherever its header is (servers put stray text or blank
 // lines before it). Nothing when no line is that header.
-std::optional<QList<QUrl>> sectionEntries(const Lines& lines, std::string_view header, std::string_view key,
+std::optional<Entries> sectionEntries(const Lines& lines, std::string_view header, std::string_view key,
                                           const QUrl& base)
 {
     const std::optional<std::size_t> found = PlaylistLines::findSection(lines, header);
@@ -317,52 +322,71 @@ bool hasNumberedFiles(const Lines& lines)
 
 // <ref href> and <entryref href> in document order; commented-out ones are
 // not references.
-QList<QUrl> parseAsx(const QString& text, const QUrl& base)
+Entries parseAsx(const QString& text, const QUrl& base)
 {
-    QList<QUrl> entries;
+    Entries entries{PlaylistParser::Kind::Entries, {}, {}};
     scanMarkup(text, [&](const MarkupToken& token) {
         if (token.type == MarkupToken::Type::StartTag
             && (token.name == QLatin1String("ref") || token.name == QLatin1String("entryref")))
             addEntry(entries, attribute(token.content, u"href"), base);
-        return entries.size() < PlaylistParser::MaxEntries;
+        return entries.entries.size() < PlaylistParser::MaxEntries;
     });
     return entries;
 }
 
-// The <location> of each <track>. The playlist's own <location> (its
+// The <location> of each <track>, with the track's <title>. The playlist's own <location> (its
 // address) and those under <attribution> or <extension> are not entries.
-QList<QUrl> parseXspf(const QString& text, const QUrl& base)
+Entries parseXspf(const QString& text, const QUrl& base)
 {
     using Type = MarkupToken::Type;
-    QList<QUrl> entries;
+    Entries entries{PlaylistParser::Kind::Entries, {}, {}};
     bool inTrack = false;
     int extensionDepth = 0;
     std::optional<QString> location;
+    std::optional<QString> title;
+    // A track may name its title before or after its locations.
+    qsizetype trackStart = 0;
+    QString trackTitle;
     scanMarkup(text, [&](const MarkupToken& token) {
         if (token.type == Type::Text) {
+            const QString content = token.cdata ? token.content.toString() : decodeEntities(token.content);
             if (location)
-                *location += token.cdata ? token.content.toString() : decodeEntities(token.content);
+                *location += content;
+            if (title)
+                *title += content;
         } else if (token.name == QLatin1String("track")) {
             inTrack = token.type == Type::StartTag;
             location.reset();
+            title.reset();
+            trackStart = entries.entries.size();
+            trackTitle.clear();
+        } else if (token.name == QLatin1String("title")) {
+            if (token.type == Type::StartTag && inTrack && extensionDepth == 0)
+                title.emplace();
+            else if (token.type == Type::EndTag && title) {
+                trackTitle = title->simplified();
+                for (qsizetype i = trackStart; i < entries.titles.size(); ++i)
+                    entries.titles[i] = trackTitle;
+                title.reset();
+            }
         } else if (token.name == QLatin1String("extension")) {
             extensionDepth = std::max(0, extensionDepth + (token.type == Type::StartTag ? 1 : -1));
         } else if (token.name == QLatin1String("location")) {
             if (token.type == Type::StartTag && inTrack && extensionDepth == 0)
                 location.emplace();
             else if (token.type == Type::EndTag && location) {
-                addEntry(entries, *location, base);
+                addEntry(entries, *location, base, trackTitle);
                 location.reset();
             }
         }
-        return entries.size() < PlaylistParser::MaxEntries;
+        return entries.entries.size() < PlaylistParser::MaxEntries;
     });
     return entries;
 }
 
 // Plain .m3u and .ram: one address a line; "#" starts a comment and
 // "--stop--" ends a RealAudio list.
-QList<QUrl> parseLines(Lines lines, const QUrl& base)
+Entries parseLines(Lines lines, const QUrl& base)
 {
     lines.erase(std::find(lines.begin(), lines.end(), std::string_view("--stop--")), lines.end());
     return addresses(PlaylistLines::m3uEntries(lines), base);
@@ -392,23 +416,23 @@ PlaylistParser::Result PlaylistParser::parse(const QByteArray& body, const QUrl&
     const Lines lines = PlaylistLines::split(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 
     if (looksLikeWebPage(text))
-        return {Kind::WebPage, {}};
+        return {Kind::WebPage, {}, {}};
     if (text.contains(QStringLiteral("#EXT-X-")))
-        return {Kind::Hls, {}};
+        return {Kind::Hls, {}, {}};
     if (auto entries = sectionEntries(lines, "[playlist]", "File", base))
-        return {Kind::Entries, std::move(*entries)};
+        return std::move(*entries);
     if (auto entries = sectionEntries(lines, "[Reference]", "Ref", base))
-        return {Kind::Entries, std::move(*entries)};
+        return std::move(*entries);
 
     const bool markup = text.trimmed().startsWith(QLatin1Char('<'));
     const QString root = markup ? rootElement(text) : QString();
     if (root == QLatin1String("asx"))
-        return {Kind::Entries, parseAsx(text, base)};
+        return parseAsx(text, base);
     if (root == QLatin1String("playlist"))
-        return {Kind::Entries, parseXspf(text, base)};
+        return parseXspf(text, base);
     if (markup)
         return {}; // some other XML: let GStreamer say what it is
     if (hasNumberedFiles(lines))
-        return {Kind::Entries, addresses(PlaylistLines::numberedEntries(lines, 0), base)};
-    return {Kind::Entries, parseLines(lines, base)};
+        return addresses(PlaylistLines::numberedEntries(lines, 0), base);
+    return parseLines(lines, base);
 }

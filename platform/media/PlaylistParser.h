@@ -20,6 +20,8 @@ public:
     struct Result {
         Kind kind = Kind::NotAPlaylist;
         QList<QUrl> entries;
+        // The title the list gives each entry, beside it; empty for none.
+        QList<QString> titles;
     };
 
     static constexpr int MaxEntries = 50;

@@ -43,6 +43,7 @@ ReconnectingMediaEngine::ReconnectingMediaEngine(std::unique_ptr<MediaEngine> in
             Q_EMIT bufferingProgress(percent);
     });
     connect(m_inner.get(), &MediaEngine::streamTitleChanged, this, &MediaEngine::streamTitleChanged);
+    connect(m_inner.get(), &MediaEngine::streamNameChanged, this, &MediaEngine::streamNameChanged);
     connect(m_inner.get(), &MediaEngine::sourceEnded, this, &ReconnectingMediaEngine::onSourceEnded);
 }
 

@@ -42,6 +42,7 @@ public:
     qint64 durationMs() const override { return m_inner->durationMs(); }
     MediaError lastError() const override;
     QString streamTitle() const override { return m_inner->streamTitle(); }
+    QString streamName() const override { return m_inner->streamName(); }
 
     // Attempts made since the last drop.
     int attempts() const { return m_attempts; }

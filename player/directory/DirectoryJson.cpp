@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <algorithm>
@@ -106,6 +107,18 @@ QByteArray firstEntries(const QByteArray& json, int entries)
     return json;
 }
 
+// When the directory last checked the stream: the ISO 8601 field, else the
+// older "yyyy-MM-dd HH:mm:ss" one, both in UTC.
+QDateTime timeOf(const QJsonObject& object)
+{
+    QDateTime time = QDateTime::fromString(textOf(object, QLatin1String("lastchecktime_iso8601")), Qt::ISODate);
+    if (!time.isValid()) {
+        time = QDateTime::fromString(textOf(object, QLatin1String("lastchecktime")), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        time.setTimeZone(QTimeZone::utc());
+    }
+    return time.isValid() ? time.toUTC() : QDateTime();
+}
+
 } // namespace
 
 bool isWebAddress(const QString& text)
@@ -150,6 +163,7 @@ StationList readStations(const QByteArray& json, int maxEntries)
         station.bitrate = static_cast<int>(std::min<qint64>(numberOf(object, QLatin1String("bitrate")), 1000000));
         station.lastCheckOk = !object.contains(QLatin1String("lastcheckok"))
             || numberOf(object, QLatin1String("lastcheckok")) != 0;
+        station.lastCheckTime = timeOf(object);
         station.votes = numberOf(object, QLatin1String("votes"));
         station.clickCount = numberOf(object, QLatin1String("clickcount"));
         list.stations.push_back(std::move(station));

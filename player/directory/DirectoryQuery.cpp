@@ -47,6 +47,15 @@ QString DirectoryQuery::path() const
     return QStringLiteral("/json/stations/search?") + items.join(QLatin1Char('&'));
 }
 
+DirectoryQuery DirectoryQuery::mostListened(const QString& countryCode)
+{
+    DirectoryQuery query;
+    query.countryCode = countryCode;
+    query.order = Order::ClickCount;
+    query.hideBroken = true;
+    return query;
+}
+
 QString directoryListPath(DirectoryList list)
 {
     switch (list) {

@@ -19,6 +19,10 @@ struct DirectoryQuery {
     // "/json/stations/search?..." with every value percent-encoded. Most
     // votes and most listened come first; names in alphabetical order.
     QString path() const;
+
+    // What the window shows before any search: the most listened stations
+    // that play, of the country with that code, or of every country when empty.
+    static DirectoryQuery mostListened(const QString& countryCode = QString());
 };
 
 // The request path of the directory's list of countries, languages or tags.

@@ -1,8 +1,10 @@
 #include "player/directory/DirectoryResultModel.h"
 
+#include "platform/text/CountryNames.h"
 #include "player/directory/FaviconCache.h"
 
 #include <QIcon>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -11,6 +13,34 @@ DirectoryResultModel::DirectoryResultModel(FaviconCache* pictures, QObject* pare
 {
     if (m_pictures)
         connect(m_pictures, &FaviconCache::ready, this, &DirectoryResultModel::onPictureReady);
+}
+
+QString DirectoryResultModel::countryName(const QString& code, const QString& given)
+{
+    // The English translation says "en" here: country names follow the interface.
+    const QString name = CountryNames::name(code, tr("zh", "the ISO 639 code of the language country names are shown in"));
+    return name.isEmpty() ? given : name;
+}
+
+QString DirectoryResultModel::detailsOf(const DirectoryStation& station)
+{
+    QStringList lines{station.name, station.streamUrl};
+    if (!station.homepage.isEmpty())
+        lines << tr("主页：%1").arg(station.homepage);
+    if (!station.language.isEmpty())
+        lines << tr("语言：%1").arg(station.language);
+    if (!station.codec.isEmpty() || station.bitrate > 0) {
+        const QString codec = station.codec.isEmpty() ? tr("未知格式") : station.codec;
+        lines << (station.bitrate > 0 ? tr("格式：%1，%2 kbit/s").arg(codec).arg(station.bitrate) : tr("格式：%1").arg(codec));
+    }
+    lines << tr("投票：%1").arg(station.votes);
+    const QString state = station.lastCheckOk ? tr("可以播放") : tr("无法播放");
+    if (station.lastCheckTime.isValid())
+        lines << tr("目录上次检查：%1，%2")
+                     .arg(station.lastCheckTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), state);
+    else
+        lines << tr("目录上次检查：%1").arg(state);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void DirectoryResultModel::setStations(DirectoryStations stations, bool more)
@@ -62,7 +92,7 @@ QVariant DirectoryResultModel::data(const QModelIndex& index, int role) const
         case NameColumn:
             return station.name;
         case CountryColumn:
-            return station.country;
+            return countryName(station.countryCode, station.country);
         case TagsColumn:
             return station.tags;
         case CodecColumn:
@@ -73,8 +103,8 @@ QVariant DirectoryResultModel::data(const QModelIndex& index, int role) const
             return {};
         }
     }
-    if (role == Qt::ToolTipRole && index.column() == NameColumn)
-        return station.name + QLatin1Char('\n') + station.streamUrl;
+    if (role == Qt::ToolTipRole && index.column() != TagsColumn)
+        return detailsOf(station);
     if (role == Qt::ToolTipRole && index.column() == TagsColumn)
         return station.tags;
     if (role == Qt::TextAlignmentRole && index.column() == BitrateColumn)

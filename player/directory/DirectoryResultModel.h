@@ -1,6 +1,7 @@
 #pragma once
 // The stations a search found, as rows of a table: name (with the station's
-// picture), country, tags, codec and bit rate. More rows are asked for when
+// picture), country (named in the interface's language), tags, codec and
+// bit rate; a row's tool tip tells the rest of what the directory knows. More rows are asked for when
 // the view reaches the end of those it has, up to MaxRows: a server that
 // never stops having more cannot fill the memory.
 
@@ -18,6 +19,13 @@ public:
     static constexpr int MaxRows = 10000;
 
     explicit DirectoryResultModel(FaviconCache* pictures = nullptr, QObject* parent = nullptr);
+
+    // The name of the country with that code in the interface's language;
+    // given (the directory's English name) when the code names none.
+    static QString countryName(const QString& code, const QString& given);
+    // The station's details, a line each: name, stream, homepage, language,
+    // format and bit rate, votes, and the directory's last check.
+    static QString detailsOf(const DirectoryStation& station);
 
     // The rows of a new search; more: the directory may have further pages.
     // Rows past MaxRows are left out, and no more are asked for then.

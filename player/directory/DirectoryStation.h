@@ -2,6 +2,7 @@
 // One station of the public station directory, and one entry of its lists
 // of countries, languages and tags, as the directory's JSON answers give them.
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -18,6 +19,7 @@ struct DirectoryStation {
     QString codec;
     int bitrate = 0; // kbit/s, 0 unknown
     bool lastCheckOk = true;
+    QDateTime lastCheckTime; // the directory's last check of the stream, in UTC; invalid: not told
     qint64 votes = 0;
     qint64 clickCount = 0;
 };

@@ -7,6 +7,7 @@
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryStationAdder.h"
 #include "player/directory/FaviconCache.h"
+#include "player/directory/StationPictures.h"
 #include "player/EnterKey.h"
 #include "player/NodeSelection.h"
 #include "player/transfer/CatalogueImport.h"
@@ -118,7 +119,7 @@ void DirectoryWindow::createControls()
     m_resultView->verticalHeader()->hide();
     // Fixed row heights and column widths: 10 000 rows are never measured.
     m_resultView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_resultView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_resultView->verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height() + 6, FaviconCache::Size + 4));
     m_resultView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_resultView->horizontalHeader()->setStretchLastSection(false);
     m_resultView->setColumnWidth(DirectoryResultModel::NameColumn, 260);
@@ -133,10 +134,13 @@ void DirectoryWindow::createControls()
     m_statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_playButton = new QPushButton(tr("播放(&P)"), this);
     m_addButton = new QPushButton(tr("添加到电台列表(&A)"), this);
-    for (QPushButton* button : {m_playButton, m_addButton})
+    m_retryButton = new QPushButton(tr("重试(&Y)"), this);
+    m_retryButton->hide(); // until a request fails
+    for (QPushButton* button : {m_playButton, m_addButton, m_retryButton})
         button->setAutoDefault(false); // Enter searches or plays, never presses a button
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(m_statusLine, 1);
+    bottomRow->addWidget(m_retryButton);
     bottomRow->addWidget(m_playButton);
     bottomRow->addWidget(m_addButton);
 
@@ -162,6 +166,7 @@ void DirectoryWindow::createControls()
     connect(m_resultView, &QAbstractItemView::doubleClicked, this, &DirectoryWindow::playCurrent);
     connect(m_playButton, &QPushButton::clicked, this, &DirectoryWindow::playCurrent);
     connect(m_addButton, &QPushButton::clicked, this, &DirectoryWindow::addSelected);
+    connect(m_retryButton, &QPushButton::clicked, this, &DirectoryWindow::retry);
     m_searchEdit->installEventFilter(this);
     m_resultView->installEventFilter(this);
 
@@ -173,6 +178,7 @@ void DirectoryWindow::createControls()
     setTabOrder(m_hideBrokenBox, m_resultView);
     setTabOrder(m_resultView, m_playButton);
     setTabOrder(m_playButton, m_addButton);
+    setTabOrder(m_addButton, m_retryButton);
     m_searchEdit->setFocus();
 
     nameObjects({{this, "directoryWindow"},
@@ -185,7 +191,8 @@ void DirectoryWindow::createControls()
                  {m_resultView, "resultView"},
                  {m_statusLine, "statusLine"},
                  {m_playButton, "playButton"},
-                 {m_addButton, "addButton"}});
+                 {m_addButton, "addButton"},
+                 {m_retryButton, "retryButton"}});
 }
 
 void DirectoryWindow::showEvent(QShowEvent* event)
@@ -195,6 +202,7 @@ void DirectoryWindow::showEvent(QShowEvent* event)
     if (m_listsAsked)
         return;
     m_listsAsked = true;
+    showMostListened();
     m_client->fetchList(DirectoryList::Countries);
     m_client->fetchList(DirectoryList::Languages);
     m_client->fetchList(DirectoryList::Tags);
@@ -211,6 +219,15 @@ bool DirectoryWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_resultView && isEnterPress(event)) {
         playCurrent();
         return true;
+    }
+    if (watched == m_resultView && event->type() == QEvent::KeyPress) {
+        // A table's End goes to the last column; in a list of stations the
+        // last station is what is wanted, with or without Ctrl.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_End && !(key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier))) {
+            goToLastRow();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -235,13 +252,58 @@ DirectoryQuery DirectoryWindow::queryFromControls() const
 
 void DirectoryWindow::searchNow()
 {
+    m_mostListened = false;
+    startSearch(queryFromControls());
+}
+
+void DirectoryWindow::showMostListened()
+{
+    m_mostListened = true;
+    startSearch(DirectoryQuery::mostListened(m_host.homeCountry));
+}
+
+void DirectoryWindow::startSearch(const DirectoryQuery& query)
+{
     m_typingPause->stop();
-    m_query = queryFromControls();
+    m_query = query;
+    m_query.limit = std::min(m_pageSize, DirectoryResultModel::MaxRows);
+    m_query.offset = 0;
     m_nextOffset = 0;
     m_more = false;
+    m_toLastRow = false;
     m_pictures->clearQueue();
+    // The rows of the search before are no answer to this one: none is
+    // played or added while it runs.
+    m_results->clear();
     m_statusLine->setText(tr("正在查找…"));
-    m_client->search(m_query);
+    send(m_query);
+}
+
+void DirectoryWindow::send(const DirectoryQuery& request)
+{
+    m_lastRequest = request;
+    m_retryButton->hide();
+    m_client->search(request);
+}
+
+void DirectoryWindow::retry()
+{
+    m_statusLine->setText(m_lastRequest.offset == 0 ? tr("正在查找…") : tr("正在读取更多电台…"));
+    send(m_lastRequest);
+}
+
+void DirectoryWindow::goToLastRow()
+{
+    const int rows = m_results->rowCount();
+    if (rows == 0)
+        return;
+    const int column = std::max(0, m_resultView->currentIndex().column());
+    m_resultView->selectionModel()->setCurrentIndex(m_results->index(rows - 1, column),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_resultView->scrollToBottom(); // the view may ask for the next page itself
+    m_toLastRow = m_more;
+    if (m_toLastRow)
+        m_results->fetchMore({});
 }
 
 void DirectoryWindow::fetchMore()
@@ -253,7 +315,7 @@ void DirectoryWindow::fetchMore()
     // No more is asked for than the list still takes.
     next.limit = std::min(m_pageSize, DirectoryResultModel::MaxRows - m_results->rowCount());
     m_statusLine->setText(tr("正在读取更多电台…"));
-    m_client->search(next);
+    send(next);
 }
 
 void DirectoryWindow::onStationsFound(const DirectoryQuery& query, const DirectoryJson::StationList& list)
@@ -261,6 +323,11 @@ void DirectoryWindow::onStationsFound(const DirectoryQuery& query, const Directo
     const int answered = static_cast<int>(list.stations.size()) + list.skipped;
     const bool pageFull = answered >= query.limit;
     m_nextOffset = query.offset + answered;
+    if (m_mostListened && query.offset == 0 && answered == 0 && !query.countryCode.isEmpty()) {
+        // The directory has none of the user's country: every country's, then.
+        startSearch(DirectoryQuery::mostListened());
+        return;
+    }
     if (query.offset == 0) {
         m_results->setStations(list.stations, pageFull);
         m_resultView->scrollToTop();
@@ -269,6 +336,8 @@ void DirectoryWindow::onStationsFound(const DirectoryQuery& query, const Directo
     }
     m_more = pageFull && !m_results->isFull();
     showCount();
+    if (m_toLastRow && query.offset > 0)
+        goToLastRow();
     Q_EMIT resultsShown();
 }
 
@@ -280,7 +349,12 @@ void DirectoryWindow::showCount()
     }
     // Whole sentences, each translated as one.
     const int rows = m_results->rowCount();
-    if (m_results->isFull())
+    if (m_mostListened && m_query.countryCode.isEmpty())
+        m_statusLine->setText(tr("这是全世界收听最多的电台。输入电台名或选择国家，可以查找其他电台。"));
+    else if (m_mostListened)
+        m_statusLine->setText(tr("这是%1收听最多的电台。输入电台名或选择国家，可以查找其他电台。")
+                                  .arg(DirectoryResultModel::countryName(m_query.countryCode, m_query.countryCode)));
+    else if (m_results->isFull())
         m_statusLine->setText(tr("已列出 %1 个电台，列表不再加长：要看其余的电台，请缩小查找范围。").arg(rows));
     else if (m_more)
         m_statusLine->setText(tr("找到 %1 个电台。向下滚动看更多。").arg(rows));
@@ -291,9 +365,11 @@ void DirectoryWindow::showCount()
 void DirectoryWindow::onSearchFailed(const QString& problem)
 {
     m_more = false;
+    m_toLastRow = false;
     if (m_nextOffset == 0)
         m_results->clear();
     m_statusLine->setText(problem);
+    m_retryButton->show();
 }
 
 void DirectoryWindow::onListFound(DirectoryList list, const DirectoryCategories& categories)
@@ -301,16 +377,22 @@ void DirectoryWindow::onListFound(DirectoryList list, const DirectoryCategories&
     QComboBox* box = list == DirectoryList::Countries ? m_countryFilter
         : list == DirectoryList::Languages           ? m_languageFilter
                                                      : m_tagFilter;
+    // Countries by their names in the interface's language; the directory's
+    // English name is still what a search asks for when a country has no code.
+    const auto shownName = [list](const DirectoryCategory& category) {
+        return list == DirectoryList::Countries ? DirectoryResultModel::countryName(category.code, category.name)
+                                                : category.name;
+    };
     DirectoryCategories sorted = categories;
     if (list != DirectoryList::Tags) // tags come most used first
-        std::sort(sorted.begin(), sorted.end(), [](const DirectoryCategory& a, const DirectoryCategory& b) {
-            return QString::localeAwareCompare(a.name, b.name) < 0;
+        std::sort(sorted.begin(), sorted.end(), [&](const DirectoryCategory& a, const DirectoryCategory& b) {
+            return QString::localeAwareCompare(shownName(a), shownName(b)) < 0;
         });
     const QString chosen = box->currentText();
     box->clear();
     box->addItem(tr("全部"));
     for (const DirectoryCategory& category : sorted) {
-        const QString caption = QStringLiteral("%1 (%2)").arg(category.name).arg(category.stationCount);
+        const QString caption = QStringLiteral("%1 (%2)").arg(shownName(category)).arg(category.stationCount);
         if (list == DirectoryList::Countries)
             box->addItem(caption, QStringList{category.name, category.code});
         else
@@ -325,6 +407,8 @@ void DirectoryWindow::playCurrent()
     if (!current.isValid())
         return;
     const DirectoryStation& station = m_results->station(current.row());
+    if (m_host.stationPictures)
+        m_host.stationPictures->remember(station.streamUrl, station.favicon);
     if (m_host.play)
         m_host.play(station.name, station.streamUrl);
     // The directory asks its clients to count each play.
@@ -349,6 +433,9 @@ void DirectoryWindow::addSelected()
             throw FileCreateError(m_host.catalogue->treeFile());
         CatalogueNode* selected = m_host.selection ? m_host.selection->selectedNode() : nullptr;
         const DirectoryAddition result = addDirectoryStations(*m_host.catalogue, selected, chosen);
+        if (m_host.stationPictures)
+            for (const DirectoryStation& station : std::as_const(chosen))
+                m_host.stationPictures->remember(station.streamUrl, station.favicon);
         QStringList sentences;
         if (!result.added.isEmpty() && result.group)
             sentences << tr("已把 %1 个电台添加到组“%2”。")

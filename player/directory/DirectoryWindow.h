@@ -1,7 +1,11 @@
 #pragma once
 // 查找电台: searches the public station directory and feeds the catalogue.
+// It opens on the most listened stations of the user's country (of every
+// country when the locale names none or the directory has none of it).
 // A search starts after a short pause in typing or on Enter and never waits
-// in the window; results come a page at a time as the list scrolls. Enter or
+// in the window; the rows of the one before go at once. Results come a page
+// at a time as the list scrolls, or as End asks for the last row; a request
+// that failed says why and can be repeated (重试). Enter or
 // a double click plays a result through the main window's playback; 添加到电台列表
 // adds the selected results to the catalogue (DirectoryStationAdder.h).
 
@@ -26,6 +30,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class StationCatalogue;
+class StationPictures;
 struct MediaProxy;
 
 namespace DirectoryJson {
@@ -46,6 +51,11 @@ public:
         std::function<bool()> treeFileWritable;
         // How the proxy choice answers, as for the streams.
         ProxyLookup proxiesFor;
+        // Where the pictures of stations played or added are noted; may be null.
+        StationPictures* stationPictures = nullptr;
+        // The user's country (ISO 3166-1), whose stations the window opens
+        // on; empty: those of every country.
+        QString homeCountry;
     };
 
     static constexpr int DefaultPageSize = 500;
@@ -60,6 +70,13 @@ public:
 
     // Searches now for what the controls say.
     void searchNow();
+    // Shows what the window opens on: the most listened stations.
+    void showMostListened();
+    // Sends the request that failed again.
+    void retry();
+    // Makes the last row current, asking for the pages after it while
+    // there are more (up to the list's cap).
+    void goToLastRow();
     // Plays the current result.
     void playCurrent();
     // Adds the selected results to the catalogue.
@@ -75,6 +92,8 @@ protected:
 
 private:
     void createControls();
+    void startSearch(const DirectoryQuery& query);
+    void send(const DirectoryQuery& request);
     void fetchMore();
     void onStationsFound(const DirectoryQuery& query, const DirectoryJson::StationList& list);
     void onSearchFailed(const QString& problem);
@@ -96,8 +115,12 @@ private:
     QLabel* m_statusLine = nullptr;
     QPushButton* m_playButton = nullptr;
     QPushButton* m_addButton = nullptr;
+    QPushButton* m_retryButton = nullptr;
     QTimer* m_typingPause = nullptr;
     DirectoryQuery m_query;
+    DirectoryQuery m_lastRequest; // what retry() sends again
+    bool m_mostListened = false;  // the rows are the opening list, not a search's
+    bool m_toLastRow = false;     // End is waiting for the next page
     int m_nextOffset = 0;
     int m_pageSize = DefaultPageSize;
     bool m_more = false;

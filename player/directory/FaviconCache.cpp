@@ -3,6 +3,7 @@
 #include "platform/DiskUsage.h"
 #include "platform/media/NetworkProxyFactory.h"
 #include "player/directory/DirectoryClient.h"
+#include "player/directory/StationPictures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,7 +27,7 @@ FaviconCache::~FaviconCache() = default;
 
 QString FaviconCache::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ondalo/favicons");
+    return StationPictures::defaultFolder();
 }
 
 void FaviconCache::setProxy(const MediaProxy& proxy, ProxyLookup lookup)
@@ -39,8 +40,7 @@ void FaviconCache::setProxy(const MediaProxy& proxy, ProxyLookup lookup)
 
 QString FaviconCache::fileFor(const QString& url) const
 {
-    const QByteArray hash = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return m_folder + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".png");
+    return StationPictures::pictureFile(m_folder, url);
 }
 
 QPixmap FaviconCache::pixmap(const QString& url)
@@ -49,9 +49,10 @@ QPixmap FaviconCache::pixmap(const QString& url)
         return {};
     if (const auto kept = m_pixmaps.constFind(url); kept != m_pixmaps.constEnd())
         return *kept;
-    // A 16×16 PNG of our own: reading it is as quick as drawing it.
+    // A small PNG of our own: reading it is as quick as drawing it.
     QPixmap stored;
     if (stored.load(fileFor(url), "PNG")) {
+        stored.setDevicePixelRatio(qreal(StoredPixels) / Size);
         m_pixmaps.insert(url, stored);
         return stored;
     }
@@ -123,8 +124,10 @@ void FaviconCache::onDownloaded(QNetworkReply* reply, const QString& url, QByteA
     if (image.isNull() || image.width() > 4096 || image.height() > 4096) {
         m_failed.insert(url);
     } else {
-        const QImage small = image.scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        m_pixmaps.insert(url, QPixmap::fromImage(small));
+        const QImage small = image.scaled(StoredPixels, StoredPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmap shown = QPixmap::fromImage(small);
+        shown.setDevicePixelRatio(qreal(StoredPixels) / Size);
+        m_pixmaps.insert(url, shown);
         if (QDir().mkpath(m_folder)) {
             QSaveFile file(fileFor(url));
             if (file.open(QIODevice::WriteOnly) && small.save(&file, "PNG"))

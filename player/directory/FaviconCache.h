@@ -1,6 +1,7 @@
 #pragma once
 // Stations' pictures for the result list: asked for when a row is shown,
-// fetched in the background a few at a time, kept small (16×16 PNG) in a
+// fetched in the background a few at a time, kept small (32×32, drawn from
+// 64×64 PNG so that a screen at twice the density shows them sharp) in a
 // folder of the user's cache with a size limit, the oldest going first.
 // Nothing here waits for the network; a picture that cannot be had is not
 // asked for again in this run.
@@ -22,7 +23,8 @@ class QNetworkReply;
 class FaviconCache : public QObject {
     Q_OBJECT
 public:
-    static constexpr int Size = 16;
+    static constexpr int Size = 32;        // in the list, in device-independent pixels
+    static constexpr int StoredPixels = 64; // of the pictures kept
     // Of a picture's body as read, so a body without end costs no more.
     static constexpr qint64 MaxDownloadBytes = 512 * 1024;
     static constexpr qint64 ReadBufferBytes = 64 * 1024;

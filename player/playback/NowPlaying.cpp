@@ -1,6 +1,7 @@
 #include "player/playback/NowPlaying.h"
 
 #include "common/StationCatalogue.h"
+#include "common/StationStep.h"
 #include "platform/Gb18030Codec.h"
 #include "player/playback/PlaybackMonitor.h"
 #include "player/playback/StatusTexts.h"
@@ -86,7 +87,7 @@ bool NowPlaying::playStation(const std::string& name)
 
 void NowPlaying::playAddress(const QString& url)
 {
-    playUnlisted(url, true, url, url);
+    playUnlisted(addressName(url), true, url, url);
 }
 
 void NowPlaying::playDirectoryResult(const QString& name, const QString& url)
@@ -177,6 +178,25 @@ void NowPlaying::replay()
     }
 }
 
+bool NowPlaying::canStep() const
+{
+    return !m_replayStation.empty() && steppedStation(m_catalogue, m_replayStation, 1) != nullptr;
+}
+
+bool NowPlaying::stepStation(int step)
+{
+    if (m_replayStation.empty())
+        return false;
+    const std::string from = m_replayStation;
+    for (int distance = 1;; ++distance) {
+        const CatalogueNode* next = steppedStation(m_catalogue, from, step * distance);
+        if (!next || next->text() == from)
+            return false; // round the group without a record to play
+        if (playStation(next->text()))
+            return true;
+    }
+}
+
 void NowPlaying::setVolume(int position)
 {
     if (position == m_volume)
@@ -216,6 +236,20 @@ void NowPlaying::setStreamTitle(const QString& title)
     if (title == m_streamTitle || m_name.isEmpty())
         return;
     m_streamTitle = title;
+    showNowPlaying();
+}
+
+void NowPlaying::setStreamName(const QString& name)
+{
+    // Only an opened address takes the stream's name; a station keeps the
+    // catalogue's or the directory's. A reopening that has not yet heard
+    // the name again keeps the one shown.
+    if (!m_typed || name.isEmpty())
+        return;
+    const QString shown = addressName(m_url, name);
+    if (shown == m_name)
+        return;
+    m_name = shown;
     showNowPlaying();
 }
 

@@ -55,7 +55,8 @@ public:
     void playSelected(const CatalogueNode* selected);
     // A station of the catalogue from a menu; false when it has no record.
     bool playStation(const std::string& name);
-    // A typed address, played by what it looks like.
+    // A typed or opened address, played by what it looks like, under the
+    // name addressName gives it (the stream's own name once it is known).
     void playAddress(const QString& url);
     // A directory result: its address plays as a typed one, under its name.
     void playDirectoryResult(const QString& name, const QString& url);
@@ -65,12 +66,16 @@ public:
     void pause();
     // Plays again what played last; nothing while a stream plays.
     void replay();
+    // Plays the station step places from the current station in its group
+    // (steppedStation), passing by stations without a record; false when
+    // there is none to go to. Throws as lookupStation.
+    bool stepStation(int step);
 
     // What plays.
     const StationRecord& station() const { return m_station; } // the catalogue station met last
     const std::string& lastStationName() const { return m_lastStationName; }
     const std::string& lastStationUrl() const { return m_lastStationUrl; }
-    const QString& name() const { return m_name; } // the station, or the address typed
+    const QString& name() const { return m_name; } // the station, or the name of the address typed
     bool isTypedAddress() const { return m_typed; }
     const QString& url() const { return m_url; }
     const QString& streamTitle() const { return m_streamTitle; }
@@ -81,6 +86,11 @@ public:
     bool isPlaying() const { return m_playing; }
     bool isPaused() const { return m_paused && !m_playing; }
     bool canReplay() const { return !m_replayStation.empty() || !m_replayAddress.isEmpty(); }
+    // The catalogue station that plays or that Play plays again; empty
+    // while that is an address.
+    const std::string& currentStation() const { return m_replayStation; }
+    // Another station of the current station's group is there to step to.
+    bool canStep() const;
     bool trayCycling() const override { return m_trayCycling; }
     // The volume slider's position, 0 to 255.
     int volume() const { return m_volume; }
@@ -114,6 +124,7 @@ private:
     void setSpeedText(const QString& text) override;
     void setStatusText(const QString& text) override;
     void setStreamTitle(const QString& title) override;
+    void setStreamName(const QString& name) override;
     void setPlayEnabled(bool enabled) override;
     void setStopEnabled(bool enabled) override;
     void setTrayCycling(bool on) override;

@@ -123,6 +123,8 @@ void PlaybackMonitor::makeEngine()
     // and the tray's animation go on as they were.
     connect(m_engine.get(), &MediaEngine::streamTitleChanged, this,
             [this](const QString& title) { m_view.setStreamTitle(title); });
+    connect(m_engine.get(), &MediaEngine::streamNameChanged, this,
+            [this](const QString& name) { m_view.setStreamName(name); });
 }
 
 void PlaybackMonitor::freePlayers()

@@ -17,6 +17,9 @@ public:
     // What the stream playing says it plays; empty when it names nothing or
     // has stopped, failed or given way to another.
     virtual void setStreamTitle(const QString& title) = 0;
+    // What the stream playing calls itself (its list's title of it, else
+    // its server's name); empty while neither is known.
+    virtual void setStreamName(const QString& name) = 0;
 
     virtual void setPlayEnabled(bool enabled) = 0; // the Play button
     virtual void setStopEnabled(bool enabled) = 0; // the Stop button

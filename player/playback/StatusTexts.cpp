@@ -1,8 +1,11 @@
 #include "player/playback/StatusTexts.h"
 
+#include "platform/media/StreamAddress.h"
 #include "player/playback/TextFormat.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <cmath>
 #include <cstddef>
@@ -100,6 +103,21 @@ QString positionText(double seconds, double lengthSeconds)
 QString bitRateText(double kbps)
 {
     return QString::asprintf("%8.1fKbps", kbps);
+}
+
+QString addressName(const QString& address, const QString& streamName)
+{
+    if (!streamName.trimmed().isEmpty())
+        return streamName.simplified();
+    const QUrl url = StreamAddress(address).url;
+    if (url.isLocalFile()) {
+        const QString file = QFileInfo(url.toLocalFile()).fileName();
+        if (!file.isEmpty())
+            return file;
+    } else if (!url.host().isEmpty()) {
+        return url.host();
+    }
+    return address;
 }
 
 NowPlayingTexts nowPlayingTexts(const QString& appTitle, const QString& name, bool typedAddress,

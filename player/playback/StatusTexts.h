@@ -42,6 +42,11 @@ QString positionText(double seconds, double lengthSeconds);
 // "%8.1fKbps" of kilobits per second: "    48.0Kbps".
 QString bitRateText(double kbps);
 
+// The name an opened address plays under: what the stream calls itself
+// (its list's title of it, else its server's name), else the file's name,
+// else the address's host, else the address as given.
+QString addressName(const QString& address, const QString& streamName = QString());
+
 // What the status bar and the tray hint show while a stream plays.
 struct NowPlayingTexts {
     QString status;   // the status bar's text

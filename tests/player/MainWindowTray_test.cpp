@@ -1,7 +1,9 @@
 // The main window with a real notification area (see TrayTestMain.cpp).
 
 #include "platform/TrayIcon.h"
+#include "common/StationRecordFile.h"
 #include "player/Artwork.h"
+#include "player/playback/NowPlaying.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/support/WaitFor.h"
 
@@ -67,4 +69,36 @@ TEST(TrayArtwork, EveryFrameIsDrawnAtEverySize)
             EXPECT_EQ(0, qAlpha(picture.pixel(0, 0))) << "a transparent corner";
         }
     }
+}
+
+TEST_F(MainWindowTrayTest, TheWheelOverTheIconStepsThroughTheStationsOfTheGroup)
+{
+    writeFile("dttree.dat", QStringLiteral("2/全球电台\r\n\t0/音乐\r\n\t\t1/R&B\r\n\t\t1/Jazz\r\n\t\t1/Blues\r\n"));
+    {
+        StationRecordFile records(appPath("dtlb.dat"), StationRecordFile::Mode::Create);
+        records.appendRecord({"R&B", "http://rnb/stream.mp3", 0, ""});
+        records.appendRecord({"Jazz", "http://jazz/live.mp3", 0, ""});
+        records.appendRecord({"Blues", "http://blues/live.mp3", 0, ""});
+    }
+    MainWindow& form = start();
+    TrayIcon& tray = *named<TrayIcon>(form, "tray");
+    ASSERT_TRUE(form.nowPlaying().playStation("R&B"));
+    const struct {
+        int angleDelta;
+        const char* opened; // the last stream opened after it
+        const char* why;
+    } turns[] = {
+        {-120, "http://jazz/live.mp3", "down: the next station"},
+        {+120, "http://rnb/stream.mp3", "up: the one before"},
+        {+120, "http://blues/live.mp3", "up from the first: the last"},
+        {+60, "http://blues/live.mp3", "half a notch does nothing yet"},
+        {+60, "http://jazz/live.mp3", "the other half makes it one"},
+    };
+    for (const auto& t : turns) {
+        tray.turnWheel(t.angleDelta);
+        EXPECT_EQ(QStringLiteral("open ") + QLatin1String(t.opened), players.mediaCalls().last()) << t.why;
+    }
+    tray.setEnabled(false);
+    tray.turnWheel(-120);
+    EXPECT_EQ(QStringLiteral("open http://jazz/live.mp3"), players.mediaCalls().last()) << "a disabled icon ignores the mouse";
 }

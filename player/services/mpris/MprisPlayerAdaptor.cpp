@@ -39,6 +39,21 @@ bool MprisPlayerAdaptor::canPlay() const
     return Mpris::canPlayOf(m_player.remoteState());
 }
 
+bool MprisPlayerAdaptor::canStep() const
+{
+    return m_player.remoteState().canStep;
+}
+
+void MprisPlayerAdaptor::Next()
+{
+    m_player.stepStation(+1);
+}
+
+void MprisPlayerAdaptor::Previous()
+{
+    m_player.stepStation(-1);
+}
+
 void MprisPlayerAdaptor::Play()
 {
     m_player.playLastStation();
@@ -69,9 +84,9 @@ void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message
 {
     if (!Mpris::isOpenableUri(uri)) {
         message.setDelayedReply(true);
-        m_bus.send(message.createErrorReply(QDBusError::InvalidArgs,
-                                            QStringLiteral("Not an http, https, mms or rtsp address: ") + uri));
+        m_bus.send(message.createErrorReply(
+            QDBusError::InvalidArgs, QStringLiteral("Not an http, https, mms or rtsp address, nor a playable file that is there: ") + uri));
         return;
     }
-    m_player.playAddress(uri);
+    m_player.playAddress(Mpris::addressOf(uri));
 }

@@ -21,8 +21,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(double Rate READ rate WRITE setRate)
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
-    Q_PROPERTY(bool CanGoNext READ no)
-    Q_PROPERTY(bool CanGoPrevious READ no)
+    Q_PROPERTY(bool CanGoNext READ canStep)
+    Q_PROPERTY(bool CanGoPrevious READ canStep)
     Q_PROPERTY(bool CanPlay READ canPlay)
     Q_PROPERTY(bool CanPause READ yes)
     Q_PROPERTY(bool CanSeek READ no)
@@ -41,6 +41,7 @@ public:
     double rate() const { return 1.0; }
     void setRate(double) {}
     bool canPlay() const;
+    bool canStep() const;
     bool yes() const { return true; }
     bool no() const { return false; }
 
@@ -49,12 +50,14 @@ public Q_SLOTS:
     void Pause();
     void PlayPause();
     void Stop();
-    void Next() {}
-    void Previous() {}
+    // The next and the previous station of the playing station's group.
+    void Next();
+    void Previous();
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath&, qlonglong) {}
-    // Plays an http, https, mms or rtsp address as a typed one; any other
-    // gets an InvalidArgs error and changes nothing.
+    // Plays an http, https, mms or rtsp address, or a file:// address of a
+    // playable file that is there, as a typed one; any other gets an InvalidArgs
+    // error and changes nothing.
     void OpenUri(const QString& uri, const QDBusMessage& message);
 
 Q_SIGNALS:

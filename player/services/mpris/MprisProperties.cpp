@@ -2,16 +2,20 @@
 
 #include <QCryptographicHash>
 #include <QDBusObjectPath>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Mpris {
 
 QStringList supportedUriSchemes()
 {
-    return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mms"), QStringLiteral("rtsp")};
+    return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mms"), QStringLiteral("rtsp"),
+            QStringLiteral("file")};
 }
 
 QStringList supportedMimeTypes()
@@ -37,10 +41,53 @@ QStringList supportedMimeTypes()
     };
 }
 
+namespace {
+
+// Network addresses strictly; a file's address may also come with its
+// spaces and characters unencoded, as some file managers send it.
+QUrl parsedUri(const QString& uri)
+{
+    const QUrl strict(uri, QUrl::StrictMode);
+    if (strict.isValid() || !uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return strict;
+    return QUrl(uri, QUrl::TolerantMode);
+}
+
+// A file that is there, of a type the player takes (by its name, else its content).
+bool isPlayableFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    const QStringList supported = supportedMimeTypes();
+    return std::any_of(supported.begin(), supported.end(), [&](const QString& name) { return type.inherits(name); });
+}
+
+} // namespace
+
 bool isOpenableUri(const QString& uri)
 {
-    const QUrl url(uri, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty() && supportedUriSchemes().contains(url.scheme().toLower());
+    const QUrl url = parsedUri(uri);
+    if (!url.isValid())
+        return false;
+    if (url.isLocalFile()) // of this machine only
+        return (url.host().isEmpty() || url.host() == QLatin1String("localhost")) && isPlayableFile(url.toLocalFile());
+    return !url.host().isEmpty() && supportedUriSchemes().contains(url.scheme().toLower());
+}
+
+QString addressOf(const QString& uri)
+{
+    const QUrl url = parsedUri(uri);
+    return url.isLocalFile() ? url.toLocalFile() : uri;
+}
+
+QString uriOf(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    const QUrl url(trimmed);
+    if (trimmed.startsWith(QLatin1Char('/')) || url.isLocalFile())
+        return QUrl::fromLocalFile(url.isLocalFile() ? url.toLocalFile() : trimmed).toString(QUrl::FullyEncoded);
+    return address;
 }
 
 QString playbackStatusOf(const RemoteState& state)
@@ -75,9 +122,10 @@ QVariantMap metadataOf(const RemoteState& state, const QString& artUrl)
         metadata.insert(QStringLiteral("xesam:album"), state.stationName);
     }
     if (!state.url.isEmpty())
-        metadata.insert(QStringLiteral("xesam:url"), state.url);
-    if (!artUrl.isEmpty())
-        metadata.insert(QStringLiteral("mpris:artUrl"), artUrl);
+        metadata.insert(QStringLiteral("xesam:url"), uriOf(state.url));
+    const QString picture = state.pictureUrl.isEmpty() ? artUrl : state.pictureUrl;
+    if (!picture.isEmpty())
+        metadata.insert(QStringLiteral("mpris:artUrl"), picture);
     return metadata;
 }
 
@@ -120,6 +168,10 @@ QVariantMap changedPlayerProperties(const RemoteState& before, const RemoteState
         changed.insert(QStringLiteral("Volume"), volumeOf(after.volume));
     if (canPlayOf(before) != canPlayOf(after))
         changed.insert(QStringLiteral("CanPlay"), canPlayOf(after));
+    if (before.canStep != after.canStep) {
+        changed.insert(QStringLiteral("CanGoNext"), after.canStep);
+        changed.insert(QStringLiteral("CanGoPrevious"), after.canStep);
+    }
     return changed;
 }
 

@@ -25,15 +25,22 @@ inline constexpr char DesktopEntry[] = "ondalo";
 // The address schemes and file types the player opens.
 QStringList supportedUriSchemes();
 QStringList supportedMimeTypes();
-// An absolute address of a supported scheme, with a host.
+// An absolute address of a supported scheme with a host, or a file://
+// address of a file that is there of a supported type.
 bool isOpenableUri(const QString& uri);
+// What an openable address plays as: a file's path (as the command line
+// gives it), any other address as it is.
+QString addressOf(const QString& uri);
+// The address as a URI: a file's path becomes its file:// address.
+QString uriOf(const QString& address);
 
 // "Playing" while a stream is being played, "Paused" after Pause until Play
 // or Stop, else "Stopped".
 QString playbackStatusOf(const RemoteState& state);
 // Track id, title (the stream's, else the station), artist and album (the
-// station), address and picture (artUrl, when there is one) of what plays or
-// is paused; only the "no track" id otherwise.
+// station), address as a URI and picture (the station's own, else artUrl,
+// when there is one) of what plays or is paused; only the "no track" id
+// otherwise.
 QVariantMap metadataOf(const RemoteState& state, const QString& artUrl = QString());
 // A file:// address of the program's icon as installed for the desktop;
 // empty when none is installed.

@@ -9,15 +9,17 @@ struct RemoteState {
     bool playing = false; // a stream is connecting, buffering, playing or reconnecting
     bool paused = false;  // stopped by Pause: Play resumes what it names
     bool canPlay = false; // Play has a station or address to play again
-    QString stationName;  // the station playing, or the typed address
+    bool canStep = false; // Next and Previous have another station of the group to play
+    QString stationName;  // the station playing, or the name of the address typed
     QString streamTitle;  // what the stream says it plays; empty when unknown
-    QString url;          // the stream address
+    QString url;          // the stream address, or the path of a file
+    QString pictureUrl;   // a file:// address of the station's own picture; empty for none
     int volume = 0;       // the volume slider, 0..PlayerRemote::VolumeSteps
 
     bool operator==(const RemoteState& other) const
     {
         return playing == other.playing && paused == other.paused && canPlay == other.canPlay
-            && stationName == other.stationName
+            && canStep == other.canStep && stationName == other.stationName && pictureUrl == other.pictureUrl
             && streamTitle == other.streamTitle && url == other.url && volume == other.volume;
     }
     bool operator!=(const RemoteState& other) const { return !(*this == other); }
@@ -41,6 +43,9 @@ public:
     virtual void stopPlayback() = 0;
     // Moves the volume slider, which sets the output level.
     virtual void setVolumePosition(int position) = 0;
+    // Plays the next (step +1) or previous (-1) station of the current
+    // station's group; nothing when there is none.
+    virtual void stepStation(int step) = 0;
     // What OK of the open-URL dialog does with a typed address.
     virtual void playAddress(const QString& url) = 0;
     // Shows and activates the main window, also when it is hidden in the tray.

@@ -445,6 +445,53 @@ TEST_F(GstMediaEngineTest, ShowsIcyTitlesSentInUtf8OrInGb18030)
     }
 }
 
+TEST_F(GstMediaEngineTest, NamesTheStreamByItsListsTitleElseByItsServersName)
+{
+    IcecastServer& server = radio.server();
+    const auto named = [](const QByteArray& name) {
+        IcecastServer::Stream stream = titledStream({});
+        stream.name = name;
+        return stream;
+    };
+    server.addStream(S("/named/utf8.mp3"), named("云雀星之声"));
+    server.addStream(S("/named/gb18030.mp3"), named("\xD4\xC6\xC8\xB8\xD0\xC7\xD6\xAE\xC9\xF9"));
+    server.addStream(S("/named/none.mp3"), named(""));
+    const QByteArray utf8 = radio.url(S("/named/utf8.mp3")).toUtf8();
+    const QByteArray none = radio.url(S("/named/none.mp3")).toUtf8();
+    server.addFile(S("/named/titled.pls"), "[playlist]\nFile1=" + utf8 + "\nTitle1=Skylark  One\n", "audio/x-scpls");
+    server.addFile(S("/named/untitled.pls"), "[playlist]\nFile1=" + utf8 + "\n", "audio/x-scpls");
+    server.addFile(S("/named/extinf.m3u"), "#EXTM3U\n#EXTINF:-1,晨间 新闻\n" + none + "\n", "audio/x-mpegurl");
+    server.addFile(S("/named/list.xspf"),
+                   "<playlist><trackList><track><location>" + none + "</location><title>夜话</title></track></trackList></playlist>",
+                   "application/xspf+xml");
+    // A list naming a list: the inner entry has no title, the outer one's stands.
+    server.addFile(S("/named/outer.pls"), "[playlist]\nFile1=" + radio.url(S("/named/untitled.pls")).toUtf8() + "\nTitle1=外层\n",
+                   "audio/x-scpls");
+    const struct {
+        const char* path;
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"/named/utf8.mp3", "云雀星之声", "the server's name"},
+        {"/named/gb18030.mp3", "", "a name in GB18030 reaches us garbled by the HTTP source: none"},
+        {"/named/none.mp3", "", "no name at all"},
+        {"/named/titled.pls", "Skylark One", "the list's title before the server's name"},
+        {"/named/untitled.pls", "云雀星之声", "no title in the list: the server's name"},
+        {"/named/extinf.m3u", "晨间 新闻", "an M3U title"},
+        {"/named/list.xspf", "夜话", "an XSPF title after the location"},
+        {"/named/outer.pls", "外层", "the title of the list that named the list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        engine.open(radio.url(S(c.path)));
+        ASSERT_TRUE(waitFor(State::Playing)) << c.path;
+        EXPECT_EQ(S(c.name), engine.streamName()) << c.path;
+        engine.open(radio.url(S("/named/none.mp3")));
+        EXPECT_EQ(S(""), engine.streamName()) << "a new open forgets the name";
+        engine.stop();
+    }
+}
+
 TEST_F(GstMediaEngineWithMeter, ATitleChangeLeavesPlaybackAlone)
 {
     // One title in GB18030, four metadata blocks (two seconds) later the

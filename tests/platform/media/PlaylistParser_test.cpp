@@ -174,3 +174,36 @@ TEST(PlaylistParser, EndsOnMalformedInputWithinItsLimits)
         EXPECT_EQ(c.entries, result.entries.size()) << c.why;
     }
 }
+
+TEST(PlaylistParser, GivesEachEntryTheTitleItsListGivesIt)
+{
+    const QUrl base(QStringLiteral("http://h.cn/"));
+    const struct {
+        const char* why;
+        QByteArray body;
+        std::vector<std::string> titles; // beside the entries, in their order
+    } cases[] = {
+        {"PLS titles by number", "[playlist]\nFile2=http://b/\nTitle1=One\nFile1=http://a/\nTitle2= Two  Words \n",
+         {"One", "Two Words"}},
+        {"a PLS entry without a title", "[playlist]\nFile1=http://a/\nFile2=http://b/\nTitle2=Two\n", {"", "Two"}},
+        {"EXTINF before its entry", "#EXTM3U\n#EXTINF:-1 tvg-name=\"a,b\",云雀 星\nhttp://a/\nhttp://b/\n", {"云雀 星", ""}},
+        {"XSPF titles before or after the location",
+         "<playlist><trackList><track><title>First</title><location>http://a/</location></track>"
+         "<track><location>http://b/</location><location>http://c/</location><title>Second &amp; more</title></track>"
+         "<track><location>http://d/</location></track></trackList></playlist>",
+         {"First", "Second & more", "Second & more", ""}},
+        {"an XSPF title in an extension is not the track's",
+         "<playlist><trackList><track><extension><title>x</title></extension><location>http://a/</location></track>"
+         "</trackList></playlist>",
+         {""}},
+        {"ASX gives none", "<asx><entry><title>t</title><ref href=\"http://a/\"/></entry></asx>", {""}},
+    };
+    for (const auto& c : cases) {
+        const PlaylistParser::Result result = PlaylistParser::parse(c.body, base);
+        ASSERT_EQ(result.entries.size(), result.titles.size()) << c.why;
+        std::vector<std::string> titles;
+        for (const QString& title : result.titles)
+            titles.push_back(title.toStdString());
+        EXPECT_EQ(c.titles, titles) << c.why;
+    }
+}

@@ -144,3 +144,26 @@ TEST(DirectoryJson, LongTextsAreCutAndLineBreaksBecomeSpaces)
 }
 
 } // namespace
+
+TEST(DirectoryJson, ReadsWhenTheDirectoryLastCheckedTheStream)
+{
+    const struct {
+        const char* fields;
+        const char* expected; // ISO 8601 in UTC; empty: not told
+    } cases[] = {
+        {R"J("lastchecktime_iso8601":"2024-03-05T06:07:08Z")J", "2024-03-05T06:07:08Z"},
+        {R"J("lastchecktime":"2024-03-05 06:07:08")J", "2024-03-05T06:07:08Z"},
+        {R"J("lastchecktime_iso8601":"2024-03-05T08:07:08+02:00","lastchecktime":"2000-01-01 00:00:00")J",
+         "2024-03-05T06:07:08Z"},
+        {R"J("lastchecktime":"yesterday")J", ""},
+        {R"J("lastchecktime":7)J", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QByteArray json = R"J([{"name":"A","url":"http://a/")J" + QByteArray(*c.fields ? "," : "") + c.fields + "}]";
+        const StationList list = readStations(json);
+        ASSERT_EQ(1, list.stations.size()) << c.fields;
+        const QDateTime time = list.stations[0].lastCheckTime;
+        EXPECT_EQ(QString::fromUtf8(c.expected), time.isValid() ? time.toString(Qt::ISODate) : QString()) << c.fields;
+    }
+}

@@ -7,8 +7,11 @@
 #include "platform/TrayIcon.h"
 #include "player/playback/NowPlaying.h"
 #include "player/directory/DirectoryClient.h"
+#include "player/directory/DirectoryQuery.h"
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryStationAdder.h"
+#include "player/directory/StationPictures.h"
+#include "player/NowPlayingRemote.h"
 #include "player/NodeSelection.h"
 #include "player/playback/ModulePlayerFactory.h"
 #include "tests/player/directory/DirectoryMock.h"
@@ -17,7 +20,13 @@
 #include "tests/support/WaitFor.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <QTimeZone>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +54,16 @@ protected:
     {
         named<QAction>(*mainWindow, "findStationsAction")->trigger();
         return *named<DirectoryWindow>(*mainWindow, "directoryWindow");
+    }
+
+    // The searches that reached the stand-in, in order.
+    static QList<QByteArray> searchesOf(const DirectoryMock& mock)
+    {
+        QList<QByteArray> searches;
+        for (const QByteArray& path : mock.requestedPaths())
+            if (path.startsWith("/json/stations/search?"))
+                searches << path;
+        return searches;
     }
 
     static QString statusLine(const DirectoryWindow& window) { return named<QLabel>(window, "statusLine")->text(); }
@@ -216,6 +235,118 @@ TEST_F(DirectoryWindowTest, TheCountIsToldInWholeSentences)
     }
 }
 
+// Before any search the window shows the most listened stations, of the
+// country the locale names when the directory has some, saying so.
+TEST_F(DirectoryWindowTest, OpensOnTheMostListenedStationsOfTheUsersCountry)
+{
+    const struct {
+        InterfaceLanguage::Choice language;
+        QLocale locale;
+        const char* asked; // in the opening's request; empty: every country
+        const char* hint;
+    } cases[] = {
+        {InterfaceLanguage::Choice::Chinese, QLocale(QLocale::Chinese, QLocale::China), "countrycode=CN&",
+         "这是中国收听最多的电台。输入电台名或选择国家，可以查找其他电台。"},
+        {InterfaceLanguage::Choice::English, QLocale(QLocale::Chinese, QLocale::China), "countrycode=CN&",
+         "The most listened stations of your country, China. Type a name or choose a country to find others."},
+        {InterfaceLanguage::Choice::Chinese, QLocale::c(), "", "这是全世界收听最多的电台。输入电台名或选择国家，可以查找其他电台。"},
+        // The stand-in has no station of Germany: every country's, then.
+        {InterfaceLanguage::Choice::Chinese, QLocale(QLocale::German, QLocale::Germany), "",
+         "这是全世界收听最多的电台。输入电台名或选择国家，可以查找其他电台。"},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        DirectoryMock mock(3);
+        DirectoryQuery german = DirectoryQuery::mostListened(QStringLiteral("DE"));
+        german.limit = DirectoryWindow::DefaultPageSize;
+        mock.server().route(german.path().toUtf8(), HttpReply::ok("[]"));
+        QLocale::setDefault(c.locale);
+        const InterfaceLanguage language(c.language);
+        start();
+        DirectoryWindow& window = openWindow();
+        ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == 3; })) << statusLine(window).toStdString();
+        EXPECT_EQ(QString::fromUtf8(c.hint), statusLine(window));
+        const QList<QByteArray> searches = searchesOf(mock);
+        ASSERT_FALSE(searches.isEmpty());
+        const QByteArray& shown = searches.constLast();
+        EXPECT_TRUE(shown.contains("order=clickcount&reverse=true&hidebroken=true")) << shown.toStdString();
+        EXPECT_TRUE(*c.asked ? shown.contains(c.asked) : !shown.contains("countrycode=")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("countrycode=DE")) << "the empty country's list is not what shows";
+        EXPECT_FALSE(shown.contains("name=")) << "no search was made";
+    }
+    QLocale::setDefault(before);
+}
+
+TEST_F(DirectoryWindowTest, ANewSearchTakesTheOldRowsAwayAtOnce)
+{
+    DirectoryMock mock(3);
+    start();
+    DirectoryWindow& window = openWindow();
+    auto* results = named<QTableView>(window, "resultView");
+    ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == 3; }));
+    mock.answerSearches([] {
+        HttpReply never = HttpReply::ok("[]");
+        never.how = HttpReply::Delivery::Silent;
+        return never;
+    }());
+    window.searchNow();
+    EXPECT_EQ(0, window.results().rowCount()) << "before the answer";
+    EXPECT_EQ(QStringLiteral("正在查找…"), statusLine(window));
+    const QStringList calls = engineCalls();
+    QTest::keyClick(results, Qt::Key_Return);
+    named<QPushButton>(window, "playButton")->click();
+    EXPECT_EQ(calls, engineCalls()) << "nothing of the old list plays";
+    named<QPushButton>(window, "addButton")->click();
+    EXPECT_EQ(QStringLiteral("请先选择要添加的电台。"), statusLine(window));
+}
+
+TEST_F(DirectoryWindowTest, AFailedRequestSaysWhyAndRetryAsksAgain)
+{
+    DirectoryMock mock(3);
+    mock.answerSearches(HttpReply::withStatus(503, "Service Unavailable"));
+    start();
+    DirectoryWindow& window = openWindow();
+    auto* retry = named<QPushButton>(window, "retryButton");
+    ASSERT_TRUE(waitFor([&] { return retry->isVisible(); })) << statusLine(window).toStdString();
+    const QString reason = statusLine(window);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_NE(QStringLiteral("正在查找…"), reason);
+    EXPECT_EQ(0, window.results().rowCount());
+    const QList<QByteArray> failed = searchesOf(mock);
+    ASSERT_FALSE(failed.isEmpty());
+
+    mock.answerSearches(HttpReply::ok(DirectoryMock::stationsJson(3)));
+    retry->click();
+    EXPECT_FALSE(retry->isVisible()) << "while it asks again";
+    ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == 3; })) << statusLine(window).toStdString();
+    EXPECT_EQ(failed.constLast(), searchesOf(mock).constLast()) << "the same request";
+    EXPECT_FALSE(retry->isVisible());
+}
+
+TEST_F(DirectoryWindowTest, EndGoesToTheLastRowLoadingThePagesUpToTheCap)
+{
+    DirectoryMock mock(3);
+    start();
+    DirectoryWindow& window = openWindow();
+    auto* results = named<QTableView>(window, "resultView");
+    ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == 3; }));
+    results->setCurrentIndex(window.results().index(0, DirectoryResultModel::TagsColumn));
+    QTest::keyClick(results, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(2, results->currentIndex().row()) << "one page: its last row";
+    EXPECT_EQ(int(DirectoryResultModel::TagsColumn), results->currentIndex().column()) << "in the same column";
+
+    mock.answerSearches(HttpReply::ok(DirectoryMock::stationsJson(6000)));
+    window.setPageSize(4000);
+    window.searchNow();
+    ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == 4000; }));
+    results->setFocus();
+    QTest::keyClick(results, Qt::Key_End);
+    ASSERT_TRUE(waitFor([&] { return results->currentIndex().row() == DirectoryResultModel::MaxRows - 1; }))
+        << results->currentIndex().row() << " of " << window.results().rowCount();
+    EXPECT_EQ(DirectoryResultModel::MaxRows, window.results().rowCount()) << "the cap holds";
+    EXPECT_EQ(1, results->selectionModel()->selectedRows().size());
+}
+
 DirectoryStation station(const QString& name, const QString& url, const QString& homepage = {})
 {
     DirectoryStation s;
@@ -223,6 +354,118 @@ DirectoryStation station(const QString& name, const QString& url, const QString&
     s.streamUrl = url;
     s.homepage = homepage;
     return s;
+}
+
+TEST_F(DirectoryWindowTest, CountriesAreNamedInTheInterfacesLanguage)
+{
+    const struct {
+        InterfaceLanguage::Choice language;
+        const char* code;
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {InterfaceLanguage::Choice::Chinese, "CN", "China", "中国"},
+        {InterfaceLanguage::Choice::Chinese, "at", "Austria", "奥地利"},
+        {InterfaceLanguage::Choice::Chinese, "", "The Moon", "The Moon"},
+        {InterfaceLanguage::Choice::Chinese, "QQ", "Nowhere", "Nowhere"},
+        {InterfaceLanguage::Choice::English, "CN", "China", "China"},
+        {InterfaceLanguage::Choice::English, "FR", "France", "France"},
+        {InterfaceLanguage::Choice::English, "", "The Moon", "The Moon"},
+    };
+    for (const auto& c : cases) {
+        const InterfaceLanguage language(c.language);
+        EXPECT_EQ(QString::fromUtf8(c.shown),
+                  DirectoryResultModel::countryName(QString::fromUtf8(c.code), QString::fromUtf8(c.given)))
+            << c.code;
+    }
+
+    DirectoryMock mock(3);
+    start();
+    DirectoryWindow& window = openWindow();
+    ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == 3; }));
+    // Station 1 is of China in the stand-in.
+    EXPECT_EQ(QStringLiteral("中国"), window.results().index(0, DirectoryResultModel::CountryColumn).data().toString());
+    auto* countries = named<QComboBox>(window, "countryFilter");
+    ASSERT_TRUE(waitFor([&] { return countries->count() == 4; }));
+    EXPECT_NE(-1, countries->findText(QStringLiteral("中国 (720)")));
+    EXPECT_NE(-1, countries->findText(QStringLiteral("法国 (1400)")));
+    countries->setCurrentIndex(countries->findText(QStringLiteral("中国 (720)")));
+    window.searchNow();
+    EXPECT_TRUE(waitFor([&] { return searchesOf(mock).constLast().contains("countrycode=CN&"); }))
+        << "asked for by its code: " << searchesOf(mock).constLast().toStdString();
+}
+
+TEST_F(DirectoryWindowTest, ARowsToolTipTellsWhatTheDirectoryKnowsOfTheStation)
+{
+    DirectoryStation full = station(QStringLiteral("云雀星之声"), QStringLiteral("http://a.example/live"),
+                                    QStringLiteral("https://a.example/"));
+    full.language = QStringLiteral("chinese");
+    full.codec = QStringLiteral("AAC");
+    full.bitrate = 64;
+    full.votes = 321;
+    full.lastCheckOk = false;
+    full.lastCheckTime = QDateTime(QDate(2024, 3, 5), QTime(6, 7), QTimeZone::utc());
+    const QString checked = full.lastCheckTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    DirectoryStation bare = station(QStringLiteral("Bare"), QStringLiteral("http://b/"));
+    const struct {
+        InterfaceLanguage::Choice language;
+        const DirectoryStation* station;
+        QString details;
+    } cases[] = {
+        {InterfaceLanguage::Choice::Chinese, &full,
+         QStringLiteral("云雀星之声\nhttp://a.example/live\n主页：https://a.example/\n语言：chinese\n格式：AAC，64 kbit/s\n投票：321\n"
+                        "目录上次检查：") + checked + QStringLiteral("，无法播放")},
+        {InterfaceLanguage::Choice::English, &full,
+         QStringLiteral("云雀星之声\nhttp://a.example/live\nHomepage: https://a.example/\nLanguage: chinese\n"
+                        "Format: AAC, 64 kbit/s\nVotes: 321\nLast checked by the directory: ") + checked
+             + QStringLiteral(", not playable")},
+        {InterfaceLanguage::Choice::Chinese, &bare, QStringLiteral("Bare\nhttp://b/\n投票：0\n目录上次检查：可以播放")},
+    };
+    for (const auto& c : cases) {
+        const InterfaceLanguage language(c.language);
+        EXPECT_EQ(c.details, DirectoryResultModel::detailsOf(*c.station));
+    }
+    DirectoryResultModel model;
+    model.setStations({full}, false);
+    EXPECT_EQ(DirectoryResultModel::detailsOf(full), model.index(0, DirectoryResultModel::NameColumn).data(Qt::ToolTipRole));
+    EXPECT_EQ(DirectoryResultModel::detailsOf(full), model.index(0, DirectoryResultModel::CodecColumn).data(Qt::ToolTipRole));
+}
+
+// The picture of a station played or added from the directory is the
+// media controls' picture of it, then and whenever it plays again.
+TEST_F(DirectoryWindowTest, AStationFromTheDirectoryKeepsItsPictureForTheMediaControls)
+{
+    DirectoryMock mock(0);
+    const QString favicon = mock.server().url(QStringLiteral("/logo.png"));
+    mock.answerSearches(HttpReply::ok(R"J([{"stationuuid":"uuid-1","name":"Pictured","url":"http://127.0.0.1:9/pictured",
+        "favicon":")J" + favicon.toUtf8() + R"J("},{"stationuuid":"uuid-2","name":"Plain","url":"http://127.0.0.1:9/plain"},
+        {"stationuuid":"uuid-3","name":"Added","url":"http://127.0.0.1:9/added","favicon":")J" + favicon.toUtf8() + R"J("}])J"));
+    // The picture as the list's cache keeps it once it has come.
+    const QString folder = QString::fromStdString((appFolder / "cache" / "ondalo" / "favicons").string());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile picture(StationPictures::pictureFile(folder, favicon));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("png");
+    picture.close();
+    const QString pictureUrl = QUrl::fromLocalFile(picture.fileName()).toString();
+
+    start();
+    DirectoryWindow& window = openWindow();
+    auto* results = named<QTableView>(window, "resultView");
+    ASSERT_TRUE(waitFor([&] { return window.results().rowCount() == 3; }));
+    for (int row : {0, 1}) {
+        results->setCurrentIndex(window.results().index(row, 0));
+        window.playCurrent();
+        EXPECT_EQ(row == 0 ? pictureUrl : QString(), mainWindow->remote().remoteState().pictureUrl) << row;
+    }
+    // Added without being played: the catalogue's station has its picture.
+    results->selectionModel()->select(window.results().index(2, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window.addSelected();
+    ASSERT_TRUE(mainWindow->nowPlaying().playStation("Added"));
+    EXPECT_EQ(pictureUrl, mainWindow->remote().remoteState().pictureUrl) << "the catalogue's station, by its address";
+    mainWindow->nowPlaying().playAddress(QStringLiteral("http://127.0.0.1:9/added"));
+    EXPECT_EQ(QString(), mainWindow->remote().remoteState().pictureUrl) << "an address typed is no station";
 }
 
 TEST_F(DirectoryWindowTest, AddingFitsNamesRefusesLongAddressesAndKeepsNamesUnique)

@@ -48,7 +48,9 @@ TEST(FaviconCache, FetchesOnceKeepsOnDiskAndSkipsWhatIsNoPicture)
         EXPECT_TRUE(cache.pixmap(page).isNull());
         ASSERT_TRUE(waitFor([&] { return ready.size() == 1 && server.requests().size() == 2; }));
         EXPECT_EQ(icon, ready.at(0).at(0).toString());
-        EXPECT_EQ(QSize(FaviconCache::Size, FaviconCache::Size), cache.pixmap(icon).size());
+        EXPECT_EQ(QSizeF(FaviconCache::Size, FaviconCache::Size), cache.pixmap(icon).deviceIndependentSize());
+        EXPECT_EQ(QSize(FaviconCache::StoredPixels, FaviconCache::StoredPixels), cache.pixmap(icon).size())
+            << "sharp at twice the density";
         EXPECT_TRUE(cache.pixmap(page).isNull());
         EXPECT_EQ(2, server.requests().size()) << "nothing is fetched twice";
     }

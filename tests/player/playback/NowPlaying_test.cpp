@@ -76,8 +76,8 @@ TEST_F(NowPlayingTest, EveryWayToPlaySetsUpWhatPlaysAlike)
     } cases[] = {
         {"a catalogue station", [](NowPlaying& m) { m.playStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))); },
          S("中国之声"), S("http://cnr/zgzs.mp3"), S("中国之声 http://cnr/zgzs.mp3"), S(" 中国之声"), false, false, true},
-        {"a typed address", [](NowPlaying& m) { m.playAddress(S("http://typed/a.mp3")); }, S("http://typed/a.mp3"),
-         S("http://typed/a.mp3"), S("http://typed/a.mp3"), S("http://typed/a.mp3"), true, true, false},
+        {"a typed address", [](NowPlaying& m) { m.playAddress(S("http://typed/a.mp3")); }, S("typed"),
+         S("http://typed/a.mp3"), S("http://typed/a.mp3"), S("typed"), true, true, false},
         {"a directory result", [](NowPlaying& m) { m.playDirectoryResult(S("Radio X"), S("http://x/a.mp3")); },
          S("Radio X"), S("http://x/a.mp3"), S("Radio X http://x/a.mp3"), S(" Radio X"), false, true, false},
     };
@@ -199,4 +199,62 @@ TEST_F(NowPlayingTest, ATitleChangeRenamesWhatPlaysOnlyWhenItChanges)
     status = S("an error the status bar shows");
     factory.mediaEngine->announceTitle(S("Song\tOne"));
     EXPECT_EQ(S("an error the status bar shows"), status) << "the same title does not repaint";
+}
+
+TEST_F(NowPlayingTest, AnOpenedAddressPlaysUnderTheBestNameItHas)
+{
+    const struct {
+        const char* how;
+        QString address;
+        QString announced; // what the engine says the stream calls itself; empty: nothing
+        QString name;
+    } cases[] = {
+        {"the list's title or the server's name", S("http://host.example:8000/list.pls"), S("云雀星之声"), S("云雀星之声")},
+        {"the name on one line", S("http://host.example/live"), S(" Radio\tOne \n"), S("Radio One")},
+        {"no name: the host", S("http://host.example:8000/list.pls"), S(""), S("host.example")},
+        {"no name: the file's name", S("/home/u/音乐/早间.m3u"), S(""), S("早间.m3u")},
+        {"a file address: its name", S("file:///home/u/a%20b.mp3"), S(""), S("a b.mp3")},
+        {"neither host nor file", S("mms:live"), S(""), S("mms:live")},
+    };
+    for (const auto& c : cases) {
+        model.playAddress(c.address);
+        if (!c.announced.isEmpty())
+            factory.mediaEngine->announceName(c.announced);
+        EXPECT_EQ(c.name, model.name()) << c.how;
+        EXPECT_EQ(c.name, status) << c.how;
+        EXPECT_EQ(AppTitle + S("  【") + c.name + S("】"), trayHint) << c.how;
+        EXPECT_EQ(c.address, toolTip) << c.how << ": the address stays at hand";
+        EXPECT_EQ(c.address, model.url()) << c.how;
+    }
+
+    model.playAddress(S("http://host.example/live"));
+    factory.mediaEngine->announceName(S("Radio One"));
+    factory.mediaEngine->announceName(S(""));
+    EXPECT_EQ(S("Radio One"), model.name()) << "a reopening that has not heard the name yet keeps it";
+}
+
+TEST_F(NowPlayingTest, StationsKeepTheirOwnNamesWhateverTheStreamCallsItself)
+{
+    model.playStation("Jazz");
+    factory.mediaEngine->announceName(S("Smooth FM"));
+    EXPECT_EQ(S("Jazz"), model.name());
+    EXPECT_EQ(S(" Jazz"), status);
+    model.playDirectoryResult(S("Radio X"), S("http://x/a.pls"));
+    factory.mediaEngine->announceName(S("X server"));
+    EXPECT_EQ(S("Radio X"), model.name());
+}
+
+TEST_F(NowPlayingTest, StepsOnlyFromAStationAndOnlyToOneThatPlays)
+{
+    // Top holds Jazz, Silent (a record without an address) and a group.
+    EXPECT_FALSE(model.canStep()) << "nothing played";
+    model.playStation("Jazz");
+    EXPECT_TRUE(model.canStep());
+    const qsizetype opens = factory.mediaCalls().filter(S("open")).size();
+    EXPECT_FALSE(model.stepStation(+1)) << "round the group, Silent passed by, back at Jazz";
+    EXPECT_EQ(opens, factory.mediaCalls().filter(S("open")).size());
+    model.playAddress(S("http://typed/a.mp3"));
+    EXPECT_FALSE(model.canStep()) << "an address is no station of a group";
+    EXPECT_FALSE(model.stepStation(-1));
+    EXPECT_EQ(S("open http://typed/a.mp3"), factory.mediaCalls().last());
 }

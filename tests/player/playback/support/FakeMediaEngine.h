@@ -47,6 +47,7 @@ public:
     qint64 durationMs() const override { return m_duration; }
     MediaError lastError() const override { return m_error; }
     QString streamTitle() const override { return m_title; }
+    QString streamName() const override { return m_name; }
 
     // Test controls: each reports as the real engine would.
     void enter(State state);
@@ -59,6 +60,12 @@ public:
     void endSource() { Q_EMIT sourceEnded(); }
     // A new title (empty: none); open, stop, close and fail clear it.
     void announceTitle(const QString& title);
+    // A new name of the stream (its list's title or its server's name).
+    void announceName(const QString& name)
+    {
+        m_name = name;
+        Q_EMIT streamNameChanged(name);
+    }
 
 private:
     void record(const QString& call);
@@ -72,4 +79,5 @@ private:
     qint64 m_duration = 0;
     MediaError m_error;
     QString m_title;
+    QString m_name;
 };

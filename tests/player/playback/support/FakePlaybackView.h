@@ -12,6 +12,7 @@ public:
     QString bitRateText = QStringLiteral("SpeedLbl");
     QString statusText;
     QString streamTitle;
+    QString streamName;
     bool playEnabled = true;
     bool stopEnabled = false;
     bool cycling = false;
@@ -28,6 +29,7 @@ public:
     void setSpeedText(const QString& text) override { bitRateText = text; }
     void setStatusText(const QString& text) override { statusText = text; }
     void setStreamTitle(const QString& title) override { streamTitle = title; }
+    void setStreamName(const QString& name) override { streamName = name; }
     void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
     void setStopEnabled(bool enabled) override { stopEnabled = enabled; }
     bool trayCycling() const override { return cycling; }

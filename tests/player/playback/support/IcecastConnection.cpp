@@ -57,7 +57,9 @@ void IcecastConnection::answer(const QByteArray& rawPath, bool wantsMetadata)
     m_metadata = wantsMetadata && m_stream.metaInterval > 0;
     m_untilMeta = m_stream.metaInterval;
     QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: " + m_stream.contentType
-        + "\r\nicy-name: Ondalo loopback\r\nicy-pub: 0\r\nCache-Control: no-cache\r\n";
+        + "\r\nicy-pub: 0\r\nCache-Control: no-cache\r\n";
+    if (!m_stream.name.isEmpty())
+        head += "icy-name: " + m_stream.name + "\r\n";
     if (m_stream.announcesBitRate)
         head += "icy-br: " + QByteArray::number(m_stream.bitRateKbps) + "\r\n";
     if (m_metadata)

@@ -16,6 +16,8 @@ public:
     struct Stream {
         QByteArray audio; // looped for ever
         QByteArray contentType = "audio/mpeg";
+        // What the response calls the stream (icy-name), as bytes; empty: no such header.
+        QByteArray name = "Ondalo loopback";
         int bitRateKbps = 128;
         // Whether the response names the bit rate (icy-br), as many
         // servers do and many do not.

@@ -2,6 +2,8 @@
 
 #include <QDBusObjectPath>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,11 @@ TEST(MprisProperties, MetadataNamesTheStationTitleAndAddress)
          QStringLiteral("晨间新闻"), QStringLiteral("云雀星之声"), QStringLiteral("http://radio/live.mp3")},
         {"a typed address", playing(QStringLiteral("mms://typed/live"), QStringLiteral("mms://typed/live")),
          QStringLiteral("mms://typed/live"), QStringLiteral("mms://typed/live"), QStringLiteral("mms://typed/live")},
+        {"a file by its path", playing(QStringLiteral("早间 新闻.mp3"), QStringLiteral("/home/u/早间 新闻.mp3")),
+         QStringLiteral("早间 新闻.mp3"), QStringLiteral("早间 新闻.mp3"),
+         QStringLiteral("file:///home/u/%E6%97%A9%E9%97%B4%20%E6%96%B0%E9%97%BB.mp3")},
+        {"a file by its address", playing(QStringLiteral("a.pls"), QStringLiteral("file:///tmp/a.pls")),
+         QStringLiteral("a.pls"), QStringLiteral("a.pls"), QStringLiteral("file:///tmp/a.pls")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,6 +90,24 @@ TEST(MprisProperties, MetadataNamesTheStationTitleAndAddress)
         const QString art = QStringLiteral("file:///usr/share/icons/hicolor/256x256/apps/ondalo.png");
         EXPECT_EQ(art, Mpris::metadataOf(c.state, art).value(QStringLiteral("mpris:artUrl")).toString());
     }
+}
+
+TEST(MprisProperties, TheStationsOwnPictureComesBeforeTheProgramsIcon)
+{
+    const QString icon = QStringLiteral("file:///usr/share/icons/hicolor/256x256/apps/ondalo.png");
+    const QString own = QStringLiteral("file:///home/u/.cache/ondalo/favicons/1f.png");
+    RemoteState station = playing(QStringLiteral("R&B"), QStringLiteral("http://a/"));
+    const auto artOf = [](const RemoteState& state, const QString& fallback) {
+        return Mpris::metadataOf(state, fallback).value(QStringLiteral("mpris:artUrl")).toString();
+    };
+    EXPECT_EQ(icon, artOf(station, icon)) << "no picture of its own";
+    EXPECT_EQ(QString(), artOf(station, QString())) << "nothing at all: no artUrl";
+    EXPECT_FALSE(Mpris::metadataOf(station).contains(QStringLiteral("mpris:artUrl")));
+    station.pictureUrl = own;
+    EXPECT_EQ(own, artOf(station, icon));
+    EXPECT_EQ(own, artOf(station, QString()));
+    EXPECT_NE(Mpris::metadataOf(station, icon), Mpris::metadataOf(playing(QStringLiteral("R&B"), QStringLiteral("http://a/")), icon))
+        << "a picture that comes is a change of metadata";
 }
 
 TEST(MprisProperties, TrackIdFollowsTheStreamAddress)
@@ -197,6 +222,40 @@ TEST(MprisProperties, OnlyStreamAddressesCanBeOpened)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.openable, Mpris::isOpenableUri(QString::fromUtf8(c.uri))) << c.uri;
+}
+
+TEST(MprisProperties, FilesThatAreThereAndPlayableCanBeOpened)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto write = [&](const QString& name, const QByteArray& body) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+        return QUrl::fromLocalFile(file.fileName()).toString();
+    };
+    const QString list = write(QStringLiteral("电台 列表.pls"), "[playlist]\nFile1=http://127.0.0.1/a\n");
+    const QString song = write(QStringLiteral("song.mp3"), QByteArray("ID3\x03\0\0\0\0\0\0", 10));
+    const QString notes = write(QStringLiteral("notes.txt"), "just text\n");
+    const struct {
+        QString uri;
+        bool openable;
+        const char* why;
+    } cases[] = {
+        {list, true, "a playlist"},
+        {song, true, "an audio file"},
+        {notes, false, "a file of no type the player takes"},
+        {QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.mp3"))).toString(), false, "no file there"},
+        {QUrl::fromLocalFile(folder.path()).toString(), false, "a folder"},
+        {QStringLiteral("file://otherhost") + QUrl(list).path(), false, "a file of another machine"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.openable, Mpris::isOpenableUri(c.uri)) << c.why << ": " << c.uri.toStdString();
+        if (c.openable) {
+            EXPECT_EQ(QUrl(c.uri).toLocalFile(), Mpris::addressOf(c.uri)) << "played by its path";
+        }
+    }
+    EXPECT_EQ(QStringLiteral("http://a/b?c"), Mpris::addressOf(QStringLiteral("http://a/b?c")));
 }
 
 TEST(MprisProperties, TheMediaTypesAreThoseTheMenuEntryTakes)

@@ -53,6 +53,7 @@ public:
     void pausePlayback() override {}
     void stopPlayback() override {}
     void setVolumePosition(int) override {}
+    void stepStation(int) override {}
     void playAddress(const QString&) override {}
     void raiseWindow() override {}
     void endProgram() override {}
@@ -140,7 +141,8 @@ TEST_F(MprisServiceTest, PlayerDescribesItselfAndWhatItCannotDo)
         {Mpris::RootInterface, "CanRaise", true},
         {Mpris::RootInterface, "HasTrackList", false},
         {Mpris::RootInterface, "SupportedUriSchemes",
-         QStringList{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mms"), QStringLiteral("rtsp")}},
+         QStringList{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mms"), QStringLiteral("rtsp"),
+                     QStringLiteral("file")}},
         {Mpris::PlayerInterface, "CanGoNext", false},
         {Mpris::PlayerInterface, "CanGoPrevious", false},
         {Mpris::PlayerInterface, "CanPause", true},
@@ -182,7 +184,7 @@ TEST_F(MprisServiceTest, PlayControlsTheWindowsPlayback)
         {"Stop", "Stopped", 1},     {"Stop", "Stopped", 1},      {"Play", "Playing", 2},  {"Play", "Playing", 2},
         {"Pause", "Paused", 2},     {"Pause", "Paused", 2},      {"PlayPause", "Playing", 3},
         {"PlayPause", "Paused", 3}, {"Stop", "Stopped", 3},      {"Pause", "Stopped", 3},
-        {"PlayPause", "Playing", 4}, {"Next", "Playing", 4},     {"Previous", "Playing", 4},
+        {"PlayPause", "Playing", 4},
     };
     int step = 0;
     for (const auto& s : steps) {
@@ -232,13 +234,57 @@ TEST_F(MprisServiceTest, MetadataFollowsWhatPlays)
     EXPECT_EQ(QDBusMessage::ReplyMessage, callPlayer("OpenUri", {typed}).type());
     ASSERT_TRUE(players.realEngine->calls.contains(QStringLiteral("open ") + typed)) << "played as a typed address";
     now = metadata();
-    EXPECT_EQ(typed, now.value(QStringLiteral("xesam:title")).toString());
-    EXPECT_EQ(typed, now.value(QStringLiteral("xesam:album")).toString());
+    EXPECT_EQ(QStringLiteral("typed.example"), now.value(QStringLiteral("xesam:title")).toString()) << "the host, for want of a name";
+    EXPECT_EQ(QStringLiteral("typed.example"), now.value(QStringLiteral("xesam:album")).toString());
     EXPECT_EQ(typed, now.value(QStringLiteral("xesam:url")).toString());
     EXPECT_NE(stationTrack, now.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path());
 
     callPlayer("Stop");
     EXPECT_EQ(QStringList{QStringLiteral("mpris:trackid")}, metadata().keys());
+}
+
+TEST_F(MprisServiceTest, NextAndPreviousStepThroughTheStationsOfTheGroup)
+{
+    EXPECT_FALSE(playerProperty("CanGoNext").toBool()) << "nothing played yet";
+    playStation(QStringLiteral("R&B"));
+    EXPECT_TRUE(playerProperty("CanGoNext").toBool());
+    EXPECT_TRUE(playerProperty("CanGoPrevious").toBool());
+    // 音乐 holds R&B, Jazz and Gone, which has no record and is passed by.
+    const struct {
+        const char* method;
+        const char* playing;
+    } steps[] = {{"Next", "http://jazz/live.mp3"}, {"Next", "http://rnb/stream.mp3"},
+                 {"Previous", "http://jazz/live.mp3"}, {"Previous", "http://rnb/stream.mp3"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.method);
+        EXPECT_EQ(QDBusMessage::ReplyMessage, callPlayer(s.method).type());
+        EXPECT_EQ(QStringLiteral("open ") + QLatin1String(s.playing), players.mediaCalls().last());
+        EXPECT_EQ(QStringLiteral("Playing"), status());
+    }
+    EXPECT_EQ(QStringLiteral("R&B"), metadata().value(QStringLiteral("xesam:title")).toString());
+
+    EXPECT_EQ(QDBusMessage::ReplyMessage, callPlayer("OpenUri", {QStringLiteral("http://typed.example/live")}).type());
+    EXPECT_FALSE(playerProperty("CanGoNext").toBool()) << "an opened address is no station of a group";
+    EXPECT_FALSE(playerProperty("CanGoPrevious").toBool());
+    const QStringList before = players.mediaCalls();
+    callPlayer("Next");
+    EXPECT_EQ(before, players.mediaCalls());
+}
+
+TEST_F(MprisServiceTest, OpenUriPlaysAPlaylistFileUnderItsTitle)
+{
+    writeFile("list.pls", QStringLiteral("[playlist]\r\nFile1=http://listed.example/live\r\nTitle1=云雀星之声\r\n"));
+    const QString uri = QUrl::fromLocalFile(QString::fromStdString(appPath("list.pls").string())).toString();
+    const QDBusMessage reply = callPlayer("OpenUri", {uri});
+    ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type()) << reply.errorMessage().toStdString();
+    const QString path = QString::fromStdString(appPath("list.pls").string());
+    ASSERT_TRUE(players.realEngine->calls.contains(QStringLiteral("open ") + path)) << "played by its path";
+    EXPECT_EQ(QStringLiteral("list.pls"), metadata().value(QStringLiteral("xesam:title")).toString())
+        << "the file's name until the list is read";
+    EXPECT_EQ(uri, metadata().value(QStringLiteral("xesam:url")).toString());
+    players.realEngine->announceName(QStringLiteral("云雀星之声")); // the engine read the list
+    EXPECT_EQ(QStringLiteral("云雀星之声"), metadata().value(QStringLiteral("xesam:title")).toString());
+    EXPECT_EQ(QStringList{QStringLiteral("云雀星之声")}, metadata().value(QStringLiteral("xesam:artist")).toStringList());
 }
 
 TEST_F(MprisServiceTest, OpenUriRefusesWhatIsNoStreamAddress)
@@ -293,7 +339,8 @@ TEST_F(MprisServiceTest, ChangesAreAnnouncedOnceAndOnlyWhenTheyHappen)
         return names;
     };
 
-    EXPECT_EQ((QStringList{QStringLiteral("CanPlay"), QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus")}),
+    EXPECT_EQ((QStringList{QStringLiteral("CanGoNext"), QStringLiteral("CanGoPrevious"), QStringLiteral("CanPlay"),
+                           QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus")}),
               changedNames([&] { playStation(QStringLiteral("R&B")); }));
     ASSERT_EQ(1, changes.received.size()) << "one signal for one change";
     EXPECT_EQ(QStringLiteral("Playing"), changes.received.front().value(QStringLiteral("PlaybackStatus")).toString());
@@ -316,8 +363,9 @@ TEST_F(MprisServiceTest, ChangesAreAnnouncedOnceAndOnlyWhenTheyHappen)
     EXPECT_EQ((QStringList{QStringLiteral("Metadata"), QStringLiteral("PlaybackStatus")}),
               changedNames([&] { callPlayer("Stop"); }));
     EXPECT_EQ(QStringList(), changedNames([&] { callPlayer("Stop"); }));
-    EXPECT_EQ(QStringList{QStringLiteral("CanPlay")}, changedNames([&] { playStation(QStringLiteral("Gone")); }))
-        << "Play on a station without a record leaves nothing to play again";
+    EXPECT_EQ((QStringList{QStringLiteral("CanGoNext"), QStringLiteral("CanGoPrevious"), QStringLiteral("CanPlay")}),
+              changedNames([&] { playStation(QStringLiteral("Gone")); }))
+        << "Play on a station without a record leaves nothing to play again, nor to step from";
 }
 
 TEST_F(MprisServiceTest, RaiseShowsTheWindowHiddenInTheTray)
