@@ -114,7 +114,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::confirmExit()
 {
-    const MessageResult answer = m_services.dialogs->messageBox(this, tr("真的要退出云雀星收音机吗？"),
+    const MessageResult answer = m_services.dialogs->messageBox(this, tr("真的要退出%1吗？").arg(tr(ApplicationTitle)),
                                                            tr("提示"), MessageButtons::YesNo,
                                                            MessageIcon::Question);
     if (answer == MessageResult::Yes)

@@ -458,8 +458,8 @@ when the player is already running, it plays there and shows its window.
         <translation>Notice</translation>
     </message>
     <message>
-        <source>真的要退出云雀星收音机吗？</source>
-        <translation>Do you really want to exit Ondalo?</translation>
+        <source>真的要退出%1吗？</source>
+        <translation>Do you really want to exit %1?</translation>
     </message>
     <message>
         <source>真的要删除（%1）吗？</source>

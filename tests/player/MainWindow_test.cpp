@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, ExitAsksAndClosesOnlyOnYes)
     form.confirmExit();
     ASSERT_EQ(1u, dialogs.asked().size());
     const AskedMessage& asked = dialogs.asked().front();
-    EXPECT_EQ(QStringLiteral("真的要退出云雀星收音机吗？"), asked.text);
+    EXPECT_EQ(QStringLiteral("真的要退出云雀星网络收音机吗？"), asked.text) << "the program by its one name";
     EXPECT_EQ(QStringLiteral("提示"), asked.caption);
     EXPECT_EQ(MessageButtons::YesNo, asked.buttons);
     EXPECT_EQ(MessageIcon::Question, asked.icon);
