@@ -105,13 +105,6 @@ void MainWindow::finishClosing()
     Q_EMIT closingFinished();
 }
 
-void MainWindow::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        hideToTray();
-}
-
 void MainWindow::confirmExit()
 {
     const MessageResult answer = m_services.dialogs->messageBox(this, tr("真的要退出%1吗？").arg(tr(ApplicationTitle)),
@@ -121,9 +114,9 @@ void MainWindow::confirmExit()
         close();
 }
 
-void MainWindow::showMainWindow()
+void MainWindow::showMainWindow(const QString& activationToken)
 {
-    m_ui->tray->showMainWindow();
+    m_ui->tray->showMainWindow(activationToken);
 }
 
 void MainWindow::hideMainWindow()

@@ -3,6 +3,7 @@
 #include "player/MainWindow.h"
 
 #include "platform/TrayIcon.h"
+#include "platform/WindowMinimising.h"
 #include "player/MainWindowWidgets.h"
 #include "player/playback/NowPlaying.h"
 #include "player/StationMenu.h"
@@ -61,7 +62,7 @@ void MainWindow::connectMenus()
     connect(m_ui->collapseAllAction, &QAction::triggered, this, &MainWindow::collapseAll);
     connect(m_ui->stationTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_ui->treeMenu->popup(m_ui->stationTree->viewport()->mapToGlobal(at)); });
-    connect(m_ui->trayShowAction, &QAction::triggered, this, &MainWindow::showMainWindow);
+    connect(m_ui->trayShowAction, &QAction::triggered, this, [this] { showMainWindow(); });
     connect(m_ui->trayHideAction, &QAction::triggered, this, &MainWindow::hideMainWindow);
     connect(m_ui->trayAboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_ui->trayExitAction, &QAction::triggered, this, &MainWindow::confirmExit);
@@ -72,5 +73,6 @@ void MainWindow::connectMenus()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_ui->stationMenu->popup(mapToGlobal(at)); });
-    connect(m_ui->tray, &TrayIcon::doubleClicked, this, &MainWindow::showMainWindow);
+    connect(m_ui->tray, &TrayIcon::doubleClicked, this, [this] { showMainWindow(); });
+    connect(new WindowMinimising(*this), &WindowMinimising::minimised, this, &MainWindow::hideToTray);
 }

@@ -194,6 +194,19 @@ claims_only_playlists_and_streams)
     [ -z "$(query "$type")" ] || fail "the install made $(query "$type") the default for $type"
   done
   ;;
+screenshots_shipped)
+  # Each screenshot the metainfo lists is a file of data/screenshots/ of the
+  # size it says, and each file there is listed.
+  listed=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>[^<]*/\([^/<]*\)</image>.*|\3 \1x\2|p' "$source_metainfo")
+  [ -n "$listed" ] || fail "the metainfo lists no screenshots"
+  while read -r file size; do
+    [ -f "$source_dir/data/screenshots/$file" ] || fail "the metainfo lists $file, which data/screenshots/ lacks"
+    [ "$(png_size "$source_dir/data/screenshots/$file")" = "$size" ] ||
+      fail "$file is $(png_size "$source_dir/data/screenshots/$file"), the metainfo says $size"
+  done <<<"$listed"
+  diff <(cut -d' ' -f1 <<<"$listed" | sort) <(ls "$source_dir/data/screenshots" | sort) >&2 ||
+    fail "the metainfo's screenshots (<) and the files in data/screenshots/ (>) differ"
+  ;;
 icons_drawn)
   same "$source_dir/data/icons/ondalo.svg" "$desktop_dir/icons/hicolor/scalable/apps/ondalo.svg"
   for size in "${sizes[@]}"; do
