@@ -26,8 +26,13 @@ void WindowMinimising::watchHandle()
     if (!handle || handle == m_handle)
         return;
     m_handle = handle;
+    m_lastState = handle->windowState();
     connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        if (state == Qt::WindowMinimized)
+        // Qt may say it twice on one road: the request, then the window
+        // system's answer.
+        const bool becameMinimised = state == Qt::WindowMinimized && m_lastState != Qt::WindowMinimized;
+        m_lastState = state;
+        if (becameMinimised)
             Q_EMIT minimised();
     });
 }

@@ -28,4 +28,5 @@ private:
 
     QWidget& m_window;
     QPointer<QWindow> m_handle;
+    Qt::WindowState m_lastState = Qt::WindowNoState;
 };
