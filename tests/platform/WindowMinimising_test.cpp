@@ -9,13 +9,25 @@
 
 #include <gtest/gtest.h>
 
-TEST(WindowMinimising, IsToldOnceWhenTheWindowSystemKeepsTheState)
-{
+namespace {
+
+class WindowMinimisingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
     QWidget window;
-    WindowMinimising minimising(window);
-    QSignalSpy minimised(&minimising, &WindowMinimising::minimised);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WindowMinimising minimising{window};
+    QSignalSpy minimised{&minimising, &WindowMinimising::minimised};
+};
+
+} // namespace
+
+TEST_F(WindowMinimisingTest, IsToldOnceWhenTheWindowSystemKeepsTheState)
+{
     window.showMinimized();
     QCoreApplication::processEvents();
     EXPECT_EQ(1, minimised.count());
@@ -27,13 +39,8 @@ TEST(WindowMinimising, IsToldOnceWhenTheWindowSystemKeepsTheState)
 // What Qt does on Wayland: the title bar's button asks the compositor to
 // minimise, the window's handle says so, and its state is taken back at once;
 // the widget never sees it.
-TEST(WindowMinimising, IsToldWhenOnlyTheWindowsHandleSaysSo)
+TEST_F(WindowMinimisingTest, IsToldWhenOnlyTheWindowsHandleSaysSo)
 {
-    QWidget window;
-    WindowMinimising minimising(window);
-    QSignalSpy minimised(&minimising, &WindowMinimising::minimised);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QWindow* handle = window.windowHandle();
     ASSERT_NE(nullptr, handle);
     Q_EMIT handle->windowStateChanged(Qt::WindowMinimized);
