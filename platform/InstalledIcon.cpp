@@ -6,13 +6,6 @@
 
 namespace {
 
-// The window system is handed the window's icon at every size the icon
-// offers, each drawn and copied at start-up: a title bar, a task bar or a
-// window switcher shows it at 64 pixels at most (a dock or a launcher takes
-// the installed icon by its name from the desktop entry). The 128- and
-// 256-pixel copies were a fifth of the memory pages the start touched.
-constexpr int LargestWindowIcon = 64;
-
 QString installedFile(const QString& themeFolder, const QString& suffix)
 {
     return QStandardPaths::locate(QStandardPaths::GenericDataLocation,

@@ -8,6 +8,12 @@
 namespace InstalledIcon {
 // The name the icon theme knows it by, as the desktop entries say.
 inline constexpr char ThemeName[] = "ondalo";
+// The window system is handed the window's icon at every size the icon
+// offers, each drawn and copied at start-up: a title bar, a task bar or a
+// window switcher shows it at 64 pixels at most (a dock or a launcher takes
+// the installed icon by its name from the desktop entry). The 128- and
+// 256-pixel copies were a fifth of the memory pages the start touched.
+inline constexpr int LargestWindowIcon = 64;
 
 // The installed files: every size up to what a window shows, or the
 // scalable one; a null icon where none is installed. Looked up where they

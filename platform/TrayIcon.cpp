@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
 

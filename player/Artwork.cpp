@@ -114,8 +114,6 @@ QIcon trayIcon(int lit, int largest = 256, const QString& themeName = QString())
     return QIcon(new TrayIconEngine(lit, largest, themeName));
 }
 
-constexpr int LargestWindowIcon = 64; // what InstalledIcon offers a window
-
 } // namespace
 
 QPixmap Artwork::groupImage()
@@ -193,5 +191,5 @@ QIcon Artwork::windowIcon()
     // The program's own icon where the desktop has it installed; the tray's
     // speaker elsewhere.
     const QIcon installed = InstalledIcon::windowIcon();
-    return installed.isNull() ? trayIcon(3, LargestWindowIcon) : installed;
+    return installed.isNull() ? trayIcon(3, InstalledIcon::LargestWindowIcon) : installed;
 }
