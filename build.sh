@@ -18,7 +18,8 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly
   gstreamer1.0-libav gstreamer1.0-tools glib-networking libgtest-dev
   libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth trayer
-  xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n dbus-daemon
+  xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n dbus-daemon xdg-utils
+  qt6-wayland
   qt6-l10n-tools qt6-tools-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev libxcb1-dev
   pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio libsoup-3.0-dev libicu-dev

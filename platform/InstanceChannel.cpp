@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 constexpr char Header[] = "ONDALO-OPEN 1\n";
+constexpr char HeaderWithToken[] = "ONDALO-OPEN 2\n";
 
 // The same folder reached through a link or with a trailing slash is one player.
 QString stem(const QString& dataFolder)
@@ -37,18 +40,23 @@ QString socketPath(const QString& dataFolder)
     return stem(dataFolder) + QStringLiteral(".socket");
 }
 
-QByteArray encodeRequest(const QStringList& arguments)
+QByteArray encodeRequest(const QStringList& arguments, const QString& activationToken)
 {
-    QByteArray request(Header);
+    QByteArray request(activationToken.isEmpty() ? Header : HeaderWithToken);
+    if (!activationToken.isEmpty())
+        request += QUrl::toPercentEncoding(activationToken) + '\n';
     for (const QString& argument : arguments)
         request += QUrl::toPercentEncoding(argument) + '\n';
     return request + '\n';
 }
 
-std::optional<QStringList> decodeRequest(const QByteArray& received)
+std::optional<Request> decodeRequest(const QByteArray& received)
 {
-    const QByteArray header(Header);
-    if (!received.startsWith(header.left(received.size())))
+    // Both headers are as long, and differ in their last characters only.
+    const QByteArray header(received.startsWith(HeaderWithToken) ? HeaderWithToken : Header);
+    const QByteArray headerWithToken(HeaderWithToken);
+    const qsizetype known = std::min(received.size(), header.size());
+    if (!received.startsWith(header.left(known)) && !received.startsWith(headerWithToken.left(known)))
         throw std::invalid_argument("not a request of ours");
     if (received.size() < header.size())
         return std::nullopt;
@@ -57,13 +65,18 @@ std::optional<QStringList> decodeRequest(const QByteArray& received)
         return std::nullopt;
     if (end + 2 != received.size())
         throw std::invalid_argument("data after the request");
-    QStringList arguments;
-    const QByteArray body = received.mid(header.size(), end + 1 - header.size());
-    for (const QByteArray& line : body.split('\n')) {
-        if (!line.isEmpty())
-            arguments << QUrl::fromPercentEncoding(line);
+    QList<QByteArray> lines = received.mid(header.size(), end + 1 - header.size()).split('\n');
+    Request request;
+    if (header == headerWithToken) {
+        if (lines.isEmpty() || lines.constFirst().isEmpty())
+            throw std::invalid_argument("no token after its header");
+        request.activationToken = QUrl::fromPercentEncoding(lines.takeFirst());
     }
-    return arguments;
+    for (const QByteArray& line : std::as_const(lines)) {
+        if (!line.isEmpty())
+            request.arguments << QUrl::fromPercentEncoding(line);
+    }
+    return request;
 }
 
 } // namespace InstanceChannel

@@ -43,7 +43,8 @@ bool waitFor(int handle, short events, std::chrono::steady_clock::time_point dea
 // Blocking, with the deadline: a later start has nothing else to do while it
 // waits, and no event loop runs yet.
 InstanceClient::Result InstanceClient::handOver(const QString& dataFolder, const QStringList& arguments,
-                                                std::chrono::steady_clock::time_point deadline, uid_t user)
+                                                std::chrono::steady_clock::time_point deadline, uid_t user,
+                                                const QString& activationToken)
 {
     const QByteArray path = QFile::encodeName(InstanceChannel::socketPath(dataFolder));
     sockaddr_un address{};
@@ -72,7 +73,7 @@ InstanceClient::Result InstanceClient::handOver(const QString& dataFolder, const
         return Result::NotListening;
     if (*listener != user)
         return Result::OtherUser;
-    const QByteArray request = InstanceChannel::encodeRequest(arguments);
+    const QByteArray request = InstanceChannel::encodeRequest(arguments, activationToken);
     for (qsizetype sent = 0; sent < request.size();) {
         const ssize_t count = ::send(socket.get(), request.constData() + sent, static_cast<size_t>(request.size() - sent),
                                      MSG_NOSIGNAL);
@@ -94,9 +95,9 @@ InstanceClient::Result InstanceClient::handOver(const QString& dataFolder, const
         if (count > 0)
             answer.append(chunk, count);
         else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            return Result::NotListening; // the player went away while we asked
+            return Result::Refused;
         if (answer.size() > qsizetype(sizeof InstanceChannel::Answer))
             break;
     }
-    return answer == InstanceChannel::Answer ? Result::Delivered : Result::NotListening;
+    return answer == InstanceChannel::Answer ? Result::Delivered : Result::Refused;
 }

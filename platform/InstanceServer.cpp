@@ -76,16 +76,16 @@ void InstanceServer::readRequest(LocalConnection* socket)
 {
     // Taken only once whole: a request may come in pieces.
     const QByteArray& received = socket->received();
-    std::optional<QStringList> arguments;
+    std::optional<InstanceChannel::Request> request;
     try {
         if (received.size() > InstanceChannel::MaxRequestBytes)
             throw std::invalid_argument("request too long");
-        arguments = InstanceChannel::decodeRequest(received);
+        request = InstanceChannel::decodeRequest(received);
     } catch (const std::invalid_argument&) {
         socket->abort();
         return;
     }
-    if (!arguments)
+    if (!request)
         return;
     socket->readAll();
     socket->write(InstanceChannel::Answer);
@@ -99,5 +99,6 @@ void InstanceServer::readRequest(LocalConnection* socket)
     socket->disconnectFromServer();
     // Acted on from the event loop: the answer is out before the window acts.
     QMetaObject::invokeMethod(
-        this, [this, arguments = *arguments] { Q_EMIT openRequested(arguments); }, Qt::QueuedConnection);
+        this, [this, request = *request] { Q_EMIT openRequested(request.arguments, request.activationToken); },
+        Qt::QueuedConnection);
 }

@@ -33,8 +33,10 @@ public:
     bool holdsLock() const { return m_lockHandle >= 0; }
 
 Q_SIGNALS:
-    // A later start asked this player to show itself and open its arguments.
-    void openRequested(const QStringList& arguments);
+    // A later start asked this player to show itself and open its arguments;
+    // its activation token (empty where it had none) lets the window come
+    // to the front where the compositor asks for one.
+    void openRequested(const QStringList& arguments, const QString& activationToken);
 
 private:
     void readRequest(LocalConnection* connection);

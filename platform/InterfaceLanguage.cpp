@@ -5,30 +5,34 @@
 
 namespace {
 
-// "en", "en_GB", "en_US.UTF-8", "en@shaw": the language code before any
+// "zh", "zh_TW", "zh_CN.UTF-8", "zh@latin": the language code before any
 // territory, code set or modifier.
-bool namesEnglish(const QByteArray& locale)
+bool namesChinese(const QByteArray& locale)
 {
     qsizetype end = 0;
     while (end < locale.size() && locale[end] != '_' && locale[end] != '.' && locale[end] != '@')
         ++end;
-    return locale.left(end) == "en";
+    return locale.left(end) == "zh";
 }
 
 } // namespace
 
-InterfaceLanguage::Choice InterfaceLanguage::choose(const QByteArray& language, const QByteArray& lang)
+InterfaceLanguage::Choice InterfaceLanguage::choose(const Environment& environment)
 {
-    for (const QByteArray& entry : language.split(':')) {
+    for (const QByteArray& entry : environment.language.split(':')) {
         if (!entry.isEmpty())
-            return namesEnglish(entry) ? Choice::English : Choice::Chinese;
+            return namesChinese(entry) ? Choice::Chinese : Choice::English;
     }
-    return namesEnglish(lang) ? Choice::English : Choice::Chinese;
+    for (const QByteArray* locale : {&environment.lcAll, &environment.lcMessages, &environment.lang}) {
+        if (!locale->isEmpty())
+            return namesChinese(*locale) ? Choice::Chinese : Choice::English;
+    }
+    return Choice::English;
 }
 
 InterfaceLanguage::Choice InterfaceLanguage::fromEnvironment()
 {
-    return choose(qgetenv("LANGUAGE"), qgetenv("LANG"));
+    return choose({qgetenv("LANGUAGE"), qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")});
 }
 
 InterfaceLanguage::InterfaceLanguage(Choice choice)

@@ -14,9 +14,21 @@ class InterfaceLanguage {
 public:
     enum class Choice { Chinese, English };
 
-    // English when the first entry of LANGUAGE (a colon list), or else LANG,
-    // names English; anything else keeps the Chinese texts.
-    static Choice choose(const QByteArray& language, const QByteArray& lang);
+    // The locale variables that name the language of messages, as the
+    // desktop reads them to pick a menu entry's name.
+    struct Environment {
+        QByteArray language; // LANGUAGE, a colon list
+        QByteArray lcAll;
+        QByteArray lcMessages;
+        QByteArray lang;
+    };
+
+    // Chinese when the first entry of LANGUAGE, or else the first set of
+    // LC_ALL, LC_MESSAGES and LANG, names Chinese (zh, zh_CN, zh_TW…);
+    // English for every other language, and for C, POSIX or nothing set:
+    // the desktop entry and the metainfo show their untranslated name,
+    // which is English, there, and the program says the name they say.
+    static Choice choose(const Environment& environment);
     static Choice fromEnvironment();
 
     // Chinese installs Qt's own texts in Chinese and leaves ours as written;

@@ -15,9 +15,11 @@ enum class StartOutcome {
     OtherUser,  // another user's program listens at the socket: end, it got nothing
 };
 
-// Claims server's lock, or else hands arguments to its holder, trying again
-// while the holder is not listening yet (it is starting) or is going away,
-// for at most patience. Throws PrivateFolderError when the runtime folder is
+// Claims server's lock, or else hands arguments (and the activation token,
+// where there is one) to its holder, trying again while the holder is not
+// listening yet (it is starting) or is going away, for at most patience. A
+// holder that refuses the token (a player from before tokens, still running
+// after an install) is asked again without it. Throws PrivateFolderError when the runtime folder is
 // not the user's alone: no player may start then, nor hand anything over.
 StartOutcome claimOrHandOver(InstanceServer& server, const QString& dataFolder, const QStringList& arguments,
-                             std::chrono::milliseconds patience);
+                             std::chrono::milliseconds patience, const QString& activationToken = QString());

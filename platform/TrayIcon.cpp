@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWheelEvent>
 #include <QWidget>
@@ -166,14 +167,25 @@ void TrayIcon::showMenu(QMenu* menu)
     menu->popup(QCursor::pos());
 }
 
-void TrayIcon::showMainWindow()
+void TrayIcon::showMainWindow(const QString& activationToken)
 {
     if (!m_mainWindow)
         return;
     m_mainWindow->show();
     m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
     m_mainWindow->raise();
+    // Qt's Wayland shell takes the token from the environment when the
+    // window asks to be activated, and removes it there, as it does with
+    // the one a tray host hands over (Qt 6.4 has no call for it). Set on
+    // this, the window thread, at the moment it is used.
+    const bool handsToken = !activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (handsToken)
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     m_mainWindow->activateWindow();
+    // A compositor without activation leaves it: it must not stand for a
+    // later activation, by then stale.
+    if (handsToken && qgetenv("XDG_ACTIVATION_TOKEN") == activationToken.toUtf8())
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void TrayIcon::hideMainWindow()

@@ -60,7 +60,10 @@ public:
     bool exportsMenu() const { return m_exportsMenu; }
     void show();
 
-    void showMainWindow();
+    // Shows, raises and activates the main window; a Wayland compositor
+    // lets it come to the front for an activation token (the one a later
+    // start had from its desktop, or Qt's own from the last input).
+    void showMainWindow(const QString& activationToken = QString());
     void hideMainWindow();
 
     // What a mouse action on the icon does; public so tests can drive it.

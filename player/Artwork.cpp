@@ -1,14 +1,15 @@
 #include "player/Artwork.h"
 
 #include "common/NodeKind.h"
+#include "platform/InstalledIcon.h"
 
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
-#include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -64,10 +65,16 @@ QPixmap trayPicture(int lit, int size = Size)
 
 // Every size a tray or a panel asks for, from a 16-pixel XEmbed slot to a
 // 256-pixel dock, each drawn only when it is first asked for (start-up
-// paints none of them) and kept in the pixmap cache after.
+// paints none of them) and kept in the pixmap cache after. A theme name,
+// where one is given, is what a StatusNotifierItem host gets as IconName
+// (Qt sends it beside the pixmaps), so that the host draws the installed
+// icon at its own size and scale.
 class TrayIconEngine : public QIconEngine {
 public:
-    TrayIconEngine(int lit, int largest) : m_lit(lit), m_largest(largest) {}
+    TrayIconEngine(int lit, int largest, QString themeName = QString())
+        : m_lit(lit), m_largest(largest), m_themeName(std::move(themeName))
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -93,24 +100,19 @@ public:
         }
         return sizes;
     }
-    QIconEngine* clone() const override { return new TrayIconEngine(m_lit, m_largest); }
+    QString iconName() override { return m_themeName; }
+    QIconEngine* clone() const override { return new TrayIconEngine(m_lit, m_largest, m_themeName); }
 
 private:
     int m_lit;
     int m_largest;
+    QString m_themeName;
 };
 
-QIcon trayIcon(int lit, int largest = 256)
+QIcon trayIcon(int lit, int largest = 256, const QString& themeName = QString())
 {
-    return QIcon(new TrayIconEngine(lit, largest));
+    return QIcon(new TrayIconEngine(lit, largest, themeName));
 }
-
-// The window system is handed the window's icon at every size the icon
-// offers, each drawn and copied at start-up: a title bar, a task bar or a
-// window switcher shows it at 64 pixels at most (a dock or a launcher takes
-// the installed icon by its name from the desktop entry). The 128- and
-// 256-pixel copies were a fifth of the memory pages the start touched.
-constexpr int LargestWindowIcon = 64;
 
 } // namespace
 
@@ -180,31 +182,14 @@ QList<QIcon> Artwork::trayFrames()
 
 QIcon Artwork::trayStill()
 {
-    return trayIcon(3);
+    // The frames stay drawn: the theme has no picture of them.
+    return trayIcon(3, 256, InstalledIcon::installed() ? QString::fromLatin1(InstalledIcon::ThemeName) : QString());
 }
 
 QIcon Artwork::windowIcon()
 {
-    // The program's own icon where the desktop has it installed (the user
-    // install and the package put it in the hicolor theme); the tray's
-    // speaker elsewhere. The files are looked up where they are installed
-    // rather than through QIcon::fromTheme: a theme search for a name that
-    // the current theme lacks reads every folder of every theme it inherits
-    // from, more than a quarter of the work of starting the player.
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        // A larger size only where no window-sized one is installed.
-        if (size > LargestWindowIcon && !icon.isNull())
-            break;
-        const QString file = QStandardPaths::locate(
-            QStandardPaths::GenericDataLocation,
-            QStringLiteral("icons/hicolor/%1x%1/apps/ondalo.png").arg(size));
-        if (!file.isEmpty())
-            icon.addFile(file, QSize(size, size));
-    }
-    if (!icon.isNull())
-        return icon;
-    const QString scalable =
-        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/hicolor/scalable/apps/ondalo.svg"));
-    return scalable.isEmpty() ? trayIcon(3, LargestWindowIcon) : QIcon(scalable);
+    // The program's own icon where the desktop has it installed; the tray's
+    // speaker elsewhere.
+    const QIcon installed = InstalledIcon::windowIcon();
+    return installed.isNull() ? trayIcon(3, InstalledIcon::LargestWindowIcon) : installed;
 }

@@ -108,13 +108,6 @@ void MainWindow::finishClosing()
     Q_EMIT closingFinished();
 }
 
-void MainWindow::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        hideToTray();
-}
-
 void MainWindow::confirmExit()
 {
     const MessageResult answer = m_services.dialogs->messageBox(this, tr("真的要退出云雀星收音机吗？"),
@@ -124,9 +117,9 @@ void MainWindow::confirmExit()
         close();
 }
 
-void MainWindow::showMainWindow()
+void MainWindow::showMainWindow(const QString& activationToken)
 {
-    m_ui->tray->showMainWindow();
+    m_ui->tray->showMainWindow(activationToken);
 }
 
 void MainWindow::hideMainWindow()

@@ -113,14 +113,15 @@ public:
     void openHelp();
     void openHomePage();
     void showAbout();
-    void showMainWindow();
+    void showMainWindow(const QString& activationToken = QString());
     void hideMainWindow();
 
     // A later start of the player asked this one to show itself and to open
     // stream addresses or files (absolute paths), as the open-URL dialog
     // does: each goes into its history, the last one plays. Waits for an
-    // open dialog to close first.
-    void openFromCommandLine(const QStringList& items);
+    // open dialog to close first. The later start's activation token brings
+    // the window to the front on Wayland.
+    void openFromCommandLine(const QStringList& items, const QString& activationToken = QString());
 
 Q_SIGNALS:
     // The closing sequence has run and the window is gone: the program ends.
@@ -131,7 +132,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     // The controls and menus wired to what they do (MainWindowWiring.cpp).

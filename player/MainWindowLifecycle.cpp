@@ -19,6 +19,7 @@
 #include "player/StationTreeView.h"
 #include "player/UpdaterHandOff.h"
 
+#include <QGuiApplication>
 #include <QSlider>
 
 void MainWindow::restoreState()
@@ -38,7 +39,7 @@ void MainWindow::restoreState()
         startBanner();
         m_nowPlaying->createPlayers(*m_services.players);
         loadRecentStations();
-        WindowPlacement::restore(*this, ProfileFile(m_iniPath));
+        WindowPlacement::restore(*this, ProfileFile(m_iniPath), WindowPlacement::knowsPositions(QGuiApplication::platformName()));
         restoreTreeSelection();
         m_updaterHandOff->installWaitingUpdater();
     } catch (const std::exception& error) {
@@ -97,7 +98,7 @@ void MainWindow::saveState()
         selected && ProfileFile::keepsWhole(selected->text()) ? selected->text() : std::string();
     // Every key of the closing sequence goes into the settings file at once.
     ProfileBatch ini{ProfileFile(m_iniPath)};
-    WindowPlacement::save(*this, ini);
+    WindowPlacement::save(*this, ini, WindowPlacement::knowsPositions(QGuiApplication::platformName()));
     ini.writeString(Settings::Other, Settings::TreeSelect, selectedText);
     m_recent.save(ini);
     ini.commit();

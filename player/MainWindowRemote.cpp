@@ -20,11 +20,11 @@ void MainWindow::endProgram()
     QCoreApplication::exit(saved ? 0 : 1);
 }
 
-void MainWindow::openFromCommandLine(const QStringList& items)
+void MainWindow::openFromCommandLine(const QStringList& items, const QString& activationToken)
 {
     if (m_closed)
         return;
-    showMainWindow();
+    showMainWindow(activationToken);
     // The dialog in front stays in front of the window it belongs to.
     if (QWidget* dialog = QApplication::activeModalWidget()) {
         dialog->raise();

@@ -3,6 +3,7 @@
 #include "player/MainWindow.h"
 
 #include "platform/TrayIcon.h"
+#include "platform/WindowMinimising.h"
 #include "player/NowPlayingRemote.h"
 #include "player/MainWindowWidgets.h"
 #include "player/playback/NowPlaying.h"
@@ -62,7 +63,7 @@ void MainWindow::connectMenus()
     connect(m_ui->collapseAllAction, &QAction::triggered, this, &MainWindow::collapseAll);
     connect(m_ui->stationTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_ui->treeMenu->popup(m_ui->stationTree->viewport()->mapToGlobal(at)); });
-    connect(m_ui->trayShowAction, &QAction::triggered, this, &MainWindow::showMainWindow);
+    connect(m_ui->trayShowAction, &QAction::triggered, this, [this] { showMainWindow(); });
     connect(m_ui->trayHideAction, &QAction::triggered, this, &MainWindow::hideMainWindow);
     connect(m_ui->trayAboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_ui->trayExitAction, &QAction::triggered, this, &MainWindow::confirmExit);
@@ -73,8 +74,9 @@ void MainWindow::connectMenus()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_ui->stationMenu->popup(mapToGlobal(at)); });
-    connect(m_ui->tray, &TrayIcon::doubleClicked, this, &MainWindow::showMainWindow);
+    connect(m_ui->tray, &TrayIcon::doubleClicked, this, [this] { showMainWindow(); });
     // The wheel steps through the stations of the group, up to the one before.
     connect(m_ui->tray, &TrayIcon::wheelTurned, this,
             [this](int notches) { m_remote->stepStation(notches > 0 ? -1 : +1); });
+    connect(new WindowMinimising(*this), &WindowMinimising::minimised, this, &MainWindow::hideToTray);
 }

@@ -17,7 +17,7 @@ RemoteState NowPlayingRemote::remoteState() const
     state.paused = m_nowPlaying.isPaused();
     state.canPlay = m_nowPlaying.canReplay();
     state.canStep = m_nowPlaying.canStep();
-    state.stationName = m_nowPlaying.name();
+    state.stationName = m_nowPlaying.mediaName();
     state.streamTitle = m_nowPlaying.streamTitle();
     state.url = m_nowPlaying.url();
     state.volume = m_nowPlaying.volume();

@@ -107,7 +107,10 @@ int main(int argc, char* argv[])
     InstanceServer instance(dataFolder);
     StartOutcome outcome = StartOutcome::NoAnswer;
     try {
-        outcome = claimOrHandOver(instance, dataFolder, commandLine.items, HandOverPatience);
+        // The running player's window comes to the front with the token
+        // the desktop gave this start (Wayland's xdg-activation).
+        outcome = claimOrHandOver(instance, dataFolder, commandLine.items, HandOverPatience,
+                                  qEnvironmentVariable("XDG_ACTIVATION_TOKEN"));
     } catch (const PrivateFolderError& error) {
         // Running alone would be a second player on the same files.
         showErrorBox(dialogs, nullptr,

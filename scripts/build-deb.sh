@@ -105,6 +105,8 @@ EOF
 # required; bad, ugly and libav (AAC, ASF and WMA, RealMedia) are
 # recommended. glib-networking carries HTTPS for the streams, and the
 # interface and the catalogue are Chinese, so a CJK font is required.
+# qt6-wayland lets the programs run as native Wayland clients, sharp on a
+# scaled screen, instead of through XWayland.
 cat >"$work/debian/control" <<EOF
 Source: ondalo
 Section: sound
@@ -118,7 +120,8 @@ Architecture: any
 Depends: \${shlibs:Depends}, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good,
  glib-networking, fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei
 Recommends: \${shlibs:Recommends}, gstreamer1.0-plugins-bad,
- gstreamer1.0-plugins-ugly, gstreamer1.0-libav, qt6-translations-l10n
+ gstreamer1.0-plugins-ugly, gstreamer1.0-libav, qt6-translations-l10n,
+ qt6-wayland
 Description: internet radio player with an editable station catalogue
  Ondalo (云雀星网络收音机) plays internet radio stations from a catalogue
  of groups that the user can browse, search, edit, export and import, and

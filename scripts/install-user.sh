@@ -2,7 +2,8 @@
 # Installs a built application folder for the current user:
 #   $XDG_DATA_HOME/ondalo/         the programs and the user's data files
 #   ~/.local/bin/ondalo            a link to the player
-#   $XDG_DATA_HOME/applications/   the desktop entry
+#   $XDG_DATA_HOME/applications/   the desktop entry, and the updater's
+#                                  (out of the menus)
 #   $XDG_DATA_HOME/icons/hicolor/  the icons
 #   $XDG_DATA_HOME/metainfo/       the AppStream metainfo
 # ($XDG_DATA_HOME is ~/.local/share unless set.) The user's data files are
@@ -17,9 +18,9 @@ desktop_dir=$2
 for f in "${program_files[@]}" dttree.dat dtlb.dat; do
   [ -f "$app_dir/$f" ] || fail "$app_dir has no $f: not a built application folder. Nothing was changed."
 done
-[ -f "$desktop_dir/ondalo.desktop" ] && [ -f "$desktop_dir/$metainfo_name" ] &&
+[ -f "$desktop_dir/ondalo.desktop" ] && [ -f "$desktop_dir/ondalo-update.desktop" ] && [ -f "$desktop_dir/$metainfo_name" ] &&
   [ -f "$desktop_dir/icons/hicolor/scalable/apps/ondalo.svg" ] ||
-  fail "$desktop_dir has no desktop entry, metainfo and icons (ondalo.desktop, $metainfo_name, icons/hicolor/). Nothing was changed."
+  fail "$desktop_dir has no desktop entries, metainfo and icons (ondalo.desktop, ondalo-update.desktop, $metainfo_name, icons/hicolor/). Nothing was changed."
 [ ! -e "$install_dir" ] || [ -d "$install_dir" ] ||
   fail "$install_dir exists and is not a folder. Nothing was changed."
 [ "$(realpath -m -- "$app_dir")" != "$(realpath -m -- "$install_dir")" ] ||
@@ -61,6 +62,13 @@ while IFS= read -r line || [ -n "$line" ]; do
   printf '%s\n' "$line"
 done <"$desktop_dir/ondalo.desktop" >"$desktop_entry.installing"
 mv -f -- "$desktop_entry.installing" "$desktop_entry"
+while IFS= read -r line || [ -n "$line" ]; do
+  case $line in
+    Exec=*) line=$(our_updater_exec_line) ;;
+  esac
+  printf '%s\n' "$line"
+done <"$desktop_dir/ondalo-update.desktop" >"$updater_entry.installing"
+mv -f -- "$updater_entry.installing" "$updater_entry"
 
 mkdir -p -- "$(dirname -- "$metainfo")"
 copy_file "$desktop_dir/$metainfo_name" "$metainfo"

@@ -21,6 +21,7 @@ for f in "${program_files[@]}"; do
 done
 remove "$bin_link"
 remove "$desktop_entry"
+remove "$updater_entry"
 remove "$metainfo"
 for icon in "$hicolor"/*/apps/ondalo.png "$hicolor"/scalable/apps/ondalo.svg; do
   remove "$icon"

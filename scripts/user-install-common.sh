@@ -20,6 +20,8 @@ data_home=${XDG_DATA_HOME:-}
 install_dir=$data_home/ondalo
 bin_link=$HOME/.local/bin/ondalo
 desktop_entry=$data_home/applications/ondalo.desktop
+# The updater's entry, out of the menus: it names the updater's windows.
+updater_entry=$data_home/applications/ondalo-update.desktop
 hicolor=$data_home/icons/hicolor
 metainfo_name=cn.ondalo.ondalo.metainfo.xml
 metainfo=$data_home/metainfo/$metainfo_name
@@ -49,6 +51,11 @@ our_try_exec_line() {
   echo "TryExec=$(desktop_string "$install_dir/Ondalo")"
 }
 
+# The updater's entry starts the installed updater: that is how we know it.
+our_updater_exec_line() {
+  echo "Exec=$(desktop_exec_argument "$install_dir/update")"
+}
+
 # Refuses, before anything is changed, when the link, the desktop entry or
 # the metainfo that we would replace or remove belongs to someone else.
 refuse_foreign_files() {
@@ -61,6 +68,10 @@ refuse_foreign_files() {
   if [ -e "$desktop_entry" ] || [ -L "$desktop_entry" ]; then
     grep -qxF -- "$(our_try_exec_line)" "$desktop_entry" 2>/dev/null ||
       fail "$desktop_entry is not the entry of Ondalo in $install_dir; move it away first. Nothing was changed."
+  fi
+  if [ -e "$updater_entry" ] || [ -L "$updater_entry" ]; then
+    grep -qxF -- "$(our_updater_exec_line)" "$updater_entry" 2>/dev/null ||
+      fail "$updater_entry is not the updater's entry of Ondalo in $install_dir; move it away first. Nothing was changed."
   fi
   if [ -e "$metainfo" ] || [ -L "$metainfo" ]; then
     grep -qF -- "$metainfo_id_line" "$metainfo" 2>/dev/null ||

@@ -516,7 +516,7 @@ when the player is already running, it plays there and shows its window.
     </message>
     <message>
         <source>真的要退出云雀星收音机吗？</source>
-        <translation>Do you really want to exit Ondalo?</translation>
+        <translation>Do you really want to exit Ondalo Internet Radio?</translation>
     </message>
     <message>
         <source>真的要删除（%1）吗？</source>

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoxApplication.h"
 #include "platform/ErrorTexts.h"
+#include "platform/InstalledIcon.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/LogCategories.h"
 #include "platform/QtDialogs.h"
@@ -27,6 +28,10 @@ int main(int argc, char* argv[])
     // The application title: error boxes take it as their caption. Set as the
     // name, not the display name, which Qt would append to every window title.
     QApplication::setApplicationName(QCoreApplication::translate("UpdaterWindow", UpdaterTitle));
+    // The desktop shows the updater's windows by its entry ondalo-update.desktop
+    // (on Wayland this is the window's app id), with the program's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ondalo-update"));
+    QApplication::setWindowIcon(InstalledIcon::windowIcon());
     // A job may still be running when the window closes; the program ends
     // when the window says it has finished.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -87,7 +87,12 @@ bool NowPlaying::playStation(const std::string& name)
 
 void NowPlaying::playAddress(const QString& url)
 {
-    playUnlisted(addressName(url), true, url, url);
+    // The window names an opened address by itself; the media controls by
+    // the best name it has (addressName), the stream's own once it is known.
+    playUnlisted(url, true, url, url);
+    m_namedByAddress = true;
+    m_mediaName = addressName(url);
+    Q_EMIT changed();
 }
 
 void NowPlaying::playDirectoryResult(const QString& name, const QString& url)
@@ -121,6 +126,8 @@ void NowPlaying::show(const QString& name, bool typed, const QString& url, const
 {
     Q_EMIT toolTipChanged(toolTip);
     m_name = name;
+    m_mediaName = name;
+    m_namedByAddress = false;
     m_typed = typed;
     m_url = url;
     m_streamTitle.clear(); // the stream that gave it is about to go
@@ -244,13 +251,13 @@ void NowPlaying::setStreamName(const QString& name)
     // Only an opened address takes the stream's name; a station keeps the
     // catalogue's or the directory's. A reopening that has not yet heard
     // the name again keeps the one shown.
-    if (!m_typed || name.isEmpty())
+    if (!m_namedByAddress || name.isEmpty())
         return;
     const QString shown = addressName(m_url, name);
-    if (shown == m_name)
+    if (shown == m_mediaName)
         return;
-    m_name = shown;
-    showNowPlaying();
+    m_mediaName = shown;
+    Q_EMIT changed();
 }
 
 void NowPlaying::setPlayEnabled(bool enabled)

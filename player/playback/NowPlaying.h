@@ -55,8 +55,9 @@ public:
     void playSelected(const CatalogueNode* selected);
     // A station of the catalogue from a menu; false when it has no record.
     bool playStation(const std::string& name);
-    // A typed or opened address, played by what it looks like, under the
-    // name addressName gives it (the stream's own name once it is known).
+    // A typed or opened address, played by what it looks like and shown as
+    // itself; mediaName is the name addressName gives it (the stream's own
+    // name once it is known).
     void playAddress(const QString& url);
     // A directory result: its address plays as a typed one, under its name.
     void playDirectoryResult(const QString& name, const QString& url);
@@ -75,7 +76,10 @@ public:
     const StationRecord& station() const { return m_station; } // the catalogue station met last
     const std::string& lastStationName() const { return m_lastStationName; }
     const std::string& lastStationUrl() const { return m_lastStationUrl; }
-    const QString& name() const { return m_name; } // the station, or the name of the address typed
+    const QString& name() const { return m_name; } // the station, or the address typed
+    // What the desktop's media controls call it: the name, or for an opened
+    // address the best name it has.
+    const QString& mediaName() const { return m_mediaName; }
     bool isTypedAddress() const { return m_typed; }
     const QString& url() const { return m_url; }
     const QString& streamTitle() const { return m_streamTitle; }
@@ -156,6 +160,8 @@ private:
     QString m_replayAddress;
     bool m_paused = false;
     QString m_name;
+    QString m_mediaName;
+    bool m_namedByAddress = false; // an opened address: mediaName follows the stream's name
     bool m_typed = false;
     QString m_url;
     QString m_streamTitle;

@@ -23,6 +23,7 @@ data_home=$HOME/.local/share
 installed=$data_home/ondalo
 link=$HOME/.local/bin/ondalo
 entry=$data_home/applications/ondalo.desktop
+updater_entry=$data_home/applications/ondalo-update.desktop
 metainfo=$data_home/metainfo/$metainfo_name
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -61,12 +62,14 @@ png_size() { # width x height from the PNG header
 
 # The program an entry's Exec line starts, unquoted by the desktop entry
 # rules: string escapes first, then the Exec quoting and %%. The addresses
-# to open (%U) follow it.
+# to open (%U) follow it, unless $2 is "alone".
 exec_program() {
   local value i c program=""
   value=$(sed -n 's/^Exec=//p' "$1")
-  [[ $value == *" %U" ]] || { echo "no %U: $value"; return; }
-  value=${value% %U}
+  if [ "${2:-}" != alone ]; then
+    [[ $value == *" %U" ]] || { echo "no %U: $value"; return; }
+    value=${value% %U}
+  fi
   value=${value//\\\\/\\}
   [[ $value == \"*\" ]] || { echo "unquoted: $value"; return; }
   value=${value:1:${#value}-2}
@@ -108,6 +111,10 @@ check_installed() {
   [ "$(exec_program "$entry")" = "$installed/Ondalo" ] || fail "the entry does not start the installed player: $(grep Exec= "$entry")"
   grep -qxF "Icon=ondalo" "$entry" || fail "the entry names no ondalo icon"
   validate_entry "$entry"
+  [ "$(exec_program "$updater_entry" alone)" = "$installed/update" ] ||
+    fail "the updater's entry does not start the installed updater: $(grep Exec= "$updater_entry")"
+  grep -qxF "NoDisplay=true" "$updater_entry" || fail "the updater's entry is in the menus"
+  validate_entry "$updater_entry"
   same "$source_metainfo" "$metainfo"
   for size in "${sizes[@]}"; do
     same "$desktop_dir/icons/hicolor/${size}x${size}/apps/ondalo.png" "$data_home/icons/hicolor/${size}x${size}/apps/ondalo.png"
@@ -141,6 +148,64 @@ entry_and_metainfo_agree)
     fail "the entry's Categories (<) and the metainfo's categories (>) differ"
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
   grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$source_metainfo" || fail "the metainfo has no release $version"
+  ;;
+names_agree)
+  # The menu, the software centre and the program itself name the program
+  # alike in every locale: the desktop's lookup of a localised key (the
+  # locale with its territory, then its language alone, then the key as it
+  # is) against what the player says of itself.
+  [ -x "$built_app_dir/Ondalo" ] || { echo "no built application folder at $built_app_dir"; exit 77; }
+  name_in_entry() { sed -n "s/^Name${1:+\\[$1\\]}=//p" "$source_entry"; }
+  name_in_metainfo() { sed -n "s|^ *<name${1:+ xml:lang=\"$1\"}>\(.*\)</name>\$|\1|p" "$source_metainfo"; }
+  localised() { # LOOKUP LOCALE
+    local locale=${2%%[.@]*} found=
+    if [ "$locale" != C ] && [ "$locale" != POSIX ]; then
+      found=$("$1" "$locale")
+      [ -n "$found" ] || found=$("$1" "${locale%%_*}")
+    fi
+    [ -n "$found" ] || found=$("$1" "")
+    echo "$found"
+  }
+  for locale in zh_CN.UTF-8 zh_TW.UTF-8 zh_HK.UTF-8 zh_SG en_US.UTF-8 en_GB de_DE.UTF-8 ja_JP.UTF-8 C.UTF-8 C POSIX; do
+    said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=$locale "$built_app_dir/Ondalo" --version | head -n 1)
+    said=${said% *} # the version
+    [ "$(localised name_in_entry "$locale")" = "$said" ] ||
+      fail "under $locale the menu entry says $(localised name_in_entry "$locale"), the player $said"
+    [ "$(localised name_in_metainfo "$locale")" = "$said" ] ||
+      fail "under $locale the metainfo says $(localised name_in_metainfo "$locale"), the player $said"
+  done
+  ;;
+claims_only_playlists_and_streams)
+  # In a profile where nothing chose a default, the install makes the player
+  # the one for playlists and stream addresses and for no local music.
+  command -v xdg-mime >/dev/null && command -v update-desktop-database >/dev/null ||
+    { echo "xdg-mime or update-desktop-database is not installed"; exit 77; }
+  app=$(make_app 1)
+  "$install" "$app" "$desktop_dir" >/dev/null
+  mkdir -p "$scratch/nothing"
+  query() {
+    env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID -u DISPLAY \
+      XDG_DATA_DIRS="$scratch/nothing" XDG_CONFIG_DIRS="$scratch/nothing" xdg-mime query default "$1"
+  }
+  for type in audio/x-scpls audio/x-mpegurl application/vnd.apple.mpegurl application/xspf+xml x-scheme-handler/mms x-scheme-handler/rtsp; do
+    [ "$(query "$type")" = ondalo.desktop ] || fail "$type opens with '$(query "$type")', not the player"
+  done
+  for type in audio/mpeg audio/flac audio/ogg audio/x-vorbis+ogg audio/mp4 audio/x-wav; do
+    [ -z "$(query "$type")" ] || fail "the install made $(query "$type") the default for $type"
+  done
+  ;;
+screenshots_shipped)
+  # Each screenshot the metainfo lists is a file of data/screenshots/ of the
+  # size it says, and each file there is listed.
+  listed=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>[^<]*/\([^/<]*\)</image>.*|\3 \1x\2|p' "$source_metainfo")
+  [ -n "$listed" ] || fail "the metainfo lists no screenshots"
+  while read -r file size; do
+    [ -f "$source_dir/data/screenshots/$file" ] || fail "the metainfo lists $file, which data/screenshots/ lacks"
+    [ "$(png_size "$source_dir/data/screenshots/$file")" = "$size" ] ||
+      fail "$file is $(png_size "$source_dir/data/screenshots/$file"), the metainfo says $size"
+  done <<<"$listed"
+  diff <(cut -d' ' -f1 <<<"$listed" | sort) <(ls "$source_dir/data/screenshots" | sort) >&2 ||
+    fail "the metainfo's screenshots (<) and the files in data/screenshots/ (>) differ"
   ;;
 icons_drawn)
   same "$source_dir/data/icons/ondalo.svg" "$desktop_dir/icons/hicolor/scalable/apps/ondalo.svg"
@@ -180,7 +245,7 @@ uninstall_keeps_data)
   out=$("$uninstall")
   [[ $out == *"Kept your data in $installed"* ]] || fail "the uninstall does not say it kept the data: $out"
   for f in "${program_files[@]}"; do absent "$installed/$f"; done
-  absent "$link"; absent "$entry"; absent "$metainfo"
+  absent "$link"; absent "$entry"; absent "$updater_entry"; absent "$metainfo"
   for size in "${sizes[@]}"; do absent "$data_home/icons/hicolor/${size}x${size}/apps/ondalo.png"; done
   absent "$data_home/icons/hicolor/scalable/apps/ondalo.svg"
   [ "$(cat "$installed/dttree.dat")" = "user's tree" ] || fail "the user's tree was lost"
@@ -220,6 +285,7 @@ foreign_files_refused)
 file|$link
 link|$link
 entry|$entry
+entry|$updater_entry
 metainfo|$metainfo
 LIST
   ;;
@@ -245,12 +311,13 @@ spaces_and_xdg_data_home)
     export XDG_DATA_HOME=$xdg
     if [[ $xdg == /* ]]; then data_home=$xdg; else data_home=$HOME/.local/share; fi
     installed=$data_home/ondalo entry=$data_home/applications/ondalo.desktop metainfo=$data_home/metainfo/$metainfo_name
+    updater_entry=$data_home/applications/ondalo-update.desktop
     app=$(make_app 1)
     "$install" "$app" "$desktop_dir" >/dev/null
     check_installed "$app"
     [ "$("$link")" = "player 1" ] || fail "the link does not run the player"
     "$uninstall" >/dev/null
-    absent "$entry"; absent "$link"; absent "$installed/Ondalo"; absent "$metainfo"
+    absent "$entry"; absent "$updater_entry"; absent "$link"; absent "$installed/Ondalo"; absent "$metainfo"
   done
   ;;
 built_application_folder)
@@ -268,7 +335,8 @@ system_install_layout)
   shipped=(dttree.dat dtlb.dat ondhelp.html default.gif)
   # Every file and link, and nothing else: no tests, headers or libraries.
   expected=(bin/ondalo lib/ondalo/Ondalo lib/ondalo/update lib/ondalo/ondalo_media_engine.so lib/ondalo/ondalo_network.so lib/ondalo/ondalo_banner_browser.so
-            lib/ondalo/system-install share/applications/ondalo.desktop share/metainfo/$metainfo_name
+            lib/ondalo/system-install share/applications/ondalo.desktop share/applications/ondalo-update.desktop
+            share/metainfo/$metainfo_name
             share/icons/hicolor/scalable/apps/ondalo.svg share/man/man1/ondalo.1.gz)
   for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/ondalo.png"); done
   for f in "${shipped[@]}"; do expected+=("share/ondalo/$f" "lib/ondalo/$f"); done
@@ -286,6 +354,9 @@ system_install_layout)
   same "$source_entry" "$prefix/share/applications/ondalo.desktop"
   same "$source_metainfo" "$prefix/share/metainfo/$metainfo_name"
   validate_entry "$prefix/share/applications/ondalo.desktop"
+  validate_entry "$prefix/share/applications/ondalo-update.desktop"
+  [ "$(exec_program "$prefix/share/applications/ondalo-update.desktop" alone)" = "$prefix/lib/ondalo/update" ] ||
+    fail "the updater's entry does not start the installed updater: $(grep Exec= "$prefix/share/applications/ondalo-update.desktop")"
   validate_metainfo "$prefix/share/metainfo/$metainfo_name"
   # The binaries find their libraries where the system keeps them, not
   # through a run path into the build folder.

@@ -40,31 +40,43 @@
 
 using Choice = InterfaceLanguage::Choice;
 
-TEST(InterfaceLanguage, EnglishOnlyWhenTheFirstLanguageIsEnglish)
+// The rule the desktop entry's and the metainfo's names follow too: Chinese
+// for a Chinese locale, English for any other and for C.
+TEST(InterfaceLanguage, ChineseOnlyWhereTheLocaleNamesChinese)
 {
     const struct {
-        const char* language;
-        const char* lang;
+        InterfaceLanguage::Environment environment; // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
         Choice expected;
     } cases[] = {
-        {"en_GB:zh_CN", "zh_CN.UTF-8", Choice::English},
-        {"", "en_US.UTF-8", Choice::English},
-        {"", "en", Choice::English},
-        {":en_AU", "zh_CN.UTF-8", Choice::English}, // empty entries do not count
-        {"en@shaw", "", Choice::English},
-        {"", "zh_CN.UTF-8", Choice::Chinese},
-        {"", "C.UTF-8", Choice::Chinese},
-        {"", "C", Choice::Chinese},
-        {"", "", Choice::Chinese},
-        {"zh_CN:en", "en_US", Choice::Chinese}, // LANGUAGE comes first
-        {"de_DE", "en_US.UTF-8", Choice::Chinese},
-        {"eo", "", Choice::Chinese},           // not a prefix match
-        {"es_ES:en", "", Choice::Chinese},
-        {"", "english", Choice::Chinese},
+        {{"", "", "", "zh_CN.UTF-8"}, Choice::Chinese},
+        {{"", "", "", "zh_TW.UTF-8"}, Choice::Chinese}, // the one Chinese there is
+        {{"", "", "", "zh_HK"}, Choice::Chinese},
+        {{"", "", "", "zh"}, Choice::Chinese},
+        {{"", "", "", "en_US.UTF-8"}, Choice::English},
+        {{"", "", "", "de_DE.UTF-8"}, Choice::English},
+        {{"", "", "", "ja_JP.UTF-8"}, Choice::English},
+        {{"", "", "", "C.UTF-8"}, Choice::English},
+        {{"", "", "", "C"}, Choice::English},
+        {{"", "", "", "POSIX"}, Choice::English},
+        {{"", "", "", ""}, Choice::English},
+        {{"", "", "", "zhx_CN"}, Choice::English}, // not a prefix match
+        {{"", "", "", "chinese"}, Choice::English},
+        // LANGUAGE comes first, its first entry that is not empty.
+        {{"en_GB:zh_CN", "", "", "zh_CN.UTF-8"}, Choice::English},
+        {{"zh_CN:en", "", "", "en_US"}, Choice::Chinese},
+        {{":zh_TW", "", "", "de_DE.UTF-8"}, Choice::Chinese},
+        {{"de_DE:zh_CN", "", "", "zh_CN.UTF-8"}, Choice::English},
+        {{"zh_CN", "", "", "C"}, Choice::Chinese},
+        // Then the first of LC_ALL, LC_MESSAGES and LANG that is set.
+        {{"", "zh_CN.UTF-8", "en_US.UTF-8", "en_US.UTF-8"}, Choice::Chinese},
+        {{"", "C", "zh_CN.UTF-8", "zh_CN.UTF-8"}, Choice::English},
+        {{"", "", "zh_CN.UTF-8", "de_DE.UTF-8"}, Choice::Chinese},
+        {{"", "", "de_DE.UTF-8", "zh_CN.UTF-8"}, Choice::English},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.expected, InterfaceLanguage::choose(c.language, c.lang))
-            << "LANGUAGE=" << c.language << " LANG=" << c.lang;
+        EXPECT_EQ(c.expected, InterfaceLanguage::choose(c.environment))
+            << "LANGUAGE=" << c.environment.language.constData() << " LC_ALL=" << c.environment.lcAll.constData()
+            << " LC_MESSAGES=" << c.environment.lcMessages.constData() << " LANG=" << c.environment.lang.constData();
 }
 
 // Chinese is the language the texts are written in: each comes out byte for

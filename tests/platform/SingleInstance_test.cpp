@@ -34,6 +34,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -152,7 +153,9 @@ TEST(InstanceChannel, ArgumentsSurviveTheWireExactly)
     };
     for (const QStringList& arguments : cases) {
         const QByteArray request = InstanceChannel::encodeRequest(arguments);
-        EXPECT_EQ(arguments, InstanceChannel::decodeRequest(request).value_or(QStringList{QStringLiteral("?")}));
+        EXPECT_EQ(arguments, InstanceChannel::decodeRequest(request)
+                                 .value_or(InstanceChannel::Request{{QStringLiteral("?")}, {}})
+                                 .arguments);
         // Arrived in part: nothing yet, and no error.
         for (qsizetype cut = 0; cut < request.size(); ++cut)
             EXPECT_FALSE(InstanceChannel::decodeRequest(request.left(cut)).has_value()) << cut;
@@ -167,6 +170,35 @@ TEST(InstanceChannel, WhatIsNoRequestIsRefused)
     };
     for (const QByteArray& received : refused)
         EXPECT_THROW(InstanceChannel::decodeRequest(received), std::invalid_argument) << received.constData();
+}
+
+// The activation token travels with the arguments; a request without one
+// is the one a player from before tokens reads.
+TEST(InstanceChannel, TheActivationTokenSurvivesTheWireAndIsLeftOutWithoutOne)
+{
+    const struct {
+        QStringList arguments;
+        const char* token;
+    } cases[] = {
+        {{}, "weston-1234_TIME5678"},
+        {{QStringLiteral("http://127.0.0.1:8000/live.pls"), QStringLiteral("/tmp/a\nb.pls")}, "a b\n%2F/令牌"},
+        {{QStringLiteral("http://127.0.0.1:8000/live.pls")}, ""},
+    };
+    for (const auto& c : cases) {
+        const QString token = QString::fromUtf8(c.token);
+        const QByteArray request = InstanceChannel::encodeRequest(c.arguments, token);
+        const std::optional<InstanceChannel::Request> decoded = InstanceChannel::decodeRequest(request);
+        ASSERT_TRUE(decoded.has_value()) << c.token;
+        EXPECT_EQ(c.arguments, decoded->arguments) << c.token;
+        EXPECT_EQ(token, decoded->activationToken);
+        for (qsizetype cut = 0; cut < request.size(); ++cut)
+            EXPECT_FALSE(InstanceChannel::decodeRequest(request.left(cut)).has_value()) << cut;
+        if (token.isEmpty()) {
+            EXPECT_EQ(InstanceChannel::encodeRequest(c.arguments), request) << "the request of a player before tokens";
+        }
+    }
+    EXPECT_THROW(InstanceChannel::decodeRequest("ONDALO-OPEN 2\n\n"), std::invalid_argument) << "a token header without a token";
+    EXPECT_THROW(InstanceChannel::decodeRequest("ONDALO-OPEN 3\n\n"), std::invalid_argument);
 }
 
 TEST_F(SingleInstanceTest, ALaterStartHandsItsArgumentsToTheRunningOne)
@@ -190,6 +222,57 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsArgumentsToTheRunningOne)
     TempDir otherData;
     InstanceServer other(QFile::decodeName(otherData.path().c_str()));
     EXPECT_EQ(InstanceServer::Claim::First, other.claim());
+}
+
+TEST_F(SingleInstanceTest, TheRunningOneGetsTheLaterStartsActivationToken)
+{
+    InstanceServer running(dataFolder);
+    ASSERT_EQ(InstanceServer::Claim::First, running.claim());
+    ASSERT_TRUE(running.listen());
+    QStringList tokens;
+    QObject::connect(&running, &InstanceServer::openRequested,
+                     [&](const QStringList&, const QString& token) { tokens << token; });
+    const QString token = QStringLiteral("token-of-the-later-start");
+    InstanceServer later(dataFolder);
+    auto outcome = std::async(std::launch::async, [&] {
+        return claimOrHandOver(later, dataFolder, {QStringLiteral("http://radio.example/")}, 5s, token);
+    });
+    ASSERT_TRUE(waitFor([&] { return outcome.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(StartOutcome::HandedOver, outcome.get());
+    ASSERT_TRUE(waitFor([&] { return !tokens.isEmpty(); }));
+    EXPECT_EQ(QStringList{token}, tokens);
+}
+
+// A player from before tokens (still running after an install) refuses a
+// request with one: the start asks again without it, and is taken.
+TEST_F(SingleInstanceTest, APlayerBeforeTokensGetsTheArgumentsWithoutTheToken)
+{
+    const int lock = holdLock(dataFolder);
+    listenWithoutAnswering(InstanceChannel::socketPath(dataFolder));
+    const QByteArray tokenless = InstanceChannel::encodeRequest({QStringLiteral("http://radio.example/")});
+    std::vector<QByteArray> requests;
+    std::thread oldPlayer([&] {
+        for (int answered = 0; answered < 2;) {
+            const int taken = ::accept(silentSocket(), nullptr, nullptr);
+            QByteArray request;
+            char chunk[256];
+            for (ssize_t count; !request.endsWith("\n\n") && (count = ::recv(taken, chunk, sizeof chunk, 0)) > 0;)
+                request.append(chunk, count);
+            requests.push_back(request);
+            ++answered;
+            if (request == tokenless) // it knows no other kind
+                (void)::send(taken, InstanceChannel::Answer, std::strlen(InstanceChannel::Answer), MSG_NOSIGNAL);
+            ::close(taken);
+        }
+    });
+    InstanceServer later(dataFolder);
+    EXPECT_EQ(StartOutcome::HandedOver,
+              claimOrHandOver(later, dataFolder, {QStringLiteral("http://radio.example/")}, 5s, QStringLiteral("t")));
+    oldPlayer.join();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(InstanceChannel::encodeRequest({QStringLiteral("http://radio.example/")}, QStringLiteral("t")), requests[0]);
+    EXPECT_EQ(tokenless, requests[1]);
+    ::close(lock);
 }
 
 TEST_F(SingleInstanceTest, AfterTheRunningOneLetGoTheNextStartIsThePlayer)

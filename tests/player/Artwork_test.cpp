@@ -130,3 +130,18 @@ TEST(ArtworkWindowIcon, WithoutAnInstalledIconIsTheTraysSpeaker)
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(Artwork::trayStill().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
 }
+
+// A StatusNotifierItem host gets the theme's name of the icon (its IconName)
+// where the icon is installed; the playing frames are drawn, and nameless.
+TEST(ArtworkTrayIcon, NamesTheInstalledIconToTheHost)
+{
+    for (const bool installed : {true, false}) {
+        ScopedDataFolders folders;
+        if (installed)
+            installIcon(folders.system(), 48, Qt::blue);
+        EXPECT_EQ(installed ? QStringLiteral("ondalo") : QString(), Artwork::trayStill().name()) << installed;
+        for (const QIcon& frame : Artwork::trayFrames())
+            EXPECT_TRUE(frame.name().isEmpty());
+        EXPECT_FALSE(Artwork::trayStill().pixmap(22, 22).isNull()) << "the pixmaps stay for hosts without the theme";
+    }
+}

@@ -197,9 +197,8 @@ TEST_F(MainWindowPlaybackTest, TypedUrlIsChosenByItsLooksAlone)
     form.playSelectedStation(); // the current record now says Windows Media
     form.nowPlaying().playAddress(QStringLiteral("http://typed/live")); // no dot after the last "/": Real
     EXPECT_TRUE(players.realCalls().contains(QStringLiteral("open http://typed/live")));
-    EXPECT_EQ(QStringLiteral("typed"), named<QStatusBar>(form, "statusBar")->currentMessage()) << "the host, for want of a name";
-    EXPECT_EQ(QStringLiteral("云雀星网络收音机  【typed】"), named<TrayIcon>(form, "tray")->hint());
-    EXPECT_EQ(QStringLiteral("http://typed/live"), named<QStatusBar>(form, "statusBar")->toolTip());
+    EXPECT_EQ(QStringLiteral("http://typed/live"), named<QStatusBar>(form, "statusBar")->currentMessage());
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://typed/live】"), named<TrayIcon>(form, "tray")->hint());
     EXPECT_EQ((QStringList{QStringLiteral("&1  Jazz")}), recentCaptions()) << "typed addresses are not recent stations";
 }
 
@@ -234,7 +233,8 @@ TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlayin
         {"a station", [&] { selectNode(QStringLiteral("R&B")); form.playSelectedStation(); },
          &FakePlayerFactory::mediaEngine, QStringLiteral(" R&B"), QStringLiteral("云雀星网络收音机  【R&B】")},
         {"a typed address", [&] { form.nowPlaying().playAddress(QStringLiteral("http://typed/live")); },
-         &FakePlayerFactory::realEngine, QStringLiteral("typed"), QStringLiteral("云雀星网络收音机  【typed】")},
+         &FakePlayerFactory::realEngine, QStringLiteral("http://typed/live"),
+         QStringLiteral("云雀星网络收音机  【http://typed/live】")},
     };
     const auto status = [&] { return named<QStatusBar>(form, "statusBar")->currentMessage(); };
     const auto hint = [&] { return named<TrayIcon>(form, "tray")->hint(); };
@@ -275,8 +275,8 @@ TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlayin
     players.mediaEngine->enter(MediaEngine::State::Playing);
     players.mediaEngine->announceTitle(title);
     form.nowPlaying().playAddress(QStringLiteral("http://other/live"));
-    EXPECT_EQ(QStringLiteral("other"), status());
-    EXPECT_EQ(QStringLiteral("云雀星网络收音机  【other】"), hint());
+    EXPECT_EQ(QStringLiteral("http://other/live"), status());
+    EXPECT_EQ(QStringLiteral("云雀星网络收音机  【http://other/live】"), hint());
 }
 
 TEST_F(MainWindowPlaybackTest, AddressesFromALaterStartGoIntoTheHistoryAndTheLastPlays)

@@ -50,3 +50,43 @@ TEST(WindowPlacementTest, NothingKeptLeavesTheDesignGeometryAndAMaximisedWindowS
     EXPECT_TRUE(design.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(QSize(263, 464), design.normalGeometry().size()) << "what un-maximising returns to";
 }
+
+TEST(WindowPlacementTest, OnlyWaylandGivesNoPositions)
+{
+    const struct {
+        const char* platform;
+        bool positions;
+    } cases[] = {
+        {"xcb", true}, {"offscreen", true}, {"wayland", false}, {"wayland-egl", false}, {"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.positions, WindowPlacement::knowsPositions(QString::fromLatin1(c.platform))) << c.platform;
+}
+
+// A Wayland session keeps the size it knows and leaves the position an X11
+// session saved, so that the next X11 start opens the window where it was.
+TEST(WindowPlacementTest, WithoutPositionsTheKeptPositionStaysAndOnlyTheSizeChanges)
+{
+    TempDir dir;
+    const auto ini = dir / "Ondalo.ini";
+    ProfileFile(ini).writeInteger(Settings::MainForm, Settings::Left, 120);
+    ProfileFile(ini).writeInteger(Settings::MainForm, Settings::Top, 90);
+    QWidget window;
+    window.setGeometry(-3, -30, 300, 420); // what Qt reports on Wayland
+    {
+        ProfileBatch batch{ProfileFile(ini)};
+        WindowPlacement::save(window, batch, false);
+        batch.commit();
+    }
+    const ProfileFile file(ini);
+    EXPECT_EQ(120, file.readInteger(Settings::MainForm, Settings::Left, 0));
+    EXPECT_EQ(90, file.readInteger(Settings::MainForm, Settings::Top, 0));
+    EXPECT_EQ(300, file.readInteger(Settings::MainForm, Settings::Width, 0));
+    EXPECT_EQ(420, file.readInteger(Settings::MainForm, Settings::Height, 0));
+
+    QWidget restored;
+    restored.setGeometry(251, 84, 100, 100);
+    WindowPlacement::restore(restored, file, false);
+    EXPECT_EQ(QPoint(251, 84), restored.pos()) << "no move: the compositor places the window";
+    EXPECT_EQ(QSize(300, 420), restored.size());
+}

@@ -20,7 +20,8 @@ QStringList supportedUriSchemes()
 
 QStringList supportedMimeTypes()
 {
-    // The types the menu entry takes, each checked with a file of its kind.
+    // The playlists the menu entry claims, then the audio files it opens when
+    // the user chooses it for one; each checked with a file of its kind.
     return {
         QStringLiteral("audio/x-scpls"),
         QStringLiteral("audio/x-mpegurl"),

@@ -76,8 +76,8 @@ TEST_F(NowPlayingTest, EveryWayToPlaySetsUpWhatPlaysAlike)
     } cases[] = {
         {"a catalogue station", [](NowPlaying& m) { m.playStation(Gb18030Codec::fromUnicode(QStringLiteral("中国之声"))); },
          S("中国之声"), S("http://cnr/zgzs.mp3"), S("中国之声 http://cnr/zgzs.mp3"), S(" 中国之声"), false, false, true},
-        {"a typed address", [](NowPlaying& m) { m.playAddress(S("http://typed/a.mp3")); }, S("typed"),
-         S("http://typed/a.mp3"), S("http://typed/a.mp3"), S("typed"), true, true, false},
+        {"a typed address", [](NowPlaying& m) { m.playAddress(S("http://typed/a.mp3")); }, S("http://typed/a.mp3"),
+         S("http://typed/a.mp3"), S("http://typed/a.mp3"), S("http://typed/a.mp3"), true, true, false},
         {"a directory result", [](NowPlaying& m) { m.playDirectoryResult(S("Radio X"), S("http://x/a.mp3")); },
          S("Radio X"), S("http://x/a.mp3"), S("Radio X http://x/a.mp3"), S(" Radio X"), false, true, false},
     };
@@ -201,6 +201,8 @@ TEST_F(NowPlayingTest, ATitleChangeRenamesWhatPlaysOnlyWhenItChanges)
     EXPECT_EQ(S("an error the status bar shows"), status) << "the same title does not repaint";
 }
 
+// The window shows an opened address as it is; the desktop's media controls
+// call it by the best name it has.
 TEST_F(NowPlayingTest, AnOpenedAddressPlaysUnderTheBestNameItHas)
 {
     const struct {
@@ -220,17 +222,18 @@ TEST_F(NowPlayingTest, AnOpenedAddressPlaysUnderTheBestNameItHas)
         model.playAddress(c.address);
         if (!c.announced.isEmpty())
             factory.mediaEngine->announceName(c.announced);
-        EXPECT_EQ(c.name, model.name()) << c.how;
-        EXPECT_EQ(c.name, status) << c.how;
-        EXPECT_EQ(AppTitle + S("  【") + c.name + S("】"), trayHint) << c.how;
-        EXPECT_EQ(c.address, toolTip) << c.how << ": the address stays at hand";
+        EXPECT_EQ(c.name, model.mediaName()) << c.how;
+        EXPECT_EQ(c.address, model.name()) << c.how;
+        EXPECT_EQ(c.address, status) << c.how;
+        EXPECT_EQ(AppTitle + S("  【") + c.address + S("】"), trayHint) << c.how;
+        EXPECT_EQ(c.address, toolTip) << c.how;
         EXPECT_EQ(c.address, model.url()) << c.how;
     }
 
     model.playAddress(S("http://host.example/live"));
     factory.mediaEngine->announceName(S("Radio One"));
     factory.mediaEngine->announceName(S(""));
-    EXPECT_EQ(S("Radio One"), model.name()) << "a reopening that has not heard the name yet keeps it";
+    EXPECT_EQ(S("Radio One"), model.mediaName()) << "a reopening that has not heard the name yet keeps it";
 }
 
 TEST_F(NowPlayingTest, StationsKeepTheirOwnNamesWhateverTheStreamCallsItself)
@@ -238,10 +241,12 @@ TEST_F(NowPlayingTest, StationsKeepTheirOwnNamesWhateverTheStreamCallsItself)
     model.playStation("Jazz");
     factory.mediaEngine->announceName(S("Smooth FM"));
     EXPECT_EQ(S("Jazz"), model.name());
+    EXPECT_EQ(S("Jazz"), model.mediaName());
     EXPECT_EQ(S(" Jazz"), status);
     model.playDirectoryResult(S("Radio X"), S("http://x/a.pls"));
     factory.mediaEngine->announceName(S("X server"));
     EXPECT_EQ(S("Radio X"), model.name());
+    EXPECT_EQ(S("Radio X"), model.mediaName());
 }
 
 TEST_F(NowPlayingTest, StepsOnlyFromAStationAndOnlyToOneThatPlays)

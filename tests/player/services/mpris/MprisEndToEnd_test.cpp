@@ -10,6 +10,7 @@
 #include "player/playback/ModulePlayerFactory.h"
 #include "tests/player/playback/support/LoopbackRadio.h"
 #include "tests/player/services/mpris/PrivateSessionBus.h"
+#include "tests/support/ChineseInterface.h"
 #include "tests/support/CloseAllAndWait.h"
 #include "tests/support/TempDir.h"
 
@@ -49,7 +50,7 @@ protected:
     // busAddress empty: no session bus at all.
     void startPlayer(const QString& busAddress)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = withChineseInterface(QProcessEnvironment::systemEnvironment());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.path().string()));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.path().string()));

@@ -258,6 +258,9 @@ TEST(MprisProperties, FilesThatAreThereAndPlayableCanBeOpened)
     EXPECT_EQ(QStringLiteral("http://a/b?c"), Mpris::addressOf(QStringLiteral("http://a/b?c")));
 }
 
+// The menu entry claims playlists and stream addresses; the player says it
+// plays each of them, and the local audio files that it opens when the user
+// chooses it for one.
 TEST(MprisProperties, TheMediaTypesAreThoseTheMenuEntryTakes)
 {
     QFile entry(QStringLiteral(ONDALO_DESKTOP_ENTRY));
@@ -267,5 +270,16 @@ TEST(MprisProperties, TheMediaTypesAreThoseTheMenuEntryTakes)
         if (line.startsWith("MimeType="))
             entryTypes = QString::fromUtf8(line.mid(9)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     ASSERT_FALSE(entryTypes.isEmpty());
-    EXPECT_EQ(entryTypes, Mpris::supportedMimeTypes());
+    QStringList claimedTypes;
+    const QString schemeHandler = QStringLiteral("x-scheme-handler/");
+    for (const QString& type : std::as_const(entryTypes)) {
+        if (type.startsWith(schemeHandler))
+            EXPECT_TRUE(Mpris::supportedUriSchemes().contains(type.mid(schemeHandler.size()))) << type.toStdString();
+        else
+            claimedTypes << type;
+    }
+    const QStringList played = Mpris::supportedMimeTypes();
+    EXPECT_EQ(claimedTypes, played.mid(0, claimedTypes.size()));
+    for (const QString& type : played.mid(claimedTypes.size()))
+        EXPECT_TRUE(type.startsWith(QLatin1String("audio/"))) << type.toStdString() << " is no local audio";
 }
