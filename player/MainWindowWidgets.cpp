@@ -5,8 +5,11 @@
 #include "platform/ObjectNames.h"
 #include "platform/TrayIcon.h"
 #include "player/Artwork.h"
+#include "player/AccentButton.h"
 #include "player/MainWindow.h"
 #include "player/StationTreeView.h"
+#include "player/StatusPanel.h"
+#include "player/ThemeColours.h"
 
 #include <QAction>
 #include <QFrame>
@@ -23,7 +26,6 @@
 namespace {
 
 constexpr int DesignLeft = 251, DesignTop = 84, DesignWidth = 263, DesignHeight = 464;
-const QColor StatusPanelColour(237, 237, 228);
 
 QFrame* loweredStrip(QWidget* parent)
 {
@@ -31,19 +33,6 @@ QFrame* loweredStrip(QWidget* parent)
     strip->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     strip->setFixedHeight(2);
     return strip;
-}
-
-QToolButton* flatButton(const QString& caption, const QColor& textColour, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    // Coloured while enabled; a disabled button greys out as usual.
-    QPalette colours = button->palette();
-    colours.setColor(QPalette::Active, QPalette::ButtonText, textColour);
-    colours.setColor(QPalette::Inactive, QPalette::ButtonText, textColour);
-    button->setPalette(colours);
-    return button;
 }
 
 QLabel* transparentLabel(QWidget* parent, Qt::Alignment alignment)
@@ -106,21 +95,16 @@ void MainWindowWidgets::createControls(QMainWindow& window, StationTreeModel& tr
     volumeSlider->setFixedWidth(76);
     controls->addWidget(volumeSlider);
     controls->addStretch();
-    stopButton = flatButton(tr("停止"), Qt::red, controlBar);
+    stopButton = new AccentButton(tr("停止"), &ThemeColours::stopText, controlBar);
     stopButton->setEnabled(false);
     controls->addWidget(stopButton);
-    playButton = flatButton(tr("播放"), Qt::blue, controlBar);
+    playButton = new AccentButton(tr("播放"), &ThemeColours::playText, controlBar);
     controls->addWidget(playButton);
     column->addWidget(controlBar);
 
-    auto* statusFrame = new QFrame(client);
+    auto* statusFrame = new StatusPanel(client);
     statusPanel = statusFrame;
     statusFrame->setFixedHeight(20);
-    statusFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusFrame->setAutoFillBackground(true);
-    QPalette colours = statusFrame->palette();
-    colours.setColor(QPalette::Window, StatusPanelColour);
-    statusFrame->setPalette(colours);
     auto* status = new QHBoxLayout(statusFrame);
     status->setContentsMargins(4, 0, 4, 0);
     status->setSpacing(8);

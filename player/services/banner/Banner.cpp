@@ -22,9 +22,8 @@ Banner::Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, 
 {
     m_panel->setVisible(true);
     m_startPage = new BannerStartPage(folders.programFolder / "default.gif", options.homeUrl, shell, m_panel);
-    QPalette colours = m_startPage->palette();
-    colours.setColor(QPalette::Window, m_panel->palette().color(QPalette::Window));
-    m_startPage->setPalette(colours);
+    // The page fills itself with the panel's own colour, inherited, so that
+    // it follows the palette from light to dark.
     m_panel->installEventFilter(this);
     fit();
     m_startPage->show();
