@@ -48,77 +48,30 @@ void drawWaves(QPainter& p, const QColor& colour, qreal cx, qreal cy, int first,
     }
 }
 
-// The tray picture at any size: drawn on the 16-unit grid, scaled, so a
-// large tray gets sharp lines instead of a magnified 16-pixel picture.
-QPixmap trayPicture(int lit, int size = Size)
+// One of our pictures at any size: drawn on the 16-unit grid, scaled, so a
+// large tray or a scaled screen gets sharp lines instead of a magnified
+// 16-pixel picture.
+using Drawing = void (*)(QPainter&, int variant);
+
+QPixmap drawn(Drawing draw, int variant, int size = Size)
 {
     QPixmap pixmap = blank(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(qreal(size) / Size, qreal(size) / Size);
-    drawSpeaker(p, QColor(30, 110, 210), 1, 4, 8);
-    if (lit > 0)
-        drawWaves(p, QColor(240, 120, 0), 6.5, 8, 0, lit, 2.6);
+    draw(p, variant);
     return pixmap;
 }
 
-// Every size a tray or a panel asks for, from a 16-pixel XEmbed slot to a
-// 256-pixel dock, each drawn only when it is first asked for (start-up
-// paints none of them) and kept in the pixmap cache after.
-class TrayIconEngine : public QIconEngine {
-public:
-    TrayIconEngine(int lit, int largest) : m_lit(lit), m_largest(largest) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
-    {
-        const int side = std::max(1, std::min(size.width(), size.height()));
-        const QString key = QStringLiteral("ondalo-tray-%1-%2").arg(m_lit).arg(side);
-        QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
-            picture = trayPicture(m_lit, side);
-            QPixmapCache::insert(key, picture);
-        }
-        return picture;
-    }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        QList<QSize> sizes;
-        for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-            if (side <= m_largest)
-                sizes << QSize(side, side);
-        }
-        return sizes;
-    }
-    QIconEngine* clone() const override { return new TrayIconEngine(m_lit, m_largest); }
-
-private:
-    int m_lit;
-    int m_largest;
-};
-
-QIcon trayIcon(int lit, int largest = 256)
+void drawTray(QPainter& p, int lit)
 {
-    return QIcon(new TrayIconEngine(lit, largest));
+    drawSpeaker(p, QColor(30, 110, 210), 1, 4, 8);
+    if (lit > 0)
+        drawWaves(p, QColor(240, 120, 0), 6.5, 8, 0, lit, 2.6);
 }
 
-// The window system is handed the window's icon at every size the icon
-// offers, each drawn and copied at start-up: a title bar, a task bar or a
-// window switcher shows it at 64 pixels at most (a dock or a launcher takes
-// the installed icon by its name from the desktop entry). The 128- and
-// 256-pixel copies were a fifth of the memory pages the start touched.
-constexpr int LargestWindowIcon = 64;
-
-} // namespace
-
-QPixmap Artwork::groupImage()
+void drawGroup(QPainter& p, int)
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     const QColor folder(240, 200, 40);
     p.setPen(QPen(folder.darker(150), 1));
     p.setBrush(folder.darker(110));
@@ -126,25 +79,17 @@ QPixmap Artwork::groupImage()
     p.setBrush(folder);
     p.drawRoundedRect(QRectF(1.5, 4.5, 13, 9.5), 1, 1);
     drawSpeaker(p, QColor(60, 60, 60), 5, 6.5, 5.5);
-    return pixmap;
 }
 
-QPixmap Artwork::stationImage()
+void drawStation(QPainter& p, int)
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     const QColor green(20, 160, 60);
     drawSpeaker(p, green, 1, 3, 10);
     drawWaves(p, green.darker(120), 8, 8, 0, 3, 2.3);
-    return pixmap;
 }
 
-QPixmap Artwork::topImage()
+void drawTop(QPainter& p, int)
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF globe(1.5, 1.5, 13, 13);
     QRadialGradient sea(QPointF(6, 5), 10);
     sea.setColorAt(0, QColor(120, 180, 255));
@@ -158,15 +103,94 @@ QPixmap Artwork::topImage()
     p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8)); // equator
     p.drawLine(QPointF(3, 4.5), QPointF(13, 4.5));
     p.drawLine(QPointF(3, 11.5), QPointF(13, 11.5));
-    return pixmap;
+}
+
+// Every size a view, a tray or a panel asks for, at the pixel density of
+// the screen it paints on, each drawn only when it is first asked for
+// (start-up paints none of them) and kept in the pixmap cache after.
+class DrawnIconEngine : public QIconEngine {
+public:
+    DrawnIconEngine(Drawing draw, int variant, int largest) : m_draw(draw), m_variant(variant), m_largest(largest) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // Drawn for the device's pixels, not magnified from the logical size.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        const QString key = QStringLiteral("ondalo-icon-%1-%2-%3")
+                                .arg(quintptr(m_draw))
+                                .arg(m_variant)
+                                .arg(side);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = drawn(m_draw, m_variant, side);
+            QPixmapCache::insert(key, picture);
+        }
+        return picture;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            if (side <= m_largest)
+                sizes << QSize(side, side);
+        }
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw, m_variant, m_largest); }
+
+private:
+    Drawing m_draw;
+    int m_variant;
+    int m_largest;
+};
+
+QIcon drawnIcon(Drawing draw, int variant = 0, int largest = 256)
+{
+    return QIcon(new DrawnIconEngine(draw, variant, largest));
+}
+
+QIcon trayIcon(int lit, int largest = 256)
+{
+    return drawnIcon(&drawTray, lit, largest);
+}
+
+// The window system is handed the window's icon at every size the icon
+// offers, each drawn and copied at start-up: a title bar, a task bar or a
+// window switcher shows it at 64 pixels at most (a dock or a launcher takes
+// the installed icon by its name from the desktop entry). The 128- and
+// 256-pixel copies were a fifth of the memory pages the start touched.
+constexpr int LargestWindowIcon = 64;
+
+} // namespace
+
+QPixmap Artwork::groupImage()
+{
+    return drawn(&drawGroup, 0);
+}
+
+QPixmap Artwork::stationImage()
+{
+    return drawn(&drawStation, 0);
+}
+
+QPixmap Artwork::topImage()
+{
+    return drawn(&drawTop, 0);
 }
 
 QIcon Artwork::nodeIcon(int kind)
 {
     switch (kind) {
-    case StationKind: return QIcon(stationImage());
-    case TopKind: return QIcon(topImage());
-    default: return QIcon(groupImage());
+    case StationKind: return drawnIcon(&drawStation);
+    case TopKind: return drawnIcon(&drawTop);
+    default: return drawnIcon(&drawGroup);
     }
 }
 

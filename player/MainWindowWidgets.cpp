@@ -7,9 +7,11 @@
 #include "player/Artwork.h"
 #include "player/AccentButton.h"
 #include "player/MainWindow.h"
+#include "player/MenuTextRoomStyle.h"
 #include "player/StationTreeView.h"
 #include "player/StatusPanel.h"
 #include "player/ThemeColours.h"
+#include "player/services/banner/BannerPanel.h"
 
 #include <QAction>
 #include <QFrame>
@@ -26,14 +28,6 @@
 namespace {
 
 constexpr int DesignLeft = 251, DesignTop = 84, DesignWidth = 263, DesignHeight = 464;
-
-QFrame* loweredStrip(QWidget* parent)
-{
-    auto* strip = new QFrame(parent);
-    strip->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    strip->setFixedHeight(2);
-    return strip;
-}
 
 QLabel* transparentLabel(QWidget* parent, Qt::Alignment alignment)
 {
@@ -69,14 +63,8 @@ void MainWindowWidgets::createControls(QMainWindow& window, StationTreeModel& tr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    bannerPanel = new QWidget(client);
+    bannerPanel = new BannerPanel(client);
     bannerPanel->setFixedHeight(43);
-    auto* banner = new QVBoxLayout(bannerPanel);
-    banner->setContentsMargins(0, 0, 0, 0);
-    banner->setSpacing(0);
-    banner->addWidget(loweredStrip(bannerPanel));
-    banner->addStretch();
-    banner->addWidget(loweredStrip(bannerPanel));
     column->addWidget(bannerPanel);
 
     stationTree = new StationTreeView(treeModel, client);
@@ -214,6 +202,10 @@ void MainWindowWidgets::createMenus(QMainWindow& window)
 
     // The station menu is the tray's left-click menu and the window's own context menu.
     stationMenu = new QMenu(&window);
+
+    auto* menuStyle = new MenuTextRoomStyle(&window);
+    for (QMenu* menu : {fileMenu, systemMenu, helpMenu, treeMenu, trayMenu, stationMenu})
+        menu->setStyle(menuStyle);
 }
 
 void MainWindowWidgets::createTray(QMainWindow& window)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+class BannerPanel;
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -24,7 +25,7 @@ public:
     MainWindowWidgets(QMainWindow& window, StationTreeModel& treeModel);
 
     // Controls; each has an objectName of its own name.
-    QWidget* bannerPanel = nullptr;
+    BannerPanel* bannerPanel = nullptr;
     StationTreeView* stationTree = nullptr;
     QWidget* controlBar = nullptr;
     QSlider* volumeSlider = nullptr;

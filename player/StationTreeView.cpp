@@ -111,7 +111,7 @@ void StationTreeView::startDrag(Qt::DropActions)
     const QModelIndex index = m_model.indexOf(node);
     auto* drag = new QDrag(this);
     drag->setMimeData(m_model.mimeData({index}));
-    drag->setPixmap(m_model.data(index, Qt::DecorationRole).value<QIcon>().pixmap(16, 16));
+    drag->setPixmap(m_model.data(index, Qt::DecorationRole).value<QIcon>().pixmap(iconSize(), devicePixelRatioF()));
     drag->exec(Qt::MoveAction);
 }
 
