@@ -9,6 +9,7 @@
 #include "player/MainWindow.h"
 #include "player/MenuTextRoomStyle.h"
 #include "player/StationTreeView.h"
+#include "player/StatusLabel.h"
 #include "player/StatusPanel.h"
 #include "player/ThemeColours.h"
 #include "player/services/banner/BannerPanel.h"
@@ -28,14 +29,6 @@
 namespace {
 
 constexpr int DesignLeft = 251, DesignTop = 84, DesignWidth = 263, DesignHeight = 464;
-
-QLabel* transparentLabel(QWidget* parent, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(parent);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
-}
 
 } // namespace
 
@@ -96,13 +89,13 @@ void MainWindowWidgets::createControls(QMainWindow& window, StationTreeModel& tr
     auto* status = new QHBoxLayout(statusFrame);
     status->setContentsMargins(4, 0, 4, 0);
     status->setSpacing(8);
-    stateLabel = transparentLabel(statusFrame, Qt::AlignLeft);
-    positionLabel = transparentLabel(statusFrame, Qt::AlignRight);
-    bitRateLabel = transparentLabel(statusFrame, Qt::AlignRight);
+    stateLabel = new StatusLabel(Qt::AlignLeft, statusFrame);
+    positionLabel = new StatusLabel(Qt::AlignRight, statusFrame);
+    bitRateLabel = new StatusLabel(Qt::AlignRight, statusFrame);
     // Placeholders until the players are created.
-    stateLabel->setText(QStringLiteral("infoLbl"));
-    positionLabel->setText(QStringLiteral("00:00"));
-    bitRateLabel->setText(QStringLiteral("0.0Kbps"));
+    stateLabel->setStatusText(QStringLiteral("infoLbl"));
+    positionLabel->setStatusText(QStringLiteral("00:00"));
+    bitRateLabel->setStatusText(QStringLiteral("0.0Kbps"));
     status->addWidget(stateLabel, 1);
     status->addWidget(positionLabel);
     status->addWidget(bitRateLabel);

@@ -6,7 +6,6 @@
 
 class BannerPanel;
 class QAction;
-class QLabel;
 class QMainWindow;
 class QMenu;
 class QSlider;
@@ -15,6 +14,7 @@ class QToolButton;
 class QWidget;
 class StationTreeModel;
 class StationTreeView;
+class StatusLabel;
 class TrayIcon;
 
 class MainWindowWidgets {
@@ -32,9 +32,9 @@ public:
     QToolButton* stopButton = nullptr;
     QToolButton* playButton = nullptr;
     QWidget* statusPanel = nullptr;
-    QLabel* stateLabel = nullptr;
-    QLabel* positionLabel = nullptr;
-    QLabel* bitRateLabel = nullptr;
+    StatusLabel* stateLabel = nullptr;
+    StatusLabel* positionLabel = nullptr;
+    StatusLabel* bitRateLabel = nullptr;
     QStatusBar* statusBar = nullptr;
     TrayIcon* tray = nullptr;
 

@@ -141,13 +141,7 @@ TEST(TextFit, EveryDialogShowsItsTextsWholeInBothLanguages)
 {
     for (const Choice choice : {Choice::Chinese, Choice::English}) {
         SCOPED_TRACE(choice == Choice::English ? "English" : "Chinese");
-        InterfaceLanguage language(choice);
-        PlayerFixture player;
-        player.start();
-        const EveryDialog dialogs(player);
-        QStringList faults;
-        for (QWidget* one : dialogs.windows())
-            faults += textFaults(*one);
+        const QStringList faults = faultsInEveryDialog(choice, [](QWidget& one) { return textFaults(one); });
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
