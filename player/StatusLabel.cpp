@@ -1,7 +1,5 @@
 #include "player/StatusLabel.h"
 
-#include <QAccessible>
-
 StatusLabel::StatusLabel(Qt::Alignment alignment, QWidget* parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -13,8 +11,7 @@ void StatusLabel::setStatusText(const QString& text)
     if (text == QLabel::text())
         return;
     setText(text);
-    // The label's own name event is not sent: it has a name of its own.
+    // The label has a name of its own, so its text is told as its
+    // description (which tells screen readers of the change itself).
     setAccessibleDescription(text);
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
 }
