@@ -21,7 +21,7 @@ packages=(
   xdotool imagemagick fonts-wqy-microhei qt6-translations-l10n dbus-daemon
   qt6-l10n-tools qt6-tools-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev libxcb1-dev
-  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio libsoup-3.0-dev
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio libsoup-3.0-dev libqt6svg6
 )
 
 as_root() {

@@ -27,8 +27,11 @@ ColourSchemePortal::ColourSchemePortal(const QDBusConnection& bus, QObject* pare
         settle();
         return;
     }
-    m_bus.connect(Service, Path, Interface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString,QString,QDBusVariant)));
+    // The slot's types are looked up by name: QDBusVariant's must be known first.
+    qRegisterMetaType<QDBusVariant>();
+    if (!m_bus.connect(Service, Path, Interface, QStringLiteral("SettingChanged"), this,
+                       SLOT(onSettingChanged(QString,QString,QDBusVariant))))
+        qCWarning(playerLog, "the settings portal's changes cannot be followed: %s", qUtf8Printable(m_bus.lastError().message()));
     ask(ReadOne);
 }
 

@@ -2,11 +2,14 @@
 
 #include "common/NodeKind.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -105,6 +108,18 @@ void drawTop(QPainter& p, int)
     p.drawLine(QPointF(3, 11.5), QPointF(13, 11.5));
 }
 
+// A selected or disabled icon as the style shows one (tinted with the
+// highlight, greyed out), as it does a picture icon.
+QPixmap styled(const QPixmap& picture, QIcon::Mode mode)
+{
+    const auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (mode == QIcon::Normal || !application)
+        return picture;
+    QStyleOption option;
+    option.palette = QGuiApplication::palette();
+    return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+}
+
 // Every size a view, a tray or a panel asks for, at the pixel density of
 // the screen it paints on, each drawn only when it is first asked for
 // (start-up paints none of them) and kept in the pixmap cache after.
@@ -120,16 +135,17 @@ public:
         picture.setDevicePixelRatio(ratio);
         painter->drawPixmap(rect, picture);
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
         const int side = std::max(1, std::min(size.width(), size.height()));
-        const QString key = QStringLiteral("ondalo-icon-%1-%2-%3")
+        const QString key = QStringLiteral("ondalo-icon-%1-%2-%3-%4")
                                 .arg(quintptr(m_draw))
                                 .arg(m_variant)
-                                .arg(side);
+                                .arg(side)
+                                .arg(int(mode));
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
-            picture = drawn(m_draw, m_variant, side);
+            picture = styled(drawn(m_draw, m_variant, side), mode);
             QPixmapCache::insert(key, picture);
         }
         return picture;
