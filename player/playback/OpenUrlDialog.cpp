@@ -26,6 +26,7 @@ OpenUrlDialog::OpenUrlDialog(QWidget* owner, ProfileFile ini, std::function<void
     // name, then the example.
     m_urlLabel->setBuddy(m_urlCombo);
     m_urlCombo->setAccessibleName(tr("电台位置"));
+    m_urlCombo->lineEdit()->setAccessibleName(m_urlCombo->accessibleName()); // where the focus goes
     m_urlCombo->setAccessibleDescription(m_urlLabel->text().remove(QLatin1Char('&')));
     m_urlCombo->setInsertPolicy(QComboBox::NoInsert);
     // Keys reach the combo box first, and its edit when sent there directly.

@@ -26,7 +26,15 @@ bool isNamedControl(const QWidget* widget)
     return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget)
         || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget)
         || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-        || (qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QComboBox*>(widget->parentWidget()));
+        || qobject_cast<const QLineEdit*>(widget);
+}
+
+// The edit of an editable choice box that has a name of its own: the focus
+// goes there, so the name must be there too.
+bool isNamedBoxEdit(const QWidget* widget)
+{
+    const auto* box = qobject_cast<const QComboBox*>(widget->parentWidget());
+    return box && !box->accessibleName().isEmpty() && box->lineEdit() == widget;
 }
 
 QString valueOf(const QWidget* widget)
@@ -52,7 +60,8 @@ QStringList accessibleNameFaults(const QWidget& window)
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         // Scroll bars and headers are parts of their list, named with it.
         if (!isNamedControl(widget) || widget->window() != &window || qobject_cast<const QScrollBar*>(widget)
-            || qobject_cast<const QHeaderView*>(widget))
+            || qobject_cast<const QHeaderView*>(widget)
+            || (qobject_cast<const QComboBox*>(widget->parentWidget()) && !isNamedBoxEdit(widget)))
             continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
         const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
