@@ -22,7 +22,7 @@ packages=(
   qt6-wayland
   qt6-l10n-tools qt6-tools-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev libxcb1-dev
-  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio libsoup-3.0-dev libicu-dev
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio libsoup-3.0-dev libicu-dev libqt6svg6
 )
 
 as_root() {

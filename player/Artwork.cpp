@@ -3,10 +3,13 @@
 #include "common/NodeKind.h"
 #include "platform/InstalledIcon.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <utility>
@@ -49,44 +52,107 @@ void drawWaves(QPainter& p, const QColor& colour, qreal cx, qreal cy, int first,
     }
 }
 
-// The tray picture at any size: drawn on the 16-unit grid, scaled, so a
-// large tray gets sharp lines instead of a magnified 16-pixel picture.
-QPixmap trayPicture(int lit, int size = Size)
+// One of our pictures at any size: drawn on the 16-unit grid, scaled, so a
+// large tray or a scaled screen gets sharp lines instead of a magnified
+// 16-pixel picture.
+using Drawing = void (*)(QPainter&, int variant);
+
+QPixmap drawn(Drawing draw, int variant, int size = Size)
 {
     QPixmap pixmap = blank(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(qreal(size) / Size, qreal(size) / Size);
-    drawSpeaker(p, QColor(30, 110, 210), 1, 4, 8);
-    if (lit > 0)
-        drawWaves(p, QColor(240, 120, 0), 6.5, 8, 0, lit, 2.6);
+    draw(p, variant);
     return pixmap;
 }
 
-// Every size a tray or a panel asks for, from a 16-pixel XEmbed slot to a
-// 256-pixel dock, each drawn only when it is first asked for (start-up
-// paints none of them) and kept in the pixmap cache after. A theme name,
-// where one is given, is what a StatusNotifierItem host gets as IconName
-// (Qt sends it beside the pixmaps), so that the host draws the installed
-// icon at its own size and scale.
-class TrayIconEngine : public QIconEngine {
+void drawTray(QPainter& p, int lit)
+{
+    drawSpeaker(p, QColor(30, 110, 210), 1, 4, 8);
+    if (lit > 0)
+        drawWaves(p, QColor(240, 120, 0), 6.5, 8, 0, lit, 2.6);
+}
+
+void drawGroup(QPainter& p, int)
+{
+    const QColor folder(240, 200, 40);
+    p.setPen(QPen(folder.darker(150), 1));
+    p.setBrush(folder.darker(110));
+    p.drawRoundedRect(QRectF(1.5, 2.5, 6, 3), 1, 1); // tab
+    p.setBrush(folder);
+    p.drawRoundedRect(QRectF(1.5, 4.5, 13, 9.5), 1, 1);
+    drawSpeaker(p, QColor(60, 60, 60), 5, 6.5, 5.5);
+}
+
+void drawStation(QPainter& p, int)
+{
+    const QColor green(20, 160, 60);
+    drawSpeaker(p, green, 1, 3, 10);
+    drawWaves(p, green.darker(120), 8, 8, 0, 3, 2.3);
+}
+
+void drawTop(QPainter& p, int)
+{
+    const QRectF globe(1.5, 1.5, 13, 13);
+    QRadialGradient sea(QPointF(6, 5), 10);
+    sea.setColorAt(0, QColor(120, 180, 255));
+    sea.setColorAt(1, QColor(20, 70, 190));
+    p.setPen(QPen(QColor(10, 40, 120), 1));
+    p.setBrush(sea);
+    p.drawEllipse(globe);
+    p.setPen(QPen(QColor(220, 235, 255, 200), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(5, 1.5, 6, 13));    // meridian
+    p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8)); // equator
+    p.drawLine(QPointF(3, 4.5), QPointF(13, 4.5));
+    p.drawLine(QPointF(3, 11.5), QPointF(13, 11.5));
+}
+
+// A selected or disabled icon as the style shows one (tinted with the
+// highlight, greyed out), as it does a picture icon.
+QPixmap styled(const QPixmap& picture, QIcon::Mode mode)
+{
+    const auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (mode == QIcon::Normal || !application)
+        return picture;
+    QStyleOption option;
+    option.palette = QGuiApplication::palette();
+    return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+}
+
+// Every size a view, a tray or a panel asks for, at the pixel density of
+// the screen it paints on, each drawn only when it is first asked for
+// (start-up paints none of them) and kept in the pixmap cache after. A theme
+// name, where one is given, is what a StatusNotifierItem host gets as
+// IconName (Qt sends it beside the pixmaps), so that the host draws the
+// installed icon at its own size and scale.
+class DrawnIconEngine : public QIconEngine {
 public:
-    TrayIconEngine(int lit, int largest, QString themeName = QString())
-        : m_lit(lit), m_largest(largest), m_themeName(std::move(themeName))
+    DrawnIconEngine(Drawing draw, int variant, int largest, QString themeName = QString())
+        : m_draw(draw), m_variant(variant), m_largest(largest), m_themeName(std::move(themeName))
     {
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        // Drawn for the device's pixels, not magnified from the logical size.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
         const int side = std::max(1, std::min(size.width(), size.height()));
-        const QString key = QStringLiteral("ondalo-tray-%1-%2").arg(m_lit).arg(side);
+        const QString key = QStringLiteral("ondalo-icon-%1-%2-%3-%4")
+                                .arg(quintptr(m_draw))
+                                .arg(m_variant)
+                                .arg(side)
+                                .arg(int(mode));
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
-            picture = trayPicture(m_lit, side);
+            picture = styled(drawn(m_draw, m_variant, side), mode);
             QPixmapCache::insert(key, picture);
         }
         return picture;
@@ -101,74 +167,48 @@ public:
         return sizes;
     }
     QString iconName() override { return m_themeName; }
-    QIconEngine* clone() const override { return new TrayIconEngine(m_lit, m_largest, m_themeName); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw, m_variant, m_largest, m_themeName); }
 
 private:
-    int m_lit;
+    Drawing m_draw;
+    int m_variant;
     int m_largest;
     QString m_themeName;
 };
 
+QIcon drawnIcon(Drawing draw, int variant = 0, int largest = 256, const QString& themeName = QString())
+{
+    return QIcon(new DrawnIconEngine(draw, variant, largest, themeName));
+}
+
 QIcon trayIcon(int lit, int largest = 256, const QString& themeName = QString())
 {
-    return QIcon(new TrayIconEngine(lit, largest, themeName));
+    return drawnIcon(&drawTray, lit, largest, themeName);
 }
 
 } // namespace
 
 QPixmap Artwork::groupImage()
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor folder(240, 200, 40);
-    p.setPen(QPen(folder.darker(150), 1));
-    p.setBrush(folder.darker(110));
-    p.drawRoundedRect(QRectF(1.5, 2.5, 6, 3), 1, 1); // tab
-    p.setBrush(folder);
-    p.drawRoundedRect(QRectF(1.5, 4.5, 13, 9.5), 1, 1);
-    drawSpeaker(p, QColor(60, 60, 60), 5, 6.5, 5.5);
-    return pixmap;
+    return drawn(&drawGroup, 0);
 }
 
 QPixmap Artwork::stationImage()
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor green(20, 160, 60);
-    drawSpeaker(p, green, 1, 3, 10);
-    drawWaves(p, green.darker(120), 8, 8, 0, 3, 2.3);
-    return pixmap;
+    return drawn(&drawStation, 0);
 }
 
 QPixmap Artwork::topImage()
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF globe(1.5, 1.5, 13, 13);
-    QRadialGradient sea(QPointF(6, 5), 10);
-    sea.setColorAt(0, QColor(120, 180, 255));
-    sea.setColorAt(1, QColor(20, 70, 190));
-    p.setPen(QPen(QColor(10, 40, 120), 1));
-    p.setBrush(sea);
-    p.drawEllipse(globe);
-    p.setPen(QPen(QColor(220, 235, 255, 200), 0.8));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(5, 1.5, 6, 13));    // meridian
-    p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8)); // equator
-    p.drawLine(QPointF(3, 4.5), QPointF(13, 4.5));
-    p.drawLine(QPointF(3, 11.5), QPointF(13, 11.5));
-    return pixmap;
+    return drawn(&drawTop, 0);
 }
 
 QIcon Artwork::nodeIcon(int kind)
 {
     switch (kind) {
-    case StationKind: return QIcon(stationImage());
-    case TopKind: return QIcon(topImage());
-    default: return QIcon(groupImage());
+    case StationKind: return drawnIcon(&drawStation);
+    case TopKind: return drawnIcon(&drawTop);
+    default: return drawnIcon(&drawGroup);
     }
 }
 

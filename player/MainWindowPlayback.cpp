@@ -12,6 +12,7 @@
 #include "player/playback/OpenUrlDialog.h"
 #include "player/playback/VolumeLevel.h"
 #include "player/StationTreeView.h"
+#include "player/StatusLabel.h"
 #include "player/TrayMouseBlock.h"
 
 #include <QAction>
@@ -24,9 +25,9 @@
 void MainWindow::followNowPlaying()
 {
     NowPlaying* playing = m_nowPlaying.get();
-    connect(playing, &NowPlaying::stateTextChanged, m_ui->stateLabel, &QLabel::setText);
-    connect(playing, &NowPlaying::positionTextChanged, m_ui->positionLabel, &QLabel::setText);
-    connect(playing, &NowPlaying::bitRateTextChanged, m_ui->bitRateLabel, &QLabel::setText);
+    connect(playing, &NowPlaying::stateTextChanged, m_ui->stateLabel, &StatusLabel::setStatusText);
+    connect(playing, &NowPlaying::positionTextChanged, m_ui->positionLabel, &StatusLabel::setStatusText);
+    connect(playing, &NowPlaying::bitRateTextChanged, m_ui->bitRateLabel, &StatusLabel::setStatusText);
     connect(playing, &NowPlaying::statusMessage, m_ui->statusBar, [this](const QString& text) { m_ui->statusBar->showMessage(text); });
     connect(playing, &NowPlaying::toolTipChanged, m_ui->statusBar, &QWidget::setToolTip);
     connect(playing, &NowPlaying::playEnabledChanged, m_ui->playButton, &QWidget::setEnabled);

@@ -5,8 +5,14 @@
 #include "platform/ObjectNames.h"
 #include "platform/TrayIcon.h"
 #include "player/Artwork.h"
+#include "player/AccentButton.h"
 #include "player/MainWindow.h"
+#include "player/MenuTextRoomStyle.h"
 #include "player/StationTreeView.h"
+#include "player/StatusLabel.h"
+#include "player/StatusPanel.h"
+#include "player/ThemeColours.h"
+#include "player/services/banner/BannerPanel.h"
 
 #include <QAction>
 #include <QFrame>
@@ -23,36 +29,6 @@
 namespace {
 
 constexpr int DesignLeft = 251, DesignTop = 84, DesignWidth = 263, DesignHeight = 464;
-const QColor StatusPanelColour(237, 237, 228);
-
-QFrame* loweredStrip(QWidget* parent)
-{
-    auto* strip = new QFrame(parent);
-    strip->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    strip->setFixedHeight(2);
-    return strip;
-}
-
-QToolButton* flatButton(const QString& caption, const QColor& textColour, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    // Coloured while enabled; a disabled button greys out as usual.
-    QPalette colours = button->palette();
-    colours.setColor(QPalette::Active, QPalette::ButtonText, textColour);
-    colours.setColor(QPalette::Inactive, QPalette::ButtonText, textColour);
-    button->setPalette(colours);
-    return button;
-}
-
-QLabel* transparentLabel(QWidget* parent, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(parent);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
-}
 
 } // namespace
 
@@ -80,14 +56,8 @@ void MainWindowWidgets::createControls(QMainWindow& window, StationTreeModel& tr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    bannerPanel = new QWidget(client);
+    bannerPanel = new BannerPanel(client);
     bannerPanel->setFixedHeight(43);
-    auto* banner = new QVBoxLayout(bannerPanel);
-    banner->setContentsMargins(0, 0, 0, 0);
-    banner->setSpacing(0);
-    banner->addWidget(loweredStrip(bannerPanel));
-    banner->addStretch();
-    banner->addWidget(loweredStrip(bannerPanel));
     column->addWidget(bannerPanel);
 
     stationTree = new StationTreeView(treeModel, client);
@@ -106,31 +76,26 @@ void MainWindowWidgets::createControls(QMainWindow& window, StationTreeModel& tr
     volumeSlider->setFixedWidth(76);
     controls->addWidget(volumeSlider);
     controls->addStretch();
-    stopButton = flatButton(tr("停止"), Qt::red, controlBar);
+    stopButton = new AccentButton(tr("停止"), &ThemeColours::stopText, controlBar);
     stopButton->setEnabled(false);
     controls->addWidget(stopButton);
-    playButton = flatButton(tr("播放"), Qt::blue, controlBar);
+    playButton = new AccentButton(tr("播放"), &ThemeColours::playText, controlBar);
     controls->addWidget(playButton);
     column->addWidget(controlBar);
 
-    auto* statusFrame = new QFrame(client);
+    auto* statusFrame = new StatusPanel(client);
     statusPanel = statusFrame;
     statusFrame->setFixedHeight(20);
-    statusFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusFrame->setAutoFillBackground(true);
-    QPalette colours = statusFrame->palette();
-    colours.setColor(QPalette::Window, StatusPanelColour);
-    statusFrame->setPalette(colours);
     auto* status = new QHBoxLayout(statusFrame);
     status->setContentsMargins(4, 0, 4, 0);
     status->setSpacing(8);
-    stateLabel = transparentLabel(statusFrame, Qt::AlignLeft);
-    positionLabel = transparentLabel(statusFrame, Qt::AlignRight);
-    bitRateLabel = transparentLabel(statusFrame, Qt::AlignRight);
+    stateLabel = new StatusLabel(Qt::AlignLeft, statusFrame);
+    positionLabel = new StatusLabel(Qt::AlignRight, statusFrame);
+    bitRateLabel = new StatusLabel(Qt::AlignRight, statusFrame);
     // Placeholders until the players are created.
-    stateLabel->setText(QStringLiteral("infoLbl"));
-    positionLabel->setText(QStringLiteral("00:00"));
-    bitRateLabel->setText(QStringLiteral("0.0Kbps"));
+    stateLabel->setStatusText(QStringLiteral("infoLbl"));
+    positionLabel->setStatusText(QStringLiteral("00:00"));
+    bitRateLabel->setStatusText(QStringLiteral("0.0Kbps"));
     status->addWidget(stateLabel, 1);
     status->addWidget(positionLabel);
     status->addWidget(bitRateLabel);
@@ -230,6 +195,10 @@ void MainWindowWidgets::createMenus(QMainWindow& window)
 
     // The station menu is the tray's left-click menu and the window's own context menu.
     stationMenu = new QMenu(&window);
+
+    auto* menuStyle = new MenuTextRoomStyle(&window);
+    for (QMenu* menu : {fileMenu, systemMenu, helpMenu, treeMenu, trayMenu, stationMenu})
+        menu->setStyle(menuStyle);
 }
 
 void MainWindowWidgets::createTray(QMainWindow& window)

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
+class BannerPanel;
 class QAction;
-class QLabel;
 class QMainWindow;
 class QMenu;
 class QSlider;
@@ -14,6 +14,7 @@ class QToolButton;
 class QWidget;
 class StationTreeModel;
 class StationTreeView;
+class StatusLabel;
 class TrayIcon;
 
 class MainWindowWidgets {
@@ -24,16 +25,16 @@ public:
     MainWindowWidgets(QMainWindow& window, StationTreeModel& treeModel);
 
     // Controls; each has an objectName of its own name.
-    QWidget* bannerPanel = nullptr;
+    BannerPanel* bannerPanel = nullptr;
     StationTreeView* stationTree = nullptr;
     QWidget* controlBar = nullptr;
     QSlider* volumeSlider = nullptr;
     QToolButton* stopButton = nullptr;
     QToolButton* playButton = nullptr;
     QWidget* statusPanel = nullptr;
-    QLabel* stateLabel = nullptr;
-    QLabel* positionLabel = nullptr;
-    QLabel* bitRateLabel = nullptr;
+    StatusLabel* stateLabel = nullptr;
+    StatusLabel* positionLabel = nullptr;
+    StatusLabel* bitRateLabel = nullptr;
     QStatusBar* statusBar = nullptr;
     TrayIcon* tray = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "common/StationCatalogue.h"
 #include "platform/Gb18030Codec.h"
+#include "player/MenuTextRoomStyle.h"
 
 #include <QMenu>
 
@@ -32,6 +33,7 @@ void fillStationMenu(QMenu* menu, const CatalogueNode* node, const std::function
         const QString caption = menuCaption(Gb18030Codec::toUnicode(child->text()));
         if (child->childCount() > 0) {
             QMenu* submenu = menu->addMenu(caption);
+            MenuTextRoomStyle::shareWithSubmenu(menu, submenu);
             QObject::connect(submenu, &QMenu::aboutToShow, submenu, [submenu, child, play] { fillStationMenu(submenu, child, play); });
             continue;
         }

@@ -20,9 +20,6 @@ StationTreeView::StationTreeView(StationTreeModel& model, QWidget* parent)
     setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::InternalMove);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    setPalette(colours);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_quiet)
             Q_EMIT selectedNodeChanged();
@@ -114,7 +111,7 @@ void StationTreeView::startDrag(Qt::DropActions)
     const QModelIndex index = m_model.indexOf(node);
     auto* drag = new QDrag(this);
     drag->setMimeData(m_model.mimeData({index}));
-    drag->setPixmap(m_model.data(index, Qt::DecorationRole).value<QIcon>().pixmap(16, 16));
+    drag->setPixmap(m_model.data(index, Qt::DecorationRole).value<QIcon>().pixmap(iconSize(), devicePixelRatioF()));
     drag->exec(Qt::MoveAction);
 }
 

@@ -4,6 +4,8 @@
 
 #include "common/DataFiles.h"
 #include "platform/ApplicationFolders.h"
+#include "platform/ColourSchemeFollower.h"
+#include "platform/ColourSchemePortal.h"
 #include "platform/CodeLoadingPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBoxApplication.h"
@@ -173,6 +175,11 @@ int main(int argc, char* argv[])
     // the window's making: the listener waits for the sound, not the window.
     if (!commandLine.items.isEmpty())
         players.warmUp();
+    // The desktop's light or dark preference, asked before the window is
+    // made so that the answer is likely in before its first paint; nothing
+    // waits for it.
+    ColourSchemePortal colourScheme(QDBusConnection::sessionBus());
+    ColourSchemeFollower colourFollower(colourScheme);
     MainWindow mainWindow(services);
     StationEditorDialog stationEditor(mainWindow.catalogue(), mainWindow.selection(), dialogs, &mainWindow);
     GroupNameDialog groupDialog(mainWindow.catalogue(), mainWindow.selection(), dialogs, &mainWindow);

@@ -121,7 +121,7 @@ Depends: \${shlibs:Depends}, gstreamer1.0-plugins-base, gstreamer1.0-plugins-goo
  glib-networking, fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei
 Recommends: \${shlibs:Recommends}, gstreamer1.0-plugins-bad,
  gstreamer1.0-plugins-ugly, gstreamer1.0-libav, qt6-translations-l10n,
- qt6-wayland
+ qt6-wayland, libqt6svg6
 Description: internet radio player with an editable station catalogue
  Ondalo (云雀星网络收音机) plays internet radio stations from a catalogue
  of groups that the user can browse, search, edit, export and import, and

@@ -816,8 +816,12 @@ Stations not exported, having no stream address: %1.</translation>
         <translation>Open Address</translation>
     </message>
     <message>
-        <source>例子：http://www.ondalo.cn/live/ondalo.ram</source>
-        <translation>Example: http://www.ondalo.cn/live/ondalo.ram</translation>
+        <source>例子(&amp;E)：http://www.ondalo.cn/live/ondalo.ram</source>
+        <translation>&amp;Example: http://www.ondalo.cn/live/ondalo.ram</translation>
+    </message>
+    <message>
+        <source>电台位置</source>
+        <translation>Station address</translation>
     </message>
     <message>
         <source>确定</source>

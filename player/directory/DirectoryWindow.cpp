@@ -2,6 +2,7 @@
 
 #include "platform/FileErrors.h"
 #include "platform/Gb18030Codec.h"
+#include "platform/NamedComboBoxAccessible.h"
 #include "platform/ObjectNames.h"
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryResultModel.h"
@@ -9,6 +10,7 @@
 #include "player/directory/FaviconCache.h"
 #include "player/directory/StationPictures.h"
 #include "player/EnterKey.h"
+#include "player/LabelledField.h"
 #include "player/NodeSelection.h"
 #include "player/transfer/CatalogueImport.h"
 
@@ -76,27 +78,27 @@ void DirectoryWindow::createControls()
     m_searchEdit = new QLineEdit(this);
     m_searchEdit->setPlaceholderText(tr("电台名"));
     m_searchEdit->setClearButtonEnabled(true);
-    m_orderChoice = new QComboBox(this);
+    m_orderChoice = new NamedComboBox(this);
     m_orderChoice->addItem(tr("投票最多"), static_cast<int>(DirectoryQuery::Order::Votes));
     m_orderChoice->addItem(tr("收听最多"), static_cast<int>(DirectoryQuery::Order::ClickCount));
     m_orderChoice->addItem(tr("按电台名"), static_cast<int>(DirectoryQuery::Order::Name));
     auto* searchRow = new QHBoxLayout;
     auto* searchLabel = new QLabel(tr("查找(&S)"), this);
-    searchLabel->setBuddy(m_searchEdit);
+    labelField(searchLabel, m_searchEdit);
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_searchEdit, 1);
     auto* orderLabel = new QLabel(tr("排序(&O)"), this);
-    orderLabel->setBuddy(m_orderChoice);
+    labelField(orderLabel, m_orderChoice);
     searchRow->addWidget(orderLabel);
     searchRow->addWidget(m_orderChoice);
 
     const auto filter = [this](const QString& caption, QHBoxLayout* row) {
-        auto* box = new QComboBox(this);
+        QComboBox* box = new NamedComboBox(this);
         box->addItem(tr("全部"));
         box->setMinimumContentsLength(12);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         auto* label = new QLabel(caption, this);
-        label->setBuddy(box);
+        labelField(label, box);
         row->addWidget(label);
         row->addWidget(box, 1);
         return box;
@@ -149,7 +151,7 @@ void DirectoryWindow::createControls()
     column->addLayout(filterRow);
     // The results' caption leads Alt+R to the list, as the other captions do.
     auto* resultsLabel = new QLabel(tr("查找结果(&R)"), this);
-    resultsLabel->setBuddy(m_resultView);
+    labelField(resultsLabel, m_resultView);
     auto* resultsRow = new QHBoxLayout;
     resultsRow->addWidget(resultsLabel);
     resultsRow->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "common/ProfileFile.h"
 #include "platform/DesignSize.h"
+#include "platform/NamedComboBoxAccessible.h"
 #include "platform/ObjectNames.h"
 #include "player/EnterKey.h"
 #include "player/playback/UrlHistory.h"
@@ -18,9 +19,15 @@ OpenUrlDialog::OpenUrlDialog(QWidget* owner, ProfileFile ini, std::function<void
     setWindowTitle(tr("指定电台位置"));
     if (owner)
         setFont(owner->font());
-    m_urlLabel = new QLabel(tr("例子：http://www.ondalo.cn/live/ondalo.ram"), this);
-    m_urlCombo = new QComboBox(this);
+    m_urlLabel = new QLabel(tr("例子(&E)：http://www.ondalo.cn/live/ondalo.ram"), this);
+    m_urlCombo = new NamedComboBox(this);
     m_urlCombo->setEditable(true);
+    // The example leads to the field; a screen reader hears the field's
+    // name, then the example.
+    m_urlLabel->setBuddy(m_urlCombo);
+    m_urlCombo->setAccessibleName(tr("电台位置"));
+    m_urlCombo->lineEdit()->setAccessibleName(m_urlCombo->accessibleName()); // where the focus goes
+    m_urlCombo->setAccessibleDescription(m_urlLabel->text().remove(QLatin1Char('&')));
     m_urlCombo->setInsertPolicy(QComboBox::NoInsert);
     // Keys reach the combo box first, and its edit when sent there directly.
     m_urlCombo->installEventFilter(this);

@@ -18,6 +18,7 @@
 #include "tests/player/EveryDialog.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/support/AccessKeys.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/support/NamedChild.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/TempDir.h"
@@ -143,7 +144,7 @@ TEST(InterfaceLanguage, WindowOpensInEnglish)
     TempDir folder;
     OpenUrlDialog dialog(nullptr, ProfileFile(folder / "Ondalo.ini"), [](const QString&) {});
     EXPECT_EQ(QStringLiteral("Open Address"), dialog.windowTitle());
-    EXPECT_EQ(QStringLiteral("Example: http://www.ondalo.cn/live/ondalo.ram"), named<QLabel>(dialog, "urlLabel")->text());
+    EXPECT_EQ(QStringLiteral("&Example: http://www.ondalo.cn/live/ondalo.ram"), named<QLabel>(dialog, "urlLabel")->text());
     EXPECT_EQ(QStringLiteral("OK"), named<QPushButton>(dialog, "okButton")->text());
     EXPECT_EQ(QStringLiteral("Cancel"), named<QPushButton>(dialog, "cancelButton")->text());
 }
@@ -192,15 +193,32 @@ TEST(InterfaceLanguage, EveryDialogControlHasAnAccessKeyOfItsOwnInBothLanguages)
 {
     for (const Choice choice : {Choice::Chinese, Choice::English}) {
         SCOPED_TRACE(choice == Choice::English ? "English" : "Chinese");
-        InterfaceLanguage language(choice);
-        PlayerFixture player;
-        player.start();
-        const EveryDialog dialogs(player);
-        const QStringList keyless{QCoreApplication::translate("GroupNameDialog", "确定"),
-                                  QCoreApplication::translate("GroupNameDialog", "取消")};
-        QStringList faults;
-        for (const QWidget* dialog : dialogs.windows())
-            faults += windowAccessKeyFaults(*dialog, keyless);
+        const QStringList faults = faultsInEveryDialog(choice, [](QWidget& dialog) {
+            const QStringList keyless{QCoreApplication::translate("GroupNameDialog", "确定"),
+                                      QCoreApplication::translate("GroupNameDialog", "取消")};
+            return windowAccessKeyFaults(dialog, keyless);
+        });
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every field, choice, list and table of the player's dialogs has a name
+// of its own, its label's where a label leads to it, in both languages.
+TEST(InterfaceLanguage, ScreenReadersHearTheDialogFieldsByTheirNames)
+{
+    const QStringList checked{QStringLiteral("directoryWindow"), QStringLiteral("openUrlDialog"),
+                              QStringLiteral("stationEditor"), QStringLiteral("groupNameDialog"),
+                              QStringLiteral("proxyDialog")};
+    for (const Choice choice : {Choice::Chinese, Choice::English}) {
+        SCOPED_TRACE(choice == Choice::English ? "English" : "Chinese");
+        QStringList seen;
+        const QStringList faults = faultsInEveryDialog(choice, [&](QWidget& dialog) {
+            if (!checked.contains(dialog.objectName()))
+                return QStringList();
+            seen << dialog.objectName();
+            return accessibleNameFaults(dialog);
+        });
+        EXPECT_EQ(checked.size(), seen.size()) << seen.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-PrivateSessionBus* bus = nullptr;
-
 struct Menus {
     QMenu stations;
     QMenu tray;
@@ -42,7 +40,7 @@ TEST(TrayStatusNotifier, AnXEmbedTrayKeepsItsMenusAtTheMouse)
 
 TEST(TrayStatusNotifier, AHostGetsTheTrayMenuWithTheStationsInItAndFewerIconChanges)
 {
-    QDBusConnection watcher = bus->connect(QStringLiteral("watcher"));
+    QDBusConnection watcher = testBus().connect(QStringLiteral("watcher"));
     ASSERT_TRUE(watcher.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
     ASSERT_TRUE(TrayIcon::statusNotifierHost());
 
@@ -68,20 +66,4 @@ TEST(TrayStatusNotifier, AHostGetsTheTrayMenuWithTheStationsInItAndFewerIconChan
     EXPECT_EQ(1, raised.count());
     EXPECT_EQ(0, shown.count()) << "the host shows the exported menu itself";
     watcher.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
-}
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PrivateSessionBus privateBus;
-    if (privateBus.address().isEmpty()) {
-        std::fprintf(stderr, "dbus-daemon did not start\n");
-        return 1;
-    }
-    // Before anything asks for the session bus: it is made once.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", privateBus.address().toUtf8());
-    bus = &privateBus;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

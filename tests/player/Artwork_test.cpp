@@ -2,11 +2,13 @@
 // keeps it, the tray's speaker where none is installed.
 
 #include "player/Artwork.h"
+#include "common/NodeKind.h"
 #include "tests/player/playback/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -143,5 +145,30 @@ TEST(ArtworkTrayIcon, NamesTheInstalledIconToTheHost)
         for (const QIcon& frame : Artwork::trayFrames())
             EXPECT_TRUE(frame.name().isEmpty());
         EXPECT_FALSE(Artwork::trayStill().pixmap(22, 22).isNull()) << "the pixmaps stay for hosts without the theme";
+    }
+}
+
+TEST(Artwork, TheTreeIconsAreDrawnForTheScreensPixels)
+{
+    for (const int kind : {GroupKind, StationKind, TopKind}) {
+        const QIcon icon = Artwork::nodeIcon(kind);
+        for (const qreal ratio : {1.5, 2.0}) {
+            // As a view paints it: a 16-point square on a screen of `ratio`.
+            const int side = qRound(16 * ratio);
+            QImage painted(side, side, QImage::Format_ARGB32_Premultiplied);
+            painted.fill(Qt::transparent);
+            painted.setDevicePixelRatio(ratio);
+            {
+                QPainter painter(&painted);
+                icon.paint(&painter, QRect(0, 0, 16, 16));
+            }
+            const QImage drawn = icon.pixmap(QSize(16, 16), ratio).toImage().convertToFormat(painted.format());
+            ASSERT_EQ(QSize(side, side), drawn.size()) << kind << " at " << ratio;
+            EXPECT_EQ(drawn, painted) << "kind " << kind << " at " << ratio << ": drawn at its size, not magnified";
+        }
+        EXPECT_EQ(Artwork::nodeIcon(kind).pixmap(16, 16).toImage(),
+                  (kind == StationKind ? Artwork::stationImage() : kind == TopKind ? Artwork::topImage() : Artwork::groupImage())
+                      .toImage())
+            << "the 16-pixel picture as before";
     }
 }

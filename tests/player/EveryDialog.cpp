@@ -37,3 +37,15 @@ EveryDialog::EveryDialog(PlayerFixture& player) : m_registry(player.appPath("reg
 }
 
 EveryDialog::~EveryDialog() = default;
+
+QStringList faultsInEveryDialog(InterfaceLanguage::Choice language, const std::function<QStringList(QWidget&)>& check)
+{
+    InterfaceLanguage chosen(language);
+    PlayerFixture player;
+    player.start();
+    const EveryDialog dialogs(player);
+    QStringList faults;
+    for (QWidget* dialog : dialogs.windows())
+        faults += check(*dialog);
+    return faults;
+}

@@ -2,9 +2,13 @@
 // Every dialog of both programs, and the updater in each of its modes, built
 // over a started player: for checks that walk them all.
 
+#include "platform/InterfaceLanguage.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/RecordingShell.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,3 +30,6 @@ private:
     std::vector<std::unique_ptr<QWidget>> m_owned;
     std::vector<QWidget*> m_windows;
 };
+
+// What check finds in every dialog of a player started in one language.
+QStringList faultsInEveryDialog(InterfaceLanguage::Choice language, const std::function<QStringList(QWidget&)>& check);

@@ -6,6 +6,7 @@
 #include "tests/player/TreeShape.h"
 #include "tests/support/WaitFor.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDialog>
 #include <QTest>
@@ -218,6 +219,38 @@ TEST_F(MainWindowPlaybackTest, FullLevelAtStartMovesTheTrackBarToTheTop)
     MainWindow& form = start(); // no level kept yet: full
     EXPECT_EQ(255, named<QSlider>(form, "volumeSlider")->value());
     EXPECT_EQ(0xFF00FF00u, volume.get()) << "the change handler wrote the level back";
+}
+
+// A screen reader hears each status label by its name and what it says now
+// as its description, from start to stop.
+TEST_F(MainWindowPlaybackTest, ScreenReadersHearTheStatusAsItChanges)
+{
+    MainWindow& form = start();
+    const auto heard = [&form](const char* label) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(named<QLabel>(form, label));
+        return accessible->text(QAccessible::Name) + QLatin1Char('|') + accessible->text(QAccessible::Description);
+    };
+    const auto shown = [&form](const char* label, const char* name) {
+        return QString::fromUtf8(name) + QLatin1Char('|') + named<QLabel>(form, label)->text();
+    };
+    const auto expectHeardAsShown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(shown("stateLabel", "播放状态"), heard("stateLabel"));
+        EXPECT_EQ(shown("positionLabel", "播放时间"), heard("positionLabel"));
+        EXPECT_EQ(shown("bitRateLabel", "码率"), heard("bitRateLabel"));
+    };
+    expectHeardAsShown("at start");
+    selectNode(QStringLiteral("R&B"));
+    form.playSelectedStation();
+    FakeMediaEngine& engine = *players.mediaEngine;
+    engine.buffer(40);
+    ASSERT_TRUE(waitFor([&] { return named<QLabel>(form, "stateLabel")->text().contains(QStringLiteral("40")); }));
+    expectHeardAsShown("buffering");
+    engine.enter(MediaEngine::State::Playing);
+    ASSERT_TRUE(waitFor([&] { return named<QLabel>(form, "stateLabel")->text() == QStringLiteral("正在播放"); }));
+    expectHeardAsShown("playing");
+    form.stop();
+    expectHeardAsShown("stopped");
 }
 
 TEST_F(MainWindowPlaybackTest, StatusBarAndTrayHintNameTheStreamTitleWhilePlaying)

@@ -5,6 +5,7 @@
 #include "platform/InterfaceLanguage.h"
 #include "tests/player/EveryDialog.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/support/DrawnTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -138,13 +141,7 @@ TEST(TextFit, EveryDialogShowsItsTextsWholeInBothLanguages)
 {
     for (const Choice choice : {Choice::Chinese, Choice::English}) {
         SCOPED_TRACE(choice == Choice::English ? "English" : "Chinese");
-        InterfaceLanguage language(choice);
-        PlayerFixture player;
-        player.start();
-        const EveryDialog dialogs(player);
-        QStringList faults;
-        for (QWidget* one : dialogs.windows())
-            faults += textFaults(*one);
+        const QStringList faults = faultsInEveryDialog(choice, [](QWidget& one) { return textFaults(one); });
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
@@ -171,4 +168,51 @@ TEST(TextFit, DialogsKeepTheirDesignSizesInChinese)
         ASSERT_NE(dialogs.windows().end(), found) << c.name;
         EXPECT_EQ(c.size, (*found)->size()) << c.name;
     }
+}
+
+namespace {
+
+// What the main window's menus draw that differs from their captions:
+// each item's caption (and shortcut) whole, line by line.
+QStringList menuTextFaults(Choice choice)
+{
+    InterfaceLanguage language(choice);
+    PlayerFixture player;
+    player.writeFile("Ondalo.ini", QStringLiteral("[lastopen]\r\n1=甲台\r\n"));
+    MainWindow& window = player.start();
+    QList<QMenu*> menus;
+    for (const QAction* menu : window.menuBar()->actions())
+        menus << menu->menu();
+    for (const char* name : {"treeMenu", "trayMenu"})
+        menus << window.findChild<QMenu*>(QLatin1String(name));
+    QStringList faults;
+    for (QMenu* menu : menus) {
+        menu->popup(QPoint(0, 0));
+        QStringList expected;
+        for (const QAction* item : menu->actions()) {
+            if (!item->isSeparator() && item->isVisible())
+                expected << shownText(item->text()) + item->shortcut().toString(QKeySequence::NativeText);
+        }
+        const QStringList drawn = drawnTextLines(*menu);
+        if (drawn != expected)
+            faults << drawn.join(QLatin1Char('|')) + QStringLiteral(" instead of ") + expected.join(QLatin1Char('|'));
+        menu->hide();
+    }
+    return faults;
+}
+
+} // namespace
+
+// A desktop with a larger menu font (as a KDE-like desktop sets it): every
+// item of every menu of the main window shows its caption whole, not
+// shortened with "…" in the middle.
+TEST(TextFit, MenuItemsShowWholeUnderALargerMenuFont)
+{
+    const QFont previous = QApplication::font("QMenu");
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 15), "QMenu");
+    const QStringList chinese = menuTextFaults(Choice::Chinese);
+    const QStringList english = menuTextFaults(Choice::English);
+    QApplication::setFont(previous, "QMenu");
+    EXPECT_TRUE(chinese.isEmpty()) << chinese.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
 }

@@ -4,13 +4,13 @@
 #include "player/services/banner/BannerBrowser.h"
 #include "player/services/banner/BannerBrowserModule.h"
 #include "player/services/banner/BannerListSource.h"
+#include "player/services/banner/BannerPanel.h"
 #include "player/services/banner/BannerRotation.h"
 #include "player/services/banner/BannerStartPage.h"
 
-#include <QEvent>
 #include <QWidget>
 
-Banner::Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, Options options)
+Banner::Banner(BannerPanel* panel, const ApplicationFolders& folders, Shell& shell, Options options)
     : m_panel(panel)
     , m_shell(shell)
     , m_source(std::make_unique<BannerListSource>(QUrl(options.adUrl + QStringLiteral("/Ondalo/gg.inf")),
@@ -22,11 +22,9 @@ Banner::Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, 
 {
     m_panel->setVisible(true);
     m_startPage = new BannerStartPage(folders.programFolder / "default.gif", options.homeUrl, shell, m_panel);
-    QPalette colours = m_startPage->palette();
-    colours.setColor(QPalette::Window, m_panel->palette().color(QPalette::Window));
-    m_startPage->setPalette(colours);
-    m_panel->installEventFilter(this);
-    fit();
+    // The page fills itself with the panel's own colour, inherited, so that
+    // it follows the palette from light to dark.
+    m_panel->addPage(m_startPage);
     m_startPage->show();
 
     m_rotation = std::make_unique<BannerRotation>([this](BannerRotation::ListReady ready) { m_source->fetch(std::move(ready)); },
@@ -36,7 +34,6 @@ Banner::Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, 
 
 Banner::~Banner()
 {
-    m_panel->removeEventFilter(this);
     m_rotation.reset();
     m_browser.reset();
     delete m_startPage.data();
@@ -49,24 +46,7 @@ BannerStartPage* Banner::startPage() const
 
 QRect Banner::pageGeometry() const
 {
-    // One pixel in from either side, and clear of the 2-pixel strips.
-    return {1, 2, m_panel->width() - 2, m_panel->height() - 4};
-}
-
-bool Banner::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_panel && event->type() == QEvent::Resize)
-        fit();
-    return QObject::eventFilter(watched, event);
-}
-
-void Banner::fit()
-{
-    const QRect area = pageGeometry();
-    if (m_startPage)
-        m_startPage->setGeometry(area);
-    if (m_browser && m_browser->widget())
-        m_browser->widget()->setGeometry(area);
+    return m_panel->pageGeometry();
 }
 
 void Banner::showPage(const QUrl& url)
@@ -77,11 +57,8 @@ void Banner::showPage(const QUrl& url)
             return;
         m_browser = factory->create(m_panel, m_panel->palette().color(QPalette::Window),
                                     [this](const QUrl& link) { m_shell.openWebPage(link.toString(QUrl::FullyEncoded)); });
-        fit();
-        m_browser->widget()->show();
-        m_browser->widget()->raise();
-        if (m_startPage)
-            m_startPage->hide();
+        m_panel->addPage(m_browser->widget());
+        m_panel->showPage(m_browser->widget());
     }
     m_browser->navigate(url);
 }

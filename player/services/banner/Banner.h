@@ -1,8 +1,8 @@
 #pragma once
 // The banner strip at the top of the main window: the start page at first,
 // then, once the advertisement server's list has pages, those pages in turn
-// in a web browser created for them. The browser is fitted by hand into the
-// panel, between the lowered strips at its top and bottom edges.
+// in a web browser created for them. Both are pages of the panel's layout,
+// between the lowered strips at its top and bottom edges.
 
 #include "platform/ApplicationFolders.h"
 #include "platform/http/HttpGet.h"
@@ -17,10 +17,10 @@
 
 class BannerBrowser;
 class BannerBrowserModule;
+class BannerPanel;
 class BannerListSource;
 class BannerRotation;
 class BannerStartPage;
-class QWidget;
 class Shell;
 
 class Banner : public QObject {
@@ -38,7 +38,7 @@ public:
     // Shows the start page at once and arms the first tick.
     // The start page's picture and the browser module come with the program;
     // the fetched list is kept with the user's data.
-    Banner(QWidget* panel, const ApplicationFolders& folders, Shell& shell, Options options);
+    Banner(BannerPanel* panel, const ApplicationFolders& folders, Shell& shell, Options options);
     ~Banner() override;
 
     BannerStartPage* startPage() const;
@@ -48,14 +48,10 @@ public:
     // Where the start page and the browser sit in the panel.
     QRect pageGeometry() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showPage(const QUrl& url);
-    void fit();
 
-    QWidget* m_panel;
+    BannerPanel* m_panel;
     Shell& m_shell;
     std::unique_ptr<BannerListSource> m_source;
     std::unique_ptr<BannerBrowserModule> m_module;

@@ -2,11 +2,29 @@
 
 #include "platform/Shell.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 
 #include <algorithm>
+
+namespace {
+
+const QString ShippedPicture = QStringLiteral(":/banner/default.gif");
+const QString SharpPicture = QStringLiteral(":/banner/default.svg");
+
+// The maker may put a picture of its own in place of ours: that one is
+// shown as it is.
+bool isShippedPicture(const std::filesystem::path& picture)
+{
+    QFile file(QString::fromStdString(picture.string()));
+    QFile shipped(ShippedPicture);
+    return file.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly) && file.readAll() == shipped.readAll();
+}
+
+} // namespace
 
 BannerStartPage::BannerStartPage(const std::filesystem::path& picture, QString homeUrl, Shell& shell, QWidget* parent)
     : QWidget(parent)
@@ -28,6 +46,7 @@ BannerStartPage::BannerStartPage(const std::filesystem::path& picture, QString h
     if (movie->frameCount() != 1)
         movie->start();
     m_movie = std::move(movie);
+    m_sharp = isShippedPicture(picture);
 }
 
 BannerStartPage::~BannerStartPage() = default;
@@ -47,7 +66,21 @@ void BannerStartPage::paintEvent(QPaintEvent*)
     if (!m_movie)
         return;
     QPainter painter(this);
-    painter.drawPixmap(pictureRect().topLeft(), m_movie->currentPixmap());
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap sharp = m_sharp && ratio > 1 ? sharpPicture(ratio) : QPixmap();
+    painter.drawPixmap(pictureRect().topLeft(), sharp.isNull() ? m_movie->currentPixmap() : sharp);
+}
+
+QPixmap BannerStartPage::sharpPicture(qreal ratio)
+{
+    if (!m_sharpPicture.isNull() && qFuzzyCompare(m_sharpPicture.devicePixelRatio(), ratio))
+        return m_sharpPicture;
+    QImageReader reader(SharpPicture);
+    reader.setScaledSize(pictureRect().size() * ratio);
+    QImage image = reader.read(); // null where Qt's SVG plugin is missing: the picture in pixels then
+    image.setDevicePixelRatio(ratio);
+    m_sharpPicture = QPixmap::fromImage(image);
+    return m_sharpPicture;
 }
 
 void BannerStartPage::mouseMoveEvent(QMouseEvent* event)

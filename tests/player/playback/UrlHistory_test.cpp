@@ -77,7 +77,7 @@ TEST(OpenUrlDialog, OkPlaysTheUrlAsTypedAndRecordsIt)
     {
         OpenUrlDialog form(nullptr, ini, [&played](const QString& url) { played << url; });
         EXPECT_EQ(QStringLiteral("指定电台位置"), form.windowTitle());
-        EXPECT_TRUE(named<QLabel>(form, "urlLabel")->text().startsWith(QStringLiteral("例子：")));
+        EXPECT_TRUE(named<QLabel>(form, "urlLabel")->text().startsWith(QStringLiteral("例子(&E)：")));
         EXPECT_TRUE(named<QLabel>(form, "urlLabel")->text().endsWith(QStringLiteral(".ram")));
         EXPECT_EQ(QStringLiteral("http://first/a.ram"), named<QComboBox>(form, "urlCombo")->currentText());
 

@@ -4,6 +4,7 @@
 // user's folders.
 
 #include "player/services/banner/Banner.h"
+#include "player/services/banner/BannerPanel.h"
 #include "platform/http/HttpGetOnce.h"
 #include "player/services/banner/BannerBrowser.h"
 #include "player/services/banner/BannerRotation.h"
@@ -84,7 +85,7 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     RecordingShell shell;
     QWidget window;
     window.resize(263, 100);
-    auto* panel = new QWidget(&window);
+    auto* panel = new BannerPanel(&window);
     panel->setGeometry(0, 0, 263, 43);
     QPalette colours = panel->palette();
     colours.setColor(QPalette::Window, QColor(0x40, 0x80, 0xFF));

@@ -3,6 +3,7 @@
 
 #include "player/services/banner/Banner.h"
 #include "platform/http/HttpGetOnce.h"
+#include "player/services/banner/BannerPanel.h"
 #include "player/services/banner/BannerRotation.h"
 #include "player/services/banner/BannerStartPage.h"
 #include "tests/platform/http/LoopbackHttpServer.h"
@@ -30,7 +31,7 @@ protected:
     BannerTest()
     {
         window.resize(263, 100);
-        panel = new QWidget(&window);
+        panel = new BannerPanel(&window);
         panel->setGeometry(0, 0, 263, 43);
         QPalette colours = panel->palette();
         colours.setColor(QPalette::Window, QColor(0x40, 0x80, 0xFF));
@@ -57,7 +58,7 @@ protected:
     TempDir app;
     RecordingShell shell;
     QWidget window;
-    QWidget* panel = nullptr;
+    BannerPanel* panel = nullptr;
     std::unique_ptr<Banner> banner;
 };
 
@@ -119,6 +120,47 @@ TEST_F(BannerTest, ResizingThePanelRefitsThePage)
     EXPECT_EQ(QRect(1, 2, 398, 39), strip.pageGeometry());
     const QRect link = strip.startPage()->pictureRect();
     EXPECT_EQ((398 - link.width()) / 2, link.left()) << "centred again";
+}
+
+TEST_F(BannerTest, OnlyTheShippedPictureHasADrawingInLines)
+{
+    copyPicture();
+    EXPECT_TRUE(start().startPage()->hasSharpPicture());
+    banner.reset();
+    // A picture of the maker's own in its place: shown as it is, at any scale.
+    QImage own(240, 39, QImage::Format_RGB32);
+    own.fill(Qt::green);
+    std::filesystem::remove(app / "default.gif");
+    ASSERT_TRUE(own.save(QString::fromStdString((app / "default.gif").string()), "PNG")); // read by its content
+    BannerStartPage* page = start().startPage();
+    EXPECT_TRUE(page->hasPicture());
+    EXPECT_FALSE(page->hasSharpPicture());
+}
+
+// Run again with QT_SCALE_FACTOR=2: the picture is drawn for the screen's
+// pixels, not the 1x picture with every pixel doubled.
+TEST_F(BannerTest, OnAScaledScreenThePictureIsSharp)
+{
+    copyPicture();
+    BannerStartPage* page = start().startPage();
+    if (page->devicePixelRatioF() < 2)
+        GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+    const QImage shot = page->grab().toImage();
+    ASSERT_EQ(2.0, shot.devicePixelRatio());
+    const QRect link = page->pictureRect();
+    // The name's lettering, in device pixels: count the 2 x 2 blocks whose
+    // pixels differ (none do in a doubled picture).
+    int blocks = 0, detailed = 0;
+    for (int y = (link.top() + 8) * 2; y < (link.top() + 28) * 2; y += 2) {
+        for (int x = (link.left() + 51) * 2; x < (link.left() + 209) * 2; x += 2) {
+            const QRgb first = shot.pixel(x, y);
+            ++blocks;
+            if (shot.pixel(x + 1, y) != first || shot.pixel(x, y + 1) != first || shot.pixel(x + 1, y + 1) != first)
+                ++detailed;
+        }
+    }
+    EXPECT_GT(detailed * 5, blocks) << detailed << " of " << blocks << " blocks have detail";
+    EXPECT_EQ(QColor(0x40, 0x80, 0xFF), shot.pixelColor(0, 76)) << "the strip's colour beside the picture";
 }
 
 TEST_F(BannerTest, TheFirstTickComesAfterThreeMinutes)

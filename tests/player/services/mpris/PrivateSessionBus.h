@@ -26,3 +26,6 @@ private:
     QString m_address;
     QStringList m_connections;
 };
+
+// The bus of a test that runs on PrivateBusTestMain.cpp.
+PrivateSessionBus& testBus();
