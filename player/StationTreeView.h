@@ -2,7 +2,7 @@
 // The station tree on screen: a view of the station catalogue that selects
 // one node at a time, and moves a node by drag and drop within itself.
 
-#include "player/NodeSelection.h"
+#include "common/NodeSelection.h"
 #include "player/StationTreeModel.h"
 
 #include <QTreeView>

@@ -1,5 +1,7 @@
 #include "player/directory/DirectoryWindow.h"
 
+#include "common/NodeSelection.h"
+#include "platform/EnterKey.h"
 #include "platform/FileErrors.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/ObjectNames.h"
@@ -7,8 +9,6 @@
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryStationAdder.h"
 #include "player/directory/FaviconCache.h"
-#include "player/EnterKey.h"
-#include "player/NodeSelection.h"
 #include "player/transfer/CatalogueImport.h"
 
 #include <QCheckBox>
