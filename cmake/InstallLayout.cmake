@@ -19,8 +19,19 @@ foreach(dir ONDALO_INSTALL_PROGRAM_DIR ONDALO_INSTALL_DATA_DIR CMAKE_INSTALL_BIN
 endforeach()
 
 # The build tree keeps its run paths; installed programs find their
-# libraries where the system keeps them, and name no build folder.
-set(CMAKE_SKIP_INSTALL_RPATH ON)
+# libraries where the system keeps them, and name no build folder. The one
+# library of ours (ondalo_shared) lies beside the programs and modules that
+# link it.
+set(CMAKE_INSTALL_RPATH "")
+
+# ondalo_origin_run_path(target): the target finds our shared library in its
+# own folder ($ORIGIN), and only there: in the build tree too, since a user
+# install copies the built application folder. Not CMake's build-tree run
+# path, which ends in an empty entry (room for the install's rewrite), and
+# an empty entry is the working folder.
+function(ondalo_origin_run_path target)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "\$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+endfunction()
 
 # ondalo_install_link(DIRECTORY NAME TARGET): installs DIRECTORY/NAME as a
 # symbolic link to TARGET, both relative to the install prefix; the link is

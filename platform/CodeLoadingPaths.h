@@ -3,8 +3,9 @@
 // upgrade or the user's data can write. Qt adds the program's own folder to
 // its plugin search paths, and Qt, GStreamer and GIO take plugin folders and
 // helper programs from environment variables; each of these is kept out of
-// the program folder and the data folder. The banner's browser module is
-// loaded by its full path, which no search path changes. Qt's own paths come
+// the program folder and the data folder. Our own modules (the banner's
+// browser, the media engine, the network services) are loaded by their
+// full paths (OwnModule, BannerBrowserModule), which no search path changes. Qt's own paths come
 // from the qt.conf compiled into each program (see cmake/QtConf.cmake), so a
 // qt.conf beside the program is never read.
 

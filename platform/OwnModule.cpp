@@ -2,8 +2,12 @@
 
 #include "platform/ElfFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QLibrary>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QThread>
 
 #include <fstream>
 #include <optional>
@@ -29,8 +33,10 @@ std::optional<std::pair<std::string, std::uint64_t>> headAndSize(const std::stri
 
 // Whether the module is a whole library for the machine this program runs
 // on. The loader maps a file cut short (a copy that ran out of disk) and
-// dies of a bus error on the first page past its end: that would end every
-// start of the program, where a missing module only takes away what it does.
+// dies of a bus error on the first page past its end, and Qt's plugin
+// loader reads the plugin's metadata from it before that: either would end
+// every start of the program, where a missing module only takes away what
+// it does.
 bool isWholeLibraryForThisMachine(const std::string& path)
 {
     static const std::optional<ElfMachine> running = [] {
@@ -43,15 +49,20 @@ bool isWholeLibraryForThisMachine(const std::string& path)
     return running && isCompleteElfFile(module->first, module->second, *running);
 }
 
+QString iidOf(const QJsonObject& metaData)
+{
+    return metaData.value(QLatin1String("IID")).toString();
+}
+
 } // namespace
 
-OwnModule::OwnModule(std::string what, QString path, const char* entryName, std::function<void(Entry)> onLoad)
-    : m_what(std::move(what)), m_path(std::move(path)), m_entryName(entryName), m_onLoad(std::move(onLoad))
+OwnModule::OwnModule(std::string what, QString path, QString iid, OnLoad onLoad)
+    : m_what(std::move(what)), m_path(std::move(path)), m_iid(std::move(iid)), m_onLoad(std::move(onLoad))
 {
 }
 
-OwnModule::OwnModule(std::string what, Entry linked, std::function<void(Entry)> onLoad)
-    : m_what(std::move(what)), m_entryName(nullptr), m_linked(linked), m_onLoad(std::move(onLoad))
+OwnModule::OwnModule(std::string what, Linked, QString iid, OnLoad onLoad)
+    : m_what(std::move(what)), m_iid(std::move(iid)), m_onLoad(std::move(onLoad))
 {
 }
 
@@ -71,23 +82,55 @@ void OwnModule::loadInBackground()
 bool OwnModule::load()
 {
     std::call_once(m_once, [this] {
-        if (m_linked) {
-            m_onLoad(m_linked);
-            m_loaded = true;
+        QObject* plugin = m_path.isEmpty() ? linkedInstance() : loadFile();
+        if (!plugin)
             return;
-        }
-        if (!isWholeLibraryForThisMachine(QFile::encodeName(m_path).toStdString())) {
-            m_error = m_what + " " + m_path.toStdString() + ": the file is incomplete or not built for this machine";
-            return;
-        }
-        // The QLibrary object going does not unload the module.
-        QLibrary module(m_path);
-        if (const QFunctionPointer entry = module.resolve(m_entryName)) {
-            m_onLoad(entry);
-            m_loaded = true;
-        } else {
-            m_error = m_what + " " + m_path.toStdString() + ": " + module.errorString().toStdString();
-        }
+        // Made on the loading thread, which ends; the plugin lives on with
+        // the application's objects.
+        if (const QCoreApplication* app = QCoreApplication::instance(); app && plugin->thread() != app->thread())
+            plugin->moveToThread(app->thread());
+        m_onLoad(plugin);
+        m_loaded = true;
     });
     return m_loaded;
+}
+
+QObject* OwnModule::loadFile()
+{
+    const std::string where = m_what + " " + m_path.toStdString() + ": ";
+    // Qt's loader would try variants of a missing name (lib…, ….so) beside it.
+    if (!QFileInfo(m_path).isFile()) {
+        m_error = where + "no such file";
+        return nullptr;
+    }
+    // Before the plugin loader sees the file: it reads the metadata from it.
+    if (!isWholeLibraryForThisMachine(QFile::encodeName(m_path).toStdString())) {
+        m_error = where + "the file is incomplete or not built for this machine";
+        return nullptr;
+    }
+    // A full path: no search path is tried. The loader going does not
+    // unload the module.
+    QPluginLoader loader(m_path);
+    const QJsonObject metaData = loader.metaData();
+    if (metaData.isEmpty()) {
+        m_error = where + loader.errorString().toStdString();
+        return nullptr;
+    }
+    if (iidOf(metaData) != m_iid) {
+        m_error = where + "not the plugin " + m_iid.toStdString();
+        return nullptr;
+    }
+    QObject* plugin = loader.instance();
+    if (!plugin)
+        m_error = where + loader.errorString().toStdString();
+    return plugin;
+}
+
+QObject* OwnModule::linkedInstance()
+{
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins())
+        if (iidOf(plugin.metaData()) == m_iid)
+            return plugin.instance();
+    m_error = m_what + ": not linked into the program";
+    return nullptr;
 }

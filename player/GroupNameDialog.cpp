@@ -1,13 +1,13 @@
 #include "player/GroupNameDialog.h"
 
+#include "common/NodeSelection.h"
 #include "common/StationCatalogue.h"
 #include "common/StationText.h"
 #include "platform/DesignSize.h"
 #include "platform/Dialogs.h"
+#include "platform/EnterKey.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/ObjectNames.h"
-#include "player/EnterKey.h"
-#include "player/NodeSelection.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -20,19 +20,8 @@ void MainWindow::connectControls()
     connect(m_ui->volumeSlider, &QSlider::valueChanged, this, &MainWindow::applyVolume);
     connect(m_ui->playButton, &QToolButton::clicked, this, &MainWindow::playSelectedStation);
     connect(m_ui->stopButton, &QToolButton::clicked, this, &MainWindow::stop);
-    connect(m_ui->stationTree, &QAbstractItemView::doubleClicked, this, &MainWindow::playSelectedStation);
-    // Enter plays a station as a double click does, and opens or closes a group.
-    connect(m_ui->stationTree, &StationTreeView::enterPressed, this, [this] {
-        const CatalogueNode* node = m_ui->stationTree->selectedNode();
-        if (!node)
-            return;
-        if (node->isStation()) {
-            playSelectedStation();
-            return;
-        }
-        const QModelIndex index = m_ui->stationTree->currentIndex();
-        m_ui->stationTree->setExpanded(index, !m_ui->stationTree->isExpanded(index));
-    });
+    // A double click or Enter on a station plays it.
+    connect(m_ui->stationTree, &StationTreeView::stationActivated, m_nowPlaying.get(), &NowPlaying::playSelected);
 }
 
 void MainWindow::connectMenus()

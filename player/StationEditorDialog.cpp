@@ -1,14 +1,14 @@
 #include "player/StationEditorDialog.h"
 
 #include "common/NodeKind.h"
+#include "common/NodeSelection.h"
 #include "common/StationCatalogue.h"
 #include "common/StationText.h"
 #include "platform/DesignSize.h"
 #include "platform/Dialogs.h"
+#include "platform/EnterKey.h"
 #include "platform/Gb18030Codec.h"
 #include "platform/ObjectNames.h"
-#include "player/EnterKey.h"
-#include "player/NodeSelection.h"
 #include "player/transfer/CatalogueImport.h"
 
 #include <QApplication>

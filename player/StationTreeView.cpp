@@ -24,14 +24,23 @@ StationTreeView::StationTreeView(StationTreeModel& model, QWidget* parent)
         if (!m_quiet)
             Q_EMIT selectedNodeChanged();
     });
+    // The press before selected the node; a group opens or closes as Qt does it.
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] {
+        if (const CatalogueNode* node = selectedNode(); node && node->isStation())
+            Q_EMIT stationActivated(node);
+    });
 }
 
 void StationTreeView::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
-        if (selectedNode())
-            Q_EMIT enterPressed();
+        if (const CatalogueNode* node = selectedNode(); node && node->isStation()) {
+            Q_EMIT stationActivated(node);
+        } else if (node) {
+            const QModelIndex index = currentIndex();
+            setExpanded(index, !isExpanded(index));
+        }
         event->accept();
         return;
     }

@@ -2,7 +2,7 @@
 // The station tree on screen: a view of the station catalogue that selects
 // one node at a time, and moves a node by drag and drop within itself.
 
-#include "player/NodeSelection.h"
+#include "common/NodeSelection.h"
 #include "player/StationTreeModel.h"
 
 #include <QTreeView>
@@ -32,8 +32,9 @@ Q_SIGNALS:
     void selectedNodeChanged();
     // A node was moved by drag and drop.
     void nodeDropped();
-    // Enter or keypad Enter on the selected node.
-    void enterPressed();
+    // A station to play: double-clicked, or Enter or keypad Enter on it
+    // (on a group, Enter opens or closes it).
+    void stationActivated(const CatalogueNode* station);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

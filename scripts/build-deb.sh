@@ -137,7 +137,7 @@ EOF
 mkdir -p -- "$root/DEBIAN"
 programs=debian/ondalo/usr/lib/ondalo
 (cd "$work" && dpkg-shlibdeps -O \
-  -dDepends "$programs/Ondalo" "$programs/update" "$programs/ondalo_media_engine.so" "$programs/ondalo_network.so" \
+  -dDepends "$programs/Ondalo" "$programs/libondalo_shared.so" "$programs/update" "$programs/ondalo_media_engine.so" "$programs/ondalo_network.so" \
   -dRecommends "$programs/ondalo_banner_browser.so") >"$work/debian/substvars"
 (cd "$work" && dpkg-gencontrol -v"$version" -Pdebian/ondalo -DArchitecture="$arch")
 [ -f "$root/DEBIAN/control" ] || fail "dpkg-gencontrol wrote no control file"

@@ -129,7 +129,7 @@ in_root apt-get install -y -qq --no-install-recommends $recommends >/dev/null
 recommends_size=$(root_size)
 recommends_packages=$(in_root dpkg-query -W -f='.\n' | wc -l)
 took
-for program in Ondalo update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so; do
+for program in Ondalo libondalo_shared.so update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so; do
   missing=$(missing_libraries "/usr/lib/ondalo/$program")
   [ -z "$missing" ] && check "$program's libraries resolve" ok || check "$program's libraries resolve" no "$missing"
 done

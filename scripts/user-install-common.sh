@@ -2,7 +2,7 @@
 # and uninstall-user.sh share. Sourced, not run.
 
 # Replaced by every install, removed by an uninstall.
-program_files=(Ondalo update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif)
+program_files=(Ondalo libondalo_shared.so update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif)
 # The user's data: copied only where the install has none, never replaced or
 # removed. The temp/ folder is the programs' own and is never touched.
 data_files=(dttree.dat dtlb.dat Ondalo.ini slist.dat)

@@ -13,7 +13,7 @@ public:
     // The status line; an empty text clears it.
     virtual void showStatus(const QString& text) = 0;
     // Why the job failed, in the words of what failed (a file error, the
-    // server's answer): beside the status, whose words are the job's own;
+    // server's answer): under the status, whose words are the job's own;
     // gone when the next job begins.
     virtual void showCause(const QString& cause) = 0;
     // Clears the size of the transfer shown beside the progress.

@@ -140,6 +140,7 @@ private:
     QFrame* m_statusPanel = nullptr;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_sizeLabel = nullptr;
+    QLabel* m_causeLabel = nullptr; // why the last job failed, under the status
     QProgressBar* m_progressBar = nullptr;
 
     std::filesystem::path m_dataDir;

@@ -14,6 +14,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+namespace {
+
+// A cause often names a path or an address, one word too long for a line:
+// a zero-width space after each separator lets it wrap there.
+QString breakableAtSeparators(QString text)
+{
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    return text;
+}
+
+} // namespace
+
 UpdaterJobContext UpdaterWindow::jobContext()
 {
     return UpdaterJobContext{m_dataDir, m_baseUrl, m_http, m_limits, m_player, *this};
@@ -47,8 +60,12 @@ void UpdaterWindow::showStatus(const QString& text)
 
 void UpdaterWindow::showCause(const QString& cause)
 {
-    // The status keeps the job's own words; the cause is one look away.
+    // The status keeps the job's own words; the cause shows under it, and
+    // on the status's tooltip.
     m_statusLabel->setToolTip(cause);
+    m_causeLabel->setText(breakableAtSeparators(cause));
+    m_causeLabel->setVisible(!cause.isEmpty());
+    placeControls();
 }
 
 void UpdaterWindow::clearTransferSize()
@@ -66,7 +83,7 @@ void UpdaterWindow::setRunning(bool running, bool abortable)
 {
     if (running) {
         m_aborted = false;
-        m_statusLabel->setToolTip(QString());
+        showCause(QString());
     }
     m_startButton->setEnabled(!running);
     m_cancelButton->setEnabled(running && abortable);

@@ -24,6 +24,8 @@ constexpr int ClientWidth = 369, Panel2Height = 130;
 // The status panel's inner margins and the button row's place, as designed.
 constexpr int StatusPanelWidth = 338, StatusPanelMinimumHeight = 53, StatusLineHeight = 15;
 constexpr int ButtonGap = 31, ButtonRowRightMargin = 5;
+// The cause's type, a size below the window's.
+constexpr int CausePixelSize = 11;
 
 QLabel* makeLabel(const QString& text, QWidget* parent, int left, int top)
 {
@@ -88,6 +90,19 @@ void UpdaterWindow::createControls()
     m_sizeLabel = new QLabel(m_statusPanel);
     m_sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Why a job failed, in the words of what failed, on lines of its own
+    // under the status (whose words are the job's), in smaller type; hidden
+    // while there is none. Selectable, so that it can be copied into a report.
+    m_causeLabel = new QLabel(m_statusPanel);
+    m_causeLabel->setObjectName(QStringLiteral("causeLabel"));
+    m_causeLabel->setWordWrap(true);
+    m_causeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_causeLabel->setTextFormat(Qt::PlainText);
+    m_causeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont causeFont = font;
+    causeFont.setPixelSize(CausePixelSize);
+    m_causeLabel->setFont(causeFont);
+    m_causeLabel->hide();
     m_progressBar = new QProgressBar(m_statusPanel);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setFixedHeight(17);
@@ -106,6 +121,7 @@ void UpdaterWindow::createControls()
     statusLayout->setContentsMargins(9, 8, 8, 9);
     statusLayout->setSpacing(0);
     statusLayout->addLayout(statusLine);
+    statusLayout->addWidget(m_causeLabel);
     statusLayout->addWidget(m_progressBar);
 
     m_buttonRow = new QHBoxLayout;

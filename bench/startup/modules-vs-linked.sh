@@ -19,13 +19,18 @@
 #   memory     the player's peak resident memory (VmHWM) just before that
 #              Return, and one second after the first sound.
 #
-# Prints every round, then per figure both medians, their spread (lowest
-# and highest), the ratio modules / linked and in how many rounds the
-# modules' figure was the lower (a turn's two starts side by side).
+# With OLD_APP set to another modules build (an earlier way of loading the
+# modules, say), its player takes its turn as a third, "old", and every
+# figure says modules / old beside modules / linked.
 #
-#   bench/startup/modules-vs-linked.sh MODULES_APP LINKED_APP [ROUNDS=9] [SHAPE=mp3-b0] [SETTLE=1]
+# Prints every round, then per figure the medians, their spread (lowest
+# and highest), the ratio modules / linked (and modules / old) and in how
+# many rounds the modules' figure was the lower (a turn's starts side by
+# side).
 #
-# e.g. bench/startup/modules-vs-linked.sh build-modules/app build-linked/app 9
+#   [OLD_APP=DIR] bench/startup/modules-vs-linked.sh MODULES_APP LINKED_APP [ROUNDS=9] [SHAPE=mp3-b0] [SETTLE=1]
+#
+# e.g. OLD_APP=build-old/app bench/startup/modules-vs-linked.sh build/app build-linked/app 9
 # The bench tools come from MODULES_APP's build. Needs what
 # bench/realrate/first-sound.sh needs (icecast2, ffmpeg, openbox, Xvfb,
 # trayer, xdotool, pulseaudio, dbus-run-session).
@@ -36,6 +41,7 @@ run_on_private_bus "$@"
 
 modules_app=$(realpath "${1:?usage: modules-vs-linked.sh MODULES_APP LINKED_APP [ROUNDS] [SHAPE] [SETTLE]}")
 linked_app=$(realpath "${2:?usage: modules-vs-linked.sh MODULES_APP LINKED_APP [ROUNDS] [SHAPE] [SETTLE]}")
+old_app=${OLD_APP:+$(realpath "$OLD_APP")}
 rounds=${3:-9}
 shape=${4:-mp3-b0}
 settle=${5:-1}
@@ -47,24 +53,32 @@ run_exit_commands() {
     for command in "${exit_commands[@]}"; do eval "$command" 2>/dev/null || true; done
     rm -rf "$work" "$runtime"
 }
+variants=(modules linked)
+[ -z "$old_app" ] || variants+=(old)
+declare -A app_of=([modules]=$modules_app [linked]=$linked_app [old]=$old_app)
 # Each player's own application folder, holding what it runs with: the
-# two modules beside the one that loads them, none beside the linked one;
-# the banner's browser beside both.
-for variant in modules linked; do
+# two modules beside the ones that load them, none beside the linked one;
+# the library they share with their modules where the build has one; the
+# banner's browser beside all.
+for variant in "${variants[@]}"; do
     mkdir -p "$work/$variant"
     cp "$modules_app/ondalo_banner_browser.so" "$work/$variant/"
+    cp "${app_of[$variant]}/Ondalo" "$work/$variant/"
+    [ ! -e "${app_of[$variant]}/libondalo_shared.so" ] || cp "${app_of[$variant]}/libondalo_shared.so" "$work/$variant/"
+    [ "$variant" = linked ] || cp "${app_of[$variant]}"/{ondalo_media_engine.so,ondalo_network.so} "$work/$variant/"
 done
-cp "$modules_app"/{Ondalo,ondalo_media_engine.so,ondalo_network.so} "$work/modules/"
-cp "$linked_app/Ondalo" "$work/linked/"
 links_media() { readelf -d "$1" | grep -q 'NEEDED.*libgstreamer-1\.0'; }
 links_media "$work/linked/Ondalo" ||
     { echo "$linked_app/Ondalo has not the media engine linked in (-DONDALO_LINKED_MODULES=ON)" >&2; exit 2; }
-! links_media "$work/modules/Ondalo" ||
-    { echo "$modules_app/Ondalo links the media engine: not a modules build" >&2; exit 2; }
+for variant in modules old; do
+    [ -e "$work/$variant/Ondalo" ] || continue
+    ! links_media "$work/$variant/Ondalo" ||
+        { echo "${app_of[$variant]}/Ondalo links the media engine: not a modules build" >&2; exit 2; }
+done
 # The default catalogue (both copies from one build) and the shipped files.
 use_catalogue() { # use_catalogue default|1000
     local variant
-    for variant in modules linked; do
+    for variant in "${variants[@]}"; do
         rm -f "$work/$variant"/{dttree.dat,dtlb.dat,Ondalo.ini}
         if [ "$1" = default ]; then
             cp "$modules_app"/{dttree.dat,dtlb.dat} "$work/$variant/"
@@ -90,13 +104,22 @@ lower_in() {
         printf "%d/%d", lower, n }'
 }
 summary=()
-report() { # report WHAT UNIT MODULES_VALUES LINKED_VALUES [FLOOR_VALUES]
-    local m l line
+report() { # report WHAT UNIT VALUES_BY_VARIANT [FLOOR_VALUES]
+    local -n values=$3
+    local m l o line
     # shellcheck disable=SC2086
-    m=$(median $3) l=$(median $4)
+    m=$(median ${values[modules]}) l=$(median ${values[linked]})
     # shellcheck disable=SC2086
     line=$(printf '%-30s modules %7s %s (%s)   linked %7s %s (%s)   modules/linked %s, modules lower in %s' \
-        "$1" "$m" "$2" "$(spread $3)" "$l" "$2" "$(spread $4)" "$(ratio "$m" "$l")" "$(lower_in "$3" "$4")")
+        "$1" "$m" "$2" "$(spread ${values[modules]})" "$l" "$2" "$(spread ${values[linked]})" "$(ratio "$m" "$l")" \
+        "$(lower_in "${values[modules]}" "${values[linked]}")")
+    if [ -n "$old_app" ]; then
+        # shellcheck disable=SC2086
+        o=$(median ${values[old]})
+        # shellcheck disable=SC2086
+        line+=$(printf '   old %7s %s (%s)   modules/old %s, modules lower in %s' \
+            "$o" "$2" "$(spread ${values[old]})" "$(ratio "$m" "$o")" "$(lower_in "${values[modules]}" "${values[old]}")")
+    fi
     if [ -n "${5:-}" ]; then
         local f
         # shellcheck disable=SC2086
@@ -114,12 +137,12 @@ watch_tool=$bench_build/startup_window_watch
 for catalogue in default 1000; do
     use_catalogue "$catalogue"
     # The first start of each writes its settings and warms the file cache.
-    for variant in modules linked; do "$watch_tool" "$work/$variant/Ondalo" >/dev/null; done
+    for variant in "${variants[@]}"; do "$watch_tool" "$work/$variant/Ondalo" >/dev/null; done
     "$watch_tool" "$bench_build/startup_bare_window" 1000 >/dev/null
     declare -A ms=() cpu=()
     for round in $(seq "$rounds"); do
         line="start, $catalogue catalogue, round $round:"
-        for variant in modules linked floor; do
+        for variant in "${variants[@]}" floor; do
             if [ "$variant" = floor ]; then
                 read -r m c < <("$watch_tool" "$bench_build/startup_bare_window" 1000)
             else
@@ -130,8 +153,8 @@ for catalogue in default 1000; do
         done
         echo "$line"
     done
-    report "start to window, $catalogue" ms "${ms[modules]}" "${ms[linked]}" "${ms[floor]}"
-    report "cpu to window, $catalogue" ms "${cpu[modules]}" "${cpu[linked]}" "${cpu[floor]}"
+    report "start to window, $catalogue" ms ms "${ms[floor]}"
+    report "cpu to window, $catalogue" ms cpu "${cpu[floor]}"
     unset ms cpu
 done
 
@@ -176,13 +199,13 @@ floor_play() {
 # One of each not counted: the first play on the machine maps the plugins
 # from disk.
 wait_for_burst "$shape"
-for variant in modules linked; do first_play "$variant" >/dev/null; done
+for variant in "${variants[@]}"; do first_play "$variant" >/dev/null; done
 floor_play >/dev/null
 declare -A sound=() before=() after=()
 floor_times=
 for round in $(seq "$rounds"); do
     line="first play, round $round:"
-    for variant in modules linked; do
+    for variant in "${variants[@]}"; do
         read -r s b a < <(first_play "$variant")
         sound[$variant]+=" $s" before[$variant]+=" $((b / 1024))" after[$variant]+=" $((a / 1024))"
         line+=" $variant $s ms ($((b / 1024)) -> $((a / 1024)) MiB)"
@@ -191,9 +214,9 @@ for round in $(seq "$rounds"); do
     floor_times+=" $f"
     echo "$line, playbin $f ms"
 done
-report "first play to first sound" ms "${sound[modules]}" "${sound[linked]}" "$floor_times"
-report "peak memory after start" MiB "${before[modules]}" "${before[linked]}"
-report "peak memory after first play" MiB "${after[modules]}" "${after[linked]}"
+report "first play to first sound" ms sound "$floor_times"
+report "peak memory after start" MiB before
+report "peak memory after first play" MiB after
 
 echo "medians of $rounds rounds each, interleaved (lowest-highest in brackets):"
 printf '%s\n' "${summary[@]}"

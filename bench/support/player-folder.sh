@@ -30,9 +30,10 @@ prepare_player_folder() {
     done
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$work/config
     cp "$player" "$work/Ondalo"
-    # A build from before the modules has none.
+    # A build from before the modules has none, one from before the shared
+    # library has none of that.
     local module
-    for module in ondalo_media_engine.so ondalo_network.so; do
+    for module in libondalo_shared.so ondalo_media_engine.so ondalo_network.so; do
         [ ! -e "$(dirname "$player")/$module" ] || cp "$(dirname "$player")/$module" "$work/"
     done
 }

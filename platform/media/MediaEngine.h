@@ -1,7 +1,9 @@
 #pragma once
 // The audio engine that both player components drive: one stream at a time,
 // its state, buffering, bit rate, position, title and errors.
-// Implementations emit only the signals declared here.
+// Implementations emit only the signals declared here. It lives in the
+// library that the player shares with its modules (ondalo_shared), so that
+// the engine a module makes has the player's own meta-object.
 
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaProxy.h"
@@ -29,6 +31,7 @@ public:
     Q_ENUM(State)
 
     using QObject::QObject;
+    ~MediaEngine() override;
 
     // Stops whatever plays, then opens url (a stream, a file or a playlist)
     // and starts playing as soon as enough has been buffered.

@@ -1,7 +1,10 @@
 #include "player/directory/DirectoryWindow.h"
 
+#include "common/NodeSelection.h"
+#include "platform/EnterKey.h"
 #include "platform/FileErrors.h"
 #include "platform/Gb18030Codec.h"
+#include "platform/LabelledField.h"
 #include "platform/NamedComboBoxAccessible.h"
 #include "platform/ObjectNames.h"
 #include "player/directory/DirectoryClient.h"
@@ -9,9 +12,6 @@
 #include "player/directory/DirectoryStationAdder.h"
 #include "player/directory/FaviconCache.h"
 #include "player/directory/StationPictures.h"
-#include "player/EnterKey.h"
-#include "player/LabelledField.h"
-#include "player/NodeSelection.h"
 #include "player/transfer/CatalogueImport.h"
 
 #include <QCheckBox>

@@ -2,25 +2,21 @@
 
 #include "platform/http/HttpError.h"
 #include "platform/LogCategories.h"
-#include "player/network/NetworkModuleEntry.h"
+#include "player/network/NetworkPlugin.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-
-#ifdef ONDALO_LINKED_MODULES
-// The module's entry, linked into the program (a benchmark's variant).
-extern "C" NetworkServices* ondalo_create_network_services();
-#endif
 
 const char* const ModuleNetworkServices::FileName = "ondalo_network.so";
 
 ModuleNetworkServices::ModuleNetworkServices([[maybe_unused]] QString modulePath)
 #ifdef ONDALO_LINKED_MODULES
-    : m_module("network services", reinterpret_cast<OwnModule::Entry>(&ondalo_create_network_services), [this](OwnModule::Entry entry) {
+    // A benchmark's variant: the module's plugin linked into the program.
+    : m_module("network services", OwnModule::Linked{}, QStringLiteral(NetworkPlugin_iid), [this](QObject* plugin) {
 #else
-    : m_module("network module", std::move(modulePath), NetworkModuleEntryName, [this](OwnModule::Entry entry) {
+    : m_module("network module", std::move(modulePath), QStringLiteral(NetworkPlugin_iid), [this](QObject* plugin) {
 #endif
-        m_services.reset(reinterpret_cast<CreateNetworkServices>(entry)());
+        m_services = qobject_cast<NetworkPlugin*>(plugin)->createServices();
     })
 {
 }

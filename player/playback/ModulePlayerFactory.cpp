@@ -1,13 +1,8 @@
 #include "player/playback/ModulePlayerFactory.h"
 
-#include "player/playback/MediaEngineModuleEntry.h"
+#include "player/playback/MediaEnginePlugin.h"
 
 #include <stdexcept>
-
-#ifdef ONDALO_LINKED_MODULES
-// The module's entry, linked into the program (a benchmark's variant).
-extern "C" PlayerFactory* ondalo_create_media_engine_factory(const MediaEngineModuleArguments* arguments);
-#endif
 
 const char* const ModulePlayerFactory::FileName = "ondalo_media_engine.so";
 
@@ -15,12 +10,12 @@ ModulePlayerFactory::ModulePlayerFactory([[maybe_unused]] QString modulePath, Wa
     : m_volume(volume)
     , m_proxies(std::move(proxies))
 #ifdef ONDALO_LINKED_MODULES
-    , m_module("media engine", reinterpret_cast<OwnModule::Entry>(&ondalo_create_media_engine_factory), [this](OwnModule::Entry entry) {
+    // A benchmark's variant: the module's plugin linked into the program.
+    , m_module("media engine", OwnModule::Linked{}, QStringLiteral(MediaEnginePlugin_iid), [this](QObject* plugin) {
 #else
-    , m_module("media engine module", std::move(modulePath), MediaEngineModuleEntryName, [this](OwnModule::Entry entry) {
+    , m_module("media engine module", std::move(modulePath), QStringLiteral(MediaEnginePlugin_iid), [this](QObject* plugin) {
 #endif
-        const MediaEngineModuleArguments arguments{m_volume, m_proxies};
-        m_factory.reset(reinterpret_cast<CreateMediaEngineFactory>(entry)(&arguments));
+        m_factory = qobject_cast<MediaEnginePlugin*>(plugin)->createFactory(m_volume, m_proxies);
     })
 {
 }

@@ -2,9 +2,9 @@
 
 #include "common/ProfileFile.h"
 #include "platform/DesignSize.h"
+#include "platform/EnterKey.h"
 #include "platform/NamedComboBoxAccessible.h"
 #include "platform/ObjectNames.h"
-#include "player/EnterKey.h"
 #include "player/playback/UrlHistory.h"
 
 #include <QBoxLayout>

@@ -4,8 +4,55 @@
 #include "platform/media/QtPlaybackTimer.h"
 #include "player/playback/StatusTexts.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 
+#include <cstddef>
+#include <iterator>
+
+namespace {
+
+// Each engine state's text for each play type, in the order the engine
+// declares its states; null: none. Windows Media tells the opening apart
+// from the play, and its Idle is the media closed; RealAudio speaks of
+// every step before the buffering as connecting. Neither speaks of the
+// buffering: its progress does.
+constexpr const char* StateTexts[][2] = {
+    // RealAudio, Windows Media
+    {QT_TRANSLATE_NOOP("StatusText", "已停止"), QT_TRANSLATE_NOOP("StatusText", "已关闭")},           // Idle
+    {QT_TRANSLATE_NOOP("StatusText", "正在连接..."), QT_TRANSLATE_NOOP("StatusText", "正在定位...")}, // Locating
+    {QT_TRANSLATE_NOOP("StatusText", "正在连接..."), QT_TRANSLATE_NOOP("StatusText", "正在连接...")}, // Connecting
+    {QT_TRANSLATE_NOOP("StatusText", "正在连接..."), QT_TRANSLATE_NOOP("StatusText", "正在打开...")}, // Opening
+    {nullptr, nullptr},                                                                               // Buffering
+    {QT_TRANSLATE_NOOP("StatusText", "正在播放"), QT_TRANSLATE_NOOP("StatusText", "正在播放")},       // Playing
+    {QT_TRANSLATE_NOOP("StatusText", "已停止"), QT_TRANSLATE_NOOP("StatusText", "已停止")},           // Stopped
+    {QT_TRANSLATE_NOOP("StatusText", "已停止"), QT_TRANSLATE_NOOP("StatusText", "已停止")},           // Failed
+    {QT_TRANSLATE_NOOP("StatusText", "正在重新连接..."), QT_TRANSLATE_NOOP("StatusText", "正在重新连接...")}, // Reconnecting
+};
+static_assert(std::size(StateTexts) == static_cast<std::size_t>(MediaEngine::State::Reconnecting) + 1);
+
+constexpr PlayTypeStates RealAudioStates{0, false};
+constexpr PlayTypeStates WindowsMediaStates{1, true};
+
+} // namespace
+
+QString PlayTypeStates::text(MediaEngine::State state) const
+{
+    const char* const source = StateTexts[static_cast<std::size_t>(state)][column];
+    return source ? QCoreApplication::translate("StatusText", source) : QString();
+}
+
+const PlayTypeStates* playTypeStates(std::int32_t playType)
+{
+    switch (playType) {
+    case 1:
+        return &RealAudioStates;
+    case 2:
+        return &WindowsMediaStates;
+    default:
+        return nullptr;
+    }
+}
 
 namespace {
 

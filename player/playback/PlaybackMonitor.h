@@ -7,7 +7,7 @@
 //
 // Every stream plays on the one engine. Its play type (choosePlayer) decides
 // only how the window speaks of the engine: which engine states it tells
-// apart and their texts (PlayTypeStates in StatusTexts.h), and whether the
+// apart and their texts (PlayTypeStates below), and whether the
 // position and the buffering are polled by the window's timers (Windows
 // Media) or follow the engine's reports (RealAudio).
 
@@ -24,6 +24,20 @@
 
 #include <cstdint>
 #include <memory>
+
+// How the window speaks of the one engine for each play type (the catalogue
+// record's play format, 1 RealAudio or 2 Windows Media): the state text of
+// each engine state, and whether the window's timers poll the position and
+// the buffering (Windows Media) or the engine's reports bring them (RealAudio).
+struct PlayTypeStates {
+    int column; // of the table of texts
+    bool timersPoll;
+
+    // Empty: the state shows no text of its own.
+    QString text(MediaEngine::State state) const;
+};
+// Null for a play type no player knows.
+const PlayTypeStates* playTypeStates(std::int32_t playType);
 
 // playType is the station's play format (0 automatic, 1 Real, 2 Windows
 // Media); any value other than 0 is returned as it is. Otherwise the

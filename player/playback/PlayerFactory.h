@@ -1,6 +1,7 @@
 #pragma once
 // Makes the one media engine that every play type plays on; it may be
-// missing on a machine.
+// missing on a machine. In the library that the player shares with its
+// modules (ondalo_shared): the module's factory is one of the player's kind.
 
 #include "platform/media/MediaEngine.h"
 #include "platform/media/MediaProxy.h"
@@ -20,7 +21,7 @@ enum PlayerCode : std::int32_t {
 
 class PlayerFactory {
 public:
-    virtual ~PlayerFactory() = default;
+    virtual ~PlayerFactory();
     // Throws when the engine cannot be made.
     virtual std::unique_ptr<MediaEngine> createEngine() = 0;
     // Where a stream of a play type reads its proxy at every open, as each

@@ -21,20 +21,6 @@ QString noRealPlayer();
 QString noWindowsMediaPlayer();
 } // namespace StatusText
 
-// How the window speaks of the one engine for each play type (the catalogue
-// record's play format, 1 RealAudio or 2 Windows Media): the state text of
-// each engine state, and whether the window's timers poll the position and
-// the buffering (Windows Media) or the engine's reports bring them (RealAudio).
-struct PlayTypeStates {
-    int column; // of the table of texts
-    bool timersPoll;
-
-    // Empty: the state shows no text of its own.
-    QString text(MediaEngine::State state) const;
-};
-// Null for a play type no player knows.
-const PlayTypeStates* playTypeStates(std::int32_t playType);
-
 // The position in whole seconds (the fraction cut off), then "/" and the
 // length when it is greater than 0: "01:05/03:20". Empty for a negative
 // position.

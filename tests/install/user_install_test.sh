@@ -8,7 +8,7 @@ case_name=$1 source_dir=$2 desktop_dir=$3 built_app_dir=$4 build_dir=$5 cmake=$6
 install=$source_dir/scripts/install-user.sh
 uninstall=$source_dir/scripts/uninstall-user.sh
 sizes=(16 22 24 32 48 64 128 256)
-program_files=(Ondalo update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif)
+program_files=(Ondalo libondalo_shared.so update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif)
 data_files=(dttree.dat dtlb.dat Ondalo.ini slist.dat)
 metainfo_name=cn.ondalo.ondalo.metainfo.xml
 source_entry=$source_dir/data/desktop/ondalo.desktop
@@ -47,7 +47,7 @@ make_app() {
   mkdir -p "$dir"
   printf '#!/bin/sh\necho "player %s"\n' "$version" >"$dir/Ondalo"
   chmod +x "$dir/Ondalo"
-  for f in update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif; do echo "$f $version" >"$dir/$f"; done
+  for f in libondalo_shared.so update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif; do echo "$f $version" >"$dir/$f"; done
   for f in "${data_files[@]}"; do echo "default $f" >"$dir/$f"; done
   mkdir -p "$dir/temp" && echo "build's download" >"$dir/temp/gg.inf"
   echo "$dir"
@@ -290,7 +290,7 @@ metainfo|$metainfo
 LIST
   ;;
 not_an_application_folder)
-  for missing in Ondalo update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif dttree.dat dtlb.dat; do
+  for missing in Ondalo libondalo_shared.so update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so ondhelp.html default.gif dttree.dat dtlb.dat; do
     rm -rf "$scratch/app" "$HOME/.local"
     app=$(make_app 1)
     rm "$app/$missing"
@@ -327,14 +327,21 @@ built_application_folder)
     same "$built_app_dir/$f" "$installed/$f"
   done
   check_installed "$built_app_dir"
+  # The installed player and its media module take the shared library
+  # from the install, not from the build folder or the working folder.
+  for f in Ondalo ondalo_media_engine.so; do
+    found=$(cd / && ldd "$installed/$f" | awk '$1 == "libondalo_shared.so" { print $3 }')
+    [ "$found" = "$installed/libondalo_shared.so" ] || fail "the installed $f takes libondalo_shared.so from ${found:-nowhere}"
+  done
   ;;
 system_install_layout)
   [ -x "$built_app_dir/Ondalo" ] || { echo "no built application folder at $built_app_dir"; exit 77; }
   prefix="$scratch/system prefix/usr"
   out=$("$cmake" --install "$build_dir" --prefix "$prefix" 2>&1) || fail "cmake --install failed: $out"
   shipped=(dttree.dat dtlb.dat ondhelp.html default.gif)
-  # Every file and link, and nothing else: no tests, headers or libraries.
-  expected=(bin/ondalo lib/ondalo/Ondalo lib/ondalo/update lib/ondalo/ondalo_media_engine.so lib/ondalo/ondalo_network.so lib/ondalo/ondalo_banner_browser.so
+  # Every file and link, and nothing else: no tests, headers or libraries
+  # but the one the programs and modules share.
+  expected=(bin/ondalo lib/ondalo/Ondalo lib/ondalo/libondalo_shared.so lib/ondalo/update lib/ondalo/ondalo_media_engine.so lib/ondalo/ondalo_network.so lib/ondalo/ondalo_banner_browser.so
             lib/ondalo/system-install share/applications/ondalo.desktop share/applications/ondalo-update.desktop
             share/metainfo/$metainfo_name
             share/icons/hicolor/scalable/apps/ondalo.svg share/man/man1/ondalo.1.gz)
@@ -358,13 +365,14 @@ system_install_layout)
   [ "$(exec_program "$prefix/share/applications/ondalo-update.desktop" alone)" = "$prefix/lib/ondalo/update" ] ||
     fail "the updater's entry does not start the installed updater: $(grep Exec= "$prefix/share/applications/ondalo-update.desktop")"
   validate_metainfo "$prefix/share/metainfo/$metainfo_name"
-  # The binaries find their libraries where the system keeps them, not
-  # through a run path into the build folder.
-  for f in Ondalo update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so; do
+  # The binaries find their libraries where the system keeps them, and
+  # ours beside themselves ($ORIGIN alone), never through a run path into
+  # the build folder.
+  for f in Ondalo libondalo_shared.so update ondalo_media_engine.so ondalo_network.so ondalo_banner_browser.so; do
     binary=$prefix/lib/ondalo/$f
     [[ $f == *.so ]] || [ -x "$binary" ] || fail "lib/ondalo/$f is not executable"
-    if command -v readelf >/dev/null && readelf -d "$binary" | grep -E '\((RPATH|RUNPATH)\)' >&2; then
-      fail "lib/ondalo/$f keeps a run path"
+    if command -v readelf >/dev/null && readelf -d "$binary" | grep -E '\((RPATH|RUNPATH)\)' | grep -vF 'Library runpath: [$ORIGIN]' >&2; then
+      fail "lib/ondalo/$f keeps a run path other than its own folder"
     fi
     ! ldd "$binary" | grep 'not found' >&2 || fail "lib/ondalo/$f needs libraries that are not found"
   done

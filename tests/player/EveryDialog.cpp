@@ -9,9 +9,11 @@
 #include "player/services/feedback/StationRecommendationDialog.h"
 #include "player/services/proxy/ProxyDialog.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/support/WaitFor.h"
 #include "updater/UpdaterWindow.h"
 
 #include <QAction>
+#include <QPushButton>
 
 #include <stdexcept>
 
@@ -31,6 +33,15 @@ EveryDialog::EveryDialog(PlayerFixture& player) : m_registry(player.appPath("reg
     const ApplicationFolders folders{player.appFolder.path(), player.appFolder.path()};
     for (const QStringList& mode : {QStringList(), QStringList{QStringLiteral("online")}, QStringList{QStringLiteral("import")}})
         m_owned.push_back(std::make_unique<UpdaterWindow>(folders, mode, player.dialogs));
+    // The import window after a failure: its cause, a long path, shows
+    // under the status.
+    auto* import = static_cast<UpdaterWindow*>(m_owned.back().get());
+    player.dialogs.answerFile(QString::fromStdString(
+        (player.appFolder.path() / "一个名字很长的文件夹 a folder with a long name" / "stations exported from another computer.txt")
+            .string()));
+    import->findChild<QPushButton*>(QStringLiteral("startButton"))->click();
+    if (!waitFor([import] { return !import->jobRunning(); }))
+        throw std::runtime_error("the import did not end");
     m_windows = {player.stationEditor.get(), player.groupDialog.get(), directory};
     for (const auto& owned : m_owned)
         m_windows.push_back(owned.get());

@@ -1,6 +1,7 @@
 #pragma once
-// Every dialog of both programs, and the updater in each of its modes, built
-// over a started player: for checks that walk them all.
+// Every dialog of both programs, and the updater in each of its modes (the
+// import one after a failed import, its cause shown), built over a started
+// player: for checks that walk them all.
 
 #include "platform/InterfaceLanguage.h"
 #include "platform/registry/RegistryStore.h"

@@ -7,6 +7,7 @@
 #include "tests/support/ChineseInterface.h"
 #include "tests/support/CloseAllAndWait.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/PlayerProgram.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -30,7 +31,7 @@ protected:
         // Our own socket folder: no other player can answer.
         std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
-        std::filesystem::copy_file(std::filesystem::path(ONDALO_APP_DIR) / "Ondalo", appFolder / "Ondalo");
+        copyPlayerProgram(ONDALO_APP_DIR, appFolder.path());
         writeBytes(appFolder / "dttree.dat", treeText);
     }
 

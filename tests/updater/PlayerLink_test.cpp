@@ -11,6 +11,7 @@
 #include "platform/CloseRequestClient.h"
 #include "tests/support/ChineseInterface.h"
 #include "tests/support/CloseAllAndWait.h"
+#include "tests/support/PlayerProgram.h"
 #include "updater/PlayerLink.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,8 @@ class PlayerLinkTest : public UpdaterWindowTest {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"Ondalo", "dtlb.dat", "dttree.dat"})
+        copyPlayerProgram(ONDALO_BUILD_APP_DIR, appFolder.path());
+        for (const char* name : {"dtlb.dat", "dttree.dat"})
             fs::copy_file(fs::path(ONDALO_BUILD_APP_DIR) / name, appFolder / name);
         ASSERT_EQ(0, runningCount()) << "a player from elsewhere is running in this test's session";
     }
@@ -119,7 +121,8 @@ TEST_F(PlayerLinkTest, ClosePlayerClosesEveryRunningPlayerWhichSavesOnTheWay)
 {
     // One player per data folder: the second runs from a copy elsewhere.
     TempDir copy;
-    for (const char* name : {"Ondalo", "dtlb.dat", "dttree.dat"})
+    copyPlayerProgram(appFolder.path(), copy.path());
+    for (const char* name : {"dtlb.dat", "dttree.dat"})
         fs::copy_file(appFolder / name, copy / name);
     startPlayerByHand();
     startPlayerByHand(copy.path());

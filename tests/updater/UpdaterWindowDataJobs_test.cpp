@@ -361,6 +361,15 @@ TEST_F(DataJobTest, TheStatusKeepsWhyTheImportFailed)
     auto* status = named<QLabel>(form, "statusLabel");
     EXPECT_EQ(text("更新出错"), status->text());
     EXPECT_EQ(text("不能打开文件 ") + QString::fromStdString(missing.string()), status->toolTip());
+    EXPECT_EQ(status->toolTip(), shownCause(form));
+
+    // The next job begins without it.
+    writeBytes(missing, gb(" 全球电台 \r\n\tG\r\n\t\tS,guide,stream,2\r\n"));
+    dialogs.answerFile(QString::fromStdString(missing.string()));
+    clickStart(form);
+    EXPECT_EQ(text("更新完毕"), status->text());
+    EXPECT_EQ(QString(), shownCause(form));
+    EXPECT_EQ(QString(), status->toolTip());
 }
 
 TEST_F(DataJobTest, TheStatusKeepsWhyTheOnlineUpdateFailed)
@@ -373,6 +382,7 @@ TEST_F(DataJobTest, TheStatusKeepsWhyTheOnlineUpdateFailed)
     auto* status = named<QLabel>(form, "statusLabel");
     EXPECT_EQ(text("获取信息出错，更新数据失败！"), status->text());
     EXPECT_TRUE(status->toolTip().contains(QStringLiteral("503 Service Unavailable"))) << status->toolTip().toStdString();
+    EXPECT_EQ(status->toolTip(), shownCause(form));
 }
 
 TEST_F(DataJobTest, ImportCancelledInTheDialogDoesNothing)

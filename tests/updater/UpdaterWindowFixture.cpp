@@ -6,6 +6,7 @@
 #include "tests/support/NamedChild.h"
 #include "tests/support/WaitFor.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,6 +60,16 @@ void clickStart(UpdaterWindow& form)
 {
     QTest::mouseClick(named<QPushButton>(form, "startButton"), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&form] { return !form.jobRunning(); }, 60000)) << "the job did not end";
+}
+
+QString shownCause(UpdaterWindow& form)
+{
+    auto* cause = named<QLabel>(form, "causeLabel");
+    if (cause->isHidden())
+        return QString();
+    EXPECT_GE(cause->height(), cause->heightForWidth(cause->width())) << "the cause is cut";
+    EXPECT_GE(cause->parentWidget()->contentsRect().bottom(), cause->geometry().bottom()) << "the cause is outside its panel";
+    return cause->text().remove(QChar(0x200B));
 }
 
 bool closePlayers(PlayerLink& link, bool aborted)

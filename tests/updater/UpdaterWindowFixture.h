@@ -35,6 +35,11 @@ protected:
 // started has ended, as the program's own loop would.
 void clickStart(UpdaterWindow& form);
 
+// The cause of a failure as the window shows it under the status, its
+// break opportunities taken out; empty while the line is hidden. Fails the
+// test when the line is cut.
+QString shownCause(UpdaterWindow& form);
+
 // Asks every running player to close, as the jobs do, and runs the event
 // loop until the answer: whether none runs any more.
 bool closePlayers(PlayerLink& link, bool aborted = false);

@@ -293,7 +293,7 @@ TEST_F(UpgradeJobTest, TheStatusKeepsWhyTheUpgradeFailed)
         bool fileMissing;     // the listed file is not on the server
         bool targetIsFolder;  // the installed file's place holds a folder
         const char* status;
-        const char* cause;    // what the status line's tooltip contains
+        const char* cause;    // what the status line's tooltip and the cause under it contain
     } cases[] = {
         {"the server's answer to the list", nullptr, false, false, "获取升级信息失败，未能升级。",
          "500 Internal Server Error"},
@@ -319,6 +319,7 @@ TEST_F(UpgradeJobTest, TheStatusKeepsWhyTheUpgradeFailed)
         auto* status = named<QLabel>(form, "statusLabel");
         EXPECT_EQ(text(c.status), status->text());
         EXPECT_TRUE(status->toolTip().contains(text(c.cause))) << status->toolTip().toStdString();
+        EXPECT_EQ(status->toolTip(), shownCause(form));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/ElfStandIn.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/Xdotool.h"
+#include "tests/support/PlayerProgram.h"
 
 #include <QFile>
 #include <QProcess>
@@ -85,7 +86,7 @@ protected:
 
     void serve(const QByteArray& name, const QByteArray& body) { server->route("/u/" + name, HttpReply::ok(body)); }
 
-    void copyPlayer() { fs::copy_file(fs::path(ONDALO_BUILD_APP_DIR) / "Ondalo", appFolder / "Ondalo"); }
+    void copyPlayer() { copyPlayerProgram(ONDALO_BUILD_APP_DIR, appFolder.path()); }
 
     // Starts the player of the folder offscreen and waits until it listens
     // for close requests, the last step of its start-up.

@@ -1,15 +1,17 @@
 // The network module: the directory and the single requests on Qt Network,
-// behind the one entry that the player resolves when it loads the module.
+// behind the plugin interface that the player loads.
 
-#include "player/network/NetworkModuleEntry.h"
+#include "player/network/NetworkPlugin.h"
 #include "player/network/QtNetworkServices.h"
 
-#include <QtGlobal>
+#include <QObject>
 
-extern "C" Q_DECL_EXPORT NetworkServices* ondalo_create_network_services()
-{
-    return new QtNetworkServices;
-}
+class NetworkModule final : public QObject, public NetworkPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID NetworkPlugin_iid)
+    Q_INTERFACES(NetworkPlugin)
+public:
+    std::unique_ptr<NetworkServices> createServices() override { return std::make_unique<QtNetworkServices>(); }
+};
 
-// The declared type and the definition must agree.
-[[maybe_unused]] static const CreateNetworkServices entryHasItsDeclaredType = &ondalo_create_network_services;
+#include "NetworkModule.moc"

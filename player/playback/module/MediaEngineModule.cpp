@@ -1,17 +1,22 @@
-// The media engine module: GStreamer's engines behind the one entry that
-// the player resolves when it loads the module.
+// The media engine module: GStreamer's engines behind the plugin interface
+// that the player loads.
 
 #include "platform/media/MediaRuntime.h"
 #include "player/playback/GstPlayerFactory.h"
-#include "player/playback/MediaEngineModuleEntry.h"
+#include "player/playback/MediaEnginePlugin.h"
 
-#include <QtGlobal>
+#include <QObject>
 
-extern "C" Q_DECL_EXPORT PlayerFactory* ondalo_create_media_engine_factory(const MediaEngineModuleArguments* arguments)
-{
-    MediaRuntime::ensureInitialized();
-    return new GstPlayerFactory(arguments->volume, {}, arguments->proxies);
-}
+class MediaEngineModule final : public QObject, public MediaEnginePlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID MediaEnginePlugin_iid)
+    Q_INTERFACES(MediaEnginePlugin)
+public:
+    std::unique_ptr<PlayerFactory> createFactory(WaveVolume* volume, PlayerFactory::ProxySources proxies) override
+    {
+        MediaRuntime::ensureInitialized();
+        return std::make_unique<GstPlayerFactory>(volume, GstMediaEngine::Options{}, std::move(proxies));
+    }
+};
 
-// The declared type and the definition must agree.
-[[maybe_unused]] static const CreateMediaEngineFactory entryHasItsDeclaredType = &ondalo_create_media_engine_factory;
+#include "MediaEngineModule.moc"

@@ -2,7 +2,7 @@
 
 #include "platform/DesignSize.h"
 #include "platform/Dialogs.h"
-#include "player/EnterKey.h"
+#include "platform/EnterKey.h"
 
 #include <QApplication>
 #include <QBoxLayout>

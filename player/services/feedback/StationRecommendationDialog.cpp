@@ -2,7 +2,7 @@
 
 #include "common/StationRecordFile.h"
 #include "platform/DesignSize.h"
-#include "player/EnterKey.h"
+#include "platform/EnterKey.h"
 #include "player/services/feedback/FeedbackRequest.h"
 #include "player/services/feedback/InputLimit.h"
 

@@ -2,18 +2,18 @@
 // stand-in of the directory: searching, playing a result as the main window
 // plays an address, and adding results to the catalogue's files.
 
+#include "common/NodeSelection.h"
 #include "platform/ExclusiveFileChecks.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/TrayIcon.h"
-#include "player/playback/NowPlaying.h"
 #include "player/directory/DirectoryClient.h"
 #include "player/directory/DirectoryQuery.h"
 #include "player/directory/DirectoryResultModel.h"
 #include "player/directory/DirectoryStationAdder.h"
 #include "player/directory/StationPictures.h"
 #include "player/NowPlayingRemote.h"
-#include "player/NodeSelection.h"
 #include "player/playback/ModulePlayerFactory.h"
+#include "player/playback/NowPlaying.h"
 #include "tests/player/directory/DirectoryMock.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/player/TreeShape.h"

@@ -105,3 +105,20 @@ TEST(NetworkModule, AModuleCutShortIsRefusedAsIfMissing)
         EXPECT_EQ(QStringList{QStringLiteral("电台目录无法打开：程序文件不完整。")}, player.dialogs.askedTexts());
     }
 }
+
+// Another of the player's plugins in the module's place (the banner's
+// browser) is refused by its interface before any of it runs, and counts
+// as missing.
+TEST(NetworkModule, AnotherPluginInItsPlaceIsRefusedAsIfMissing)
+{
+    PlayerFixture player;
+    const std::filesystem::path other = player.appFolder / ModuleNetworkServices::FileName;
+    std::filesystem::copy_file(ONDALO_APP_DIR "/ondalo_banner_browser.so", other);
+    ModuleNetworkServices network(QString::fromStdString(other.string()));
+    player.otherNetwork = &network;
+    player.start();
+
+    expectRequestFailsSaying(network, "not the plugin");
+    named<QAction>(*player.mainWindow, "findStationsAction")->trigger();
+    EXPECT_EQ(QStringList{QStringLiteral("电台目录无法打开：程序文件不完整。")}, player.dialogs.askedTexts());
+}

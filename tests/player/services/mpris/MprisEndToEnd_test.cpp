@@ -13,6 +13,7 @@
 #include "tests/support/ChineseInterface.h"
 #include "tests/support/CloseAllAndWait.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/PlayerProgram.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusArgument>
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
-        std::filesystem::copy_file(std::filesystem::path(ONDALO_APP_DIR) / "Ondalo", appFolder / "Ondalo");
+        copyPlayerProgram(ONDALO_APP_DIR, appFolder.path());
         writeBytes(appFolder / "dttree.dat", Gb18030Codec::fromUnicode(QStringLiteral("2/全球电台\r\n\t0/组\r\n\t\t1/台\r\n")));
     }
 
