@@ -131,6 +131,28 @@ GstPadProbeReturn playFirstSamplesAtOnce(GstPad* pad, GstPadProbeInfo* info, gpo
     return GST_PAD_PROBE_REMOVE;
 }
 
+// A segment list's reader (GStreamer's adaptive demuxer, under hlsdemux)
+// starts its tasks when the end of the list reaches its input. Stopped by
+// the pipeline while the list's source still delivers that end, it starts
+// them again after it stopped them, and its list-update task runs on into
+// the freed element.
+bool readsSegmentList(GstElement* pipeline)
+{
+    const GType adaptive = g_type_from_name("GstAdaptiveDemux");
+    if (!adaptive)
+        return false;
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    bool found = false;
+    while (!found && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+        found = G_TYPE_CHECK_INSTANCE_TYPE(g_value_get_object(&item), adaptive);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+    return found;
+}
+
 // Conversion, volume and the output, linked in the pipeline; false when an
 // element is missing.
 bool addOutputChain(GstBin* pipeline, GstElement* output, GstElement*& volume, GstObjectPtr<GstPad>& input)
@@ -216,6 +238,13 @@ StreamPipeline::~StreamPipeline()
     if (!m_pipeline)
         return;
     releaseOutput(); // no streaming thread stays parked at the output
+    // The list's source stops first, so that nothing reaches the list's
+    // reader once it stops. The reader only gathers the list, so the
+    // source's thread never waits inside it and ends at once (a source
+    // whose thread decodes into the network buffer could wait there: it
+    // stops after the buffer, in the pipeline's own order).
+    if (readsSegmentList(m_pipeline.get()))
+        gst_element_set_state(m_reader, GST_STATE_NULL);
     // The last reference goes only once every streaming thread has stopped:
     // the change to NULL is waited for, whatever it answered.
     if (gst_element_set_state(m_pipeline.get(), GST_STATE_NULL) == GST_STATE_CHANGE_ASYNC)
