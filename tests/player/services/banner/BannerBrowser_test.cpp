@@ -134,15 +134,24 @@ TEST(BannerBrowser, ABannerPageShowsOnTheStripColourAndItsLinksGoToTheDesktop)
     EXPECT_EQ(Qt::PreventContextMenu, view->contextMenuPolicy());
 
     // Plain typing reaches the page; keys that would make the browser act do
-    // not. The window is not activated: other tests share the display.
+    // not. The window is not activated: other tests share the display. The
+    // page's view takes keys only once it is ready, later on a busy machine:
+    // a plain key is typed until the page has it, then the others, then a
+    // plain key again, which shows that the ones before it were handled.
     view->setFocus();
     QWidget* keys = view->focusProxy() ? view->focusProxy() : view;
+    const QString typed = QStringLiteral("' '+keys.join(' ')+' '");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QTest::keyClick(keys, Qt::Key_X);
+            return evaluate(page, typed).toString().contains(QLatin1String(" x "));
+        },
+        20000));
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier);
     QTest::keyClick(keys, Qt::Key_F5);
-    QTest::keyClick(keys, Qt::Key_X);
-    const QString typed = QStringLiteral("' '+keys.join(' ')+' '");
-    EXPECT_TRUE(waitFor([&] { return evaluate(page, typed).toString().contains(QLatin1String(" x ")); }, 10000));
+    QTest::keyClick(keys, Qt::Key_Y);
+    EXPECT_TRUE(waitFor([&] { return evaluate(page, typed).toString().contains(QLatin1String(" y ")); }, 10000));
     for (const char* shortcut : {" C-", " A-", " F5 "})
         EXPECT_FALSE(evaluate(page, typed).toString().contains(QLatin1String(shortcut)))
             << shortcut << evaluate(page, typed).toString().toStdString();
