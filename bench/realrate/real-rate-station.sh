@@ -22,6 +22,11 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/player-folder.sh"
 
+# The player is driven in its Chinese interface, whose captions the scripts
+# name (the dialog's title, the menus' access keys), whatever the machine's
+# locale: LANGUAGE is what the player asks first.
+export LANGUAGE=zh_CN
+
 #       name        format  kbit/s  burst   icy-br tone_hz
 shape_table='
         mp3-b0      mp3     128     0       no     400
