@@ -144,9 +144,19 @@ bool readsSegmentList(GstElement* pipeline)
     GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
     GValue item = G_VALUE_INIT;
     bool found = false;
-    while (!found && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
-        found = G_TYPE_CHECK_INSTANCE_TYPE(g_value_get_object(&item), adaptive);
-        g_value_reset(&item);
+    for (bool more = true; more && !found;) {
+        switch (gst_iterator_next(elements, &item)) {
+        case GST_ITERATOR_OK:
+            found = G_TYPE_CHECK_INSTANCE_TYPE(g_value_get_object(&item), adaptive);
+            g_value_reset(&item);
+            break;
+        case GST_ITERATOR_RESYNC: // a decoder plugged an element meanwhile
+            gst_iterator_resync(elements);
+            break;
+        default:
+            more = false;
+            break;
+        }
     }
     g_value_unset(&item);
     gst_iterator_free(elements);
