@@ -27,13 +27,9 @@ constexpr int ButtonGap = 31, ButtonRowRightMargin = 5;
 // The cause's type, a size below the window's.
 constexpr int CausePixelSize = 11;
 
-QLabel* makeLabel(const QString& text, QWidget* parent, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
+// The server list's place in its panel, as designed: its caption above it.
+constexpr int ServerListLeft = 17, ServerCaptionTop = 11, ServerListTop = 28;
+constexpr int ServerListWidth = 336, ServerListHeight = 99;
 
 } // namespace
 
@@ -50,12 +46,20 @@ void UpdaterWindow::createControls()
     m_serverPanel = new QWidget(this);
     m_serverPanel->setObjectName(QStringLiteral("serverPanel"));
     m_serverPanel->setFixedSize(ClientWidth, Panel2Height);
-    m_serverListLabel = makeLabel(tr("选择升级服务器(&S)"), m_serverPanel, 17, 11);
+    m_serverListLabel = new QLabel(tr("选择升级服务器(&S)"), m_serverPanel);
     m_serverListLabel->setObjectName(QStringLiteral("serverListLabel"));
+    m_serverListLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_serverListLabel->setFixedHeight(ServerListTop - ServerCaptionTop);
     m_serverList = new ServerListView(m_serverPanel);
     m_serverList->setObjectName(QStringLiteral("serverList"));
-    m_serverList->setGeometry(17, 28, 336, 99);
     m_serverListLabel->setBuddy(m_serverList);
+    auto* serverLayout = new QVBoxLayout(m_serverPanel);
+    serverLayout->setContentsMargins(ServerListLeft, ServerCaptionTop, ClientWidth - ServerListLeft - ServerListWidth,
+                                     Panel2Height - ServerListTop - ServerListHeight);
+    serverLayout->setSpacing(0);
+    serverLayout->addWidget(m_serverListLabel, 0, Qt::AlignLeft);
+    serverLayout->addWidget(m_serverList, 1);
+    serverLayout->activate(); // placed now, whether or not the mode shows the panel
     m_serverList->setHeaderLabels({tr("服务器"), tr("服务器网址")});
     m_serverList->header()->resizeSection(0, 90);
     m_serverList->header()->resizeSection(1, 242);
