@@ -6,9 +6,8 @@ sends: the part of any player's first sound that the server decides.
 
 For a stream, the first body byte after the answer's headers. For an HLS
 list (an address ending in .m3u8), the list is fetched first, then the
-segment a live player starts on (the third from the end, as the
-specification of live lists advises), and the time runs to that segment's
-first body byte. Prints "headers H first_byte B" in ms."""
+segment a live player starts on (the third from the end, where live
+players begin), and the time runs to that segment's first body byte. Prints "headers H first_byte B" in ms."""
 
 import socket
 import sys
