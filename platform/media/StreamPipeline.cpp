@@ -142,25 +142,21 @@ bool readsSegmentList(GstElement* pipeline)
     if (!adaptive)
         return false;
     GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
-    GValue item = G_VALUE_INIT;
-    bool found = false;
-    for (bool more = true; more && !found;) {
-        switch (gst_iterator_next(elements, &item)) {
-        case GST_ITERATOR_OK:
-            found = G_TYPE_CHECK_INSTANCE_TYPE(g_value_get_object(&item), adaptive);
-            g_value_reset(&item);
-            break;
-        case GST_ITERATOR_RESYNC: // a decoder plugged an element meanwhile
-            gst_iterator_resync(elements);
-            break;
-        default:
-            more = false;
-            break;
-        }
-    }
-    g_value_unset(&item);
+    GValue found = G_VALUE_INIT;
+    // The search starts again by itself when a decoder plugs an element meanwhile.
+    const bool reads = gst_iterator_find_custom(
+        elements,
+        [](gconstpointer item, gconstpointer type) {
+            return G_TYPE_CHECK_INSTANCE_TYPE(g_value_get_object(static_cast<const GValue*>(item)),
+                                              *static_cast<const GType*>(type))
+                ? 0
+                : 1;
+        },
+        &found, const_cast<GType*>(&adaptive));
+    if (reads)
+        g_value_unset(&found);
     gst_iterator_free(elements);
-    return found;
+    return reads;
 }
 
 // Conversion, volume and the output, linked in the pipeline; false when an
